@@ -1,0 +1,24 @@
+# Warnings and sanitizers as an interface target, attached PRIVATE to our own
+# targets only, so that system headers and test frameworks are left alone.
+add_library(tolvaner_options INTERFACE)
+target_compile_features(tolvaner_options INTERFACE cxx_std_20)
+
+if(MSVC)
+    target_compile_options(tolvaner_options INTERFACE /W4 /utf-8)
+    if(TOLVANER_WERROR)
+        target_compile_options(tolvaner_options INTERFACE /WX)
+    endif()
+else()
+    target_compile_options(tolvaner_options INTERFACE
+        -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+        -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
+    if(TOLVANER_WERROR)
+        target_compile_options(tolvaner_options INTERFACE -Werror)
+    endif()
+endif()
+
+if(TOLVANER_SANITIZE)
+    target_compile_options(tolvaner_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(tolvaner_options INTERFACE -fsanitize=address,undefined)
+endif()

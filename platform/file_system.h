@@ -1,0 +1,93 @@
+#pragma once
+// The file system as the program sees it: Windows paths (UTF-8 text) on the
+// drives of a DriveTable, one current drive and one current folder per drive.
+// The object keeps the current drive and folders itself and never changes the
+// process's working directory, so that several can live side by side in tests.
+//
+// Paths may be absolute ("C:\a"), relative to a drive's current folder ("C:a",
+// "a\b", "C:"), or rooted on the current drive ("\a"). Every operation
+// resolves its path first; one that does not resolve fails with InvalidPath.
+// Error policy: see fs_status.h; nothing throws.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drive_table.h"
+#include "platform/fs_status.h"
+
+namespace tolvaner::platform {
+
+class FileSystem {
+public:
+    // The current drive and folder come from the process's working directory
+    // when it lies on a drive of the table; otherwise the first drive's root
+    // is current. Every other drive starts on its root.
+    explicit FileSystem(DriveTable drives);
+
+    // --- drives and current folders ---
+    const DriveTable& Drives() const { return drives_; }
+    char CurrentDrive() const { return currentDrive_; }
+    // The current folder of a drive in normal form ("D:\work"); empty for an
+    // unknown drive.
+    std::string CurrentFolder(char drive) const;
+    // Makes a drive current. Fails when the table has no such drive or its
+    // root cannot be read (a removable drive with no medium).
+    FsStatus SetCurrentDrive(char drive);
+    // Makes an existing folder the current folder of its own drive; the
+    // current drive stays as it is (as Windows' chdir does).
+    FsStatus SetCurrentDirectory(std::string_view path);
+
+    // --- paths ---
+    // The absolute normal-form path, or nothing for a malformed path or an
+    // unknown drive.
+    std::optional<std::string> FullPath(std::string_view path) const;
+    // The machine's path for a program path.
+    std::optional<std::filesystem::path> NativePath(std::string_view path) const;
+    // The program path for a machine path that lies on one of the drives.
+    std::optional<std::string> FromNativePath(const std::filesystem::path& native) const;
+
+    // --- folders ---
+    bool IsFolder(std::string_view path) const;
+    // A folder that exists and whose entries can be read.
+    FsStatus CanOpenFolder(std::string_view path) const;
+    // Names (no folder part) of the subfolders, sorted by NameLess.
+    FsResult<std::vector<std::string>> ListSubfolders(std::string_view folder) const;
+    // Names of the files (not folders) that match the wildcard, sorted by
+    // NameLess. The folder is read once.
+    FsResult<std::vector<std::string>> ListFiles(std::string_view folder,
+                                                 std::string_view pattern) const;
+    FsStatus MakeDirectory(std::string_view path);
+    // Fails with NotEmpty when the folder holds entries, and with InUse when
+    // it is the current folder of the current drive (Windows refuses to
+    // remove the process's current directory).
+    FsStatus RemoveDirectory(std::string_view path);
+    // Deletes every file (not folder, never through a link out of the folder)
+    // that "folder\pattern" matches, such as "C:\a\*.*". Returns how many
+    // could not be deleted; the caller decides whether that matters.
+    int DeleteMatchingFiles(std::string_view pathWithPattern);
+
+    // --- files ---
+    // The existence test of the program: the file can be opened for reading.
+    bool CanOpenForReading(std::string_view path) const;
+    // The whole file in one read where it fits. Fails with TooLarge past
+    // maxBytes. The content goes into `out`, reusing its capacity.
+    FsStatus ReadFile(std::string_view path, std::string& out,
+                      std::size_t maxBytes = static_cast<std::size_t>(-1)) const;
+    // Replaces (or creates) the file with `content` atomically: a temporary
+    // file in the same folder is written, flushed (to the device when a file
+    // is replaced), and renamed over the destination, which keeps its
+    // permissions. A read-only destination is refused (ReadOnly). On any
+    // failure the destination is as it was and no temporary file remains.
+    FsStatus ReplaceFile(std::string_view path, std::string_view content);
+
+private:
+    DriveTable drives_;
+    char currentDrive_ = 0;
+    std::vector<std::pair<char, std::string>> currentFolders_;  // per drive, normal form
+};
+
+}  // namespace tolvaner::platform

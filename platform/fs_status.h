@@ -1,0 +1,47 @@
+#pragma once
+// Error policy of the platform layer: nothing throws. Every operation that can
+// fail returns an FsStatus (or an FsResult carrying a value), with the reason
+// as an FsError and the system's own error number where there is one.
+
+#include <string>
+#include <utility>
+
+namespace tolvaner::platform {
+
+enum class FsError {
+    None,
+    InvalidPath,    // empty, malformed, or on a drive the table does not have
+    NotFound,       // no such file or folder
+    NotAFolder,
+    AccessDenied,   // no right to read or write
+    ReadOnly,       // the destination file is read-only and is not replaced
+    AlreadyExists,
+    NotEmpty,
+    InUse,          // the folder is the current folder of the current drive
+    NoSpace,        // the device is full
+    TooLarge,       // more than the caller's limit
+    Io,             // any other failure of the system
+};
+
+struct FsStatus {
+    FsError error = FsError::None;
+    int systemCode = 0;  // errno on POSIX, GetLastError() on Windows; 0 when none
+
+    bool ok() const { return error == FsError::None; }
+    explicit operator bool() const { return ok(); }
+    static FsStatus Ok() { return {}; }
+};
+
+template <class T>
+struct FsResult {
+    T value{};
+    FsStatus status;
+
+    bool ok() const { return status.ok(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// A short English description, for logs of the tests and the command line.
+const char* Describe(FsError error);
+
+}  // namespace tolvaner::platform

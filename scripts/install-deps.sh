@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, run and test
+# Tolvaner. Safe to run again: it installs only what is missing.
+# Usage: scripts/install-deps.sh [--window] [--windows-cross]
+set -euo pipefail
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+          libbenchmark-dev fonts-ipafont-gothic fontconfig)
+for arg in "$@"; do
+    case "$arg" in
+        --window) packages+=(xvfb xauth imagemagick) ;;
+        --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;
+        *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds a release build and starts the
+# window. The settings file tolvaner.ini is kept in the folder the program is
+# started from: here, the current folder.
+# Without a display the window is started on a virtual one (Xvfb), and a
+# picture of it is saved, so that the command still shows the program working.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$repo/scripts/install-deps.sh" --window
+cmake --preset release -S "$repo" >/dev/null
+cmake --build "$repo/build/release" --target tolvaner
+
+program="$repo/build/release/app/tolvaner"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program"
+fi
+
+picture="$repo/build/release/tolvaner-window.png"
+echo "No display: starting the window on a virtual display (Xvfb) and saving a picture of it."
+display=":$(( 90 + RANDOM % 100 ))"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program_pid=""
+trap 'kill ${program_pid:-} $xvfb 2>/dev/null || true' EXIT
+sleep 1
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$program" &
+program_pid=$!
+sleep 3
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    echo "The window program ended early." >&2
+    exit 1
+fi
+DISPLAY="$display" import -window root "$picture"
+echo "The window is running; a picture of the screen was saved to $picture"
