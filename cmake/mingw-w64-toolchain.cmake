@@ -1,0 +1,36 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (posix thread model,
+# packages g++-mingw-w64-x86-64-posix and mingw-w64-x86-64-dev).
+#   cmake -S . -B build/win64 -G Ninja \
+#         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake \
+#         -DTOLVANER_BUILD_UI=OFF -DTOLVANER_GTEST_SOURCE_DIR=/usr/src/googletest
+# The programs are linked statically, so that they run under wine (or on a bare
+# Windows machine) without the compiler's DLLs beside them. Tests and test
+# discovery run the .exe files through wine; scripts/test-windows.sh prepares
+# the wine prefix.
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TOLVANER_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TOLVANER_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TOLVANER_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TOLVANER_MINGW_TRIPLE}-windres)
+
+# Libraries, headers and packages come from the target's tree only; tools from
+# the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${TOLVANER_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Debian's wine64 package installs the loader outside PATH; the wine package
+# adds /usr/bin/wine.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(TOLVANER_WINE NAMES wine64 wine PATHS /usr/lib/wine /usr/bin NO_DEFAULT_PATH)
+    if(TOLVANER_WINE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR ${TOLVANER_WINE})
+    endif()
+endif()
