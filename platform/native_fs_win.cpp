@@ -1,0 +1,307 @@
+// The machine's file system on Windows: the wide-character Win32 API
+// throughout, so that no path or name passes through the ANSI code page.
+// Paths arrive as std::filesystem::path, whose native form here is UTF-16.
+
+#include "platform/native_fs.h"
+
+#include "platform/win32_api_win.h"
+// windows.h renames DeleteFile to DeleteFileW; ours is native::DeleteFile.
+#undef DeleteFile
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "platform/wide_text_win.h"
+
+namespace tolvaner::platform::native {
+
+namespace {
+
+FsError ErrorOf(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return FsError::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return FsError::AccessDenied;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return FsError::AlreadyExists;
+        case ERROR_DIR_NOT_EMPTY:
+            return FsError::NotEmpty;
+        case ERROR_DIRECTORY:
+            return FsError::NotAFolder;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FsError::NoSpace;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return FsError::InvalidPath;
+        default:
+            return FsError::Io;
+    }
+}
+
+FsStatus Failure(DWORD code) { return {ErrorOf(code), static_cast<int>(code)}; }
+FsStatus LastFailure() { return Failure(GetLastError()); }
+
+// Owns one open file handle, closed when it goes; INVALID_HANDLE_VALUE when
+// the open failed. Move-only.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    FileHandle(FileHandle&& other) noexcept
+        : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&&) = delete;
+    ~FileHandle() { Close(); }
+
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+    // Closes now; false when the system reports a failure (of a late write).
+    bool Close() {
+        if (!IsOpen()) return true;
+        return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != FALSE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Owns one directory search of FindFirstFileExW. Move-only.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    ~FindHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
+
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+constexpr DWORD kNoAttributes = INVALID_FILE_ATTRIBUTES;
+
+DWORD AttributesOf(const std::filesystem::path& path) { return GetFileAttributesW(path.c_str()); }
+
+bool HasFolderAttribute(DWORD attributes) {
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// An existing entry that is not a folder: the system's own error for this
+// varies (ERROR_DIRECTORY, ERROR_PATH_NOT_FOUND under wine), so ask.
+bool IsNonFolder(const std::filesystem::path& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Opens an existing file (not a folder) for reading, sharing it as the C
+// runtime's fopen does.
+FileHandle OpenForReading(const std::filesystem::path& path) {
+    if (HasFolderAttribute(AttributesOf(path))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FileHandle(INVALID_HANDLE_VALUE);
+    }
+    return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+DWORD ChunkOf(std::size_t remaining) {
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
+    return static_cast<DWORD>(remaining < kChunk ? remaining : kChunk);
+}
+
+FsStatus WriteAll(HANDLE file, std::string_view content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        DWORD written = 0;
+        if (!WriteFile(file, content.data() + done, ChunkOf(content.size() - done), &written,
+                       nullptr)) {
+            return LastFailure();
+        }
+        done += written;
+    }
+    return FsStatus::Ok();
+}
+
+// A temporary file of our own beside the destination, so that the final
+// rename stays on one volume. Created new, never over an existing entry.
+std::pair<std::filesystem::path, FileHandle> CreateTemporaryBeside(
+    const std::filesystem::path& path) {
+    const std::wstring base = path.native() + L".tolvaner-";
+    std::uint64_t seed = GetTickCount64() ^ (std::uint64_t{GetCurrentProcessId()} << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        wchar_t suffix[17];
+        for (int i = 0; i < 16; ++i) {
+            suffix[i] = L"0123456789abcdef"[(seed >> (4 * i)) & 0xF];
+        }
+        suffix[16] = L'\0';
+        std::filesystem::path temporary = base + suffix + L".tmp";
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return {std::move(temporary), FileHandle(handle)};
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) break;
+    }
+    return {std::filesystem::path(), FileHandle(INVALID_HANDLE_VALUE)};
+}
+
+// Puts the written temporary file in the destination's place. An existing
+// destination is replaced by ReplaceFileW, which keeps its attributes and
+// access rights; a new one is a plain rename.
+FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                       bool replacing) {
+    if (!replacing) {
+        if (MoveFileExW(temporary.c_str(), path.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return FsStatus::Ok();
+        }
+        return LastFailure();
+    }
+    if (ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+        return FsStatus::Ok();
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+        // The old file is already gone and the new content still has the
+        // temporary name: finish with a plain rename rather than lose both.
+        if (MoveFileExW(temporary.c_str(), path.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return FsStatus::Ok();
+        }
+        return LastFailure();
+    }
+    return Failure(code);
+}
+
+}  // namespace
+
+FsResult<std::vector<DirEntry>> ListFolder(const std::filesystem::path& folder) {
+    FsResult<std::vector<DirEntry>> result;
+    std::wstring pattern = folder.native();
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+
+    WIN32_FIND_DATAW data;
+    FindHandle find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find.IsOpen()) {
+        const DWORD code = GetLastError();
+        // The root of an empty drive has no "." entry, so nothing matches.
+        if (code == ERROR_FILE_NOT_FOUND && HasFolderAttribute(AttributesOf(folder))) {
+            return result;
+        }
+        result.status = IsNonFolder(folder) ? FsStatus{FsError::NotAFolder, static_cast<int>(code)}
+                                            : Failure(code);
+        return result;
+    }
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        result.value.push_back(
+            {win::Utf8FromWide(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(find.Get(), &data));
+    const DWORD code = GetLastError();
+    if (code != ERROR_NO_MORE_FILES) {
+        result.value.clear();
+        result.status = Failure(code);
+    }
+    return result;
+}
+
+bool IsFolder(const std::filesystem::path& path) { return HasFolderAttribute(AttributesOf(path)); }
+
+FsStatus MakeFolder(const std::filesystem::path& path) {
+    if (CreateDirectoryW(path.c_str(), nullptr)) return FsStatus::Ok();
+    return LastFailure();
+}
+
+FsStatus RemoveFolder(const std::filesystem::path& path) {
+    if (IsNonFolder(path)) return {FsError::NotAFolder, ERROR_DIRECTORY};
+    if (RemoveDirectoryW(path.c_str())) return FsStatus::Ok();
+    return LastFailure();
+}
+
+FsStatus DeleteFile(const std::filesystem::path& path) {
+    if (HasFolderAttribute(AttributesOf(path))) return {FsError::AccessDenied, ERROR_ACCESS_DENIED};
+    // DeleteFileW removes a symbolic link itself, never its target.
+    if (DeleteFileW(path.c_str())) return FsStatus::Ok();
+    return LastFailure();
+}
+
+bool CanOpenForReading(const std::filesystem::path& path) { return OpenForReading(path).IsOpen(); }
+
+FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+    FileHandle file = OpenForReading(path);
+    if (!file.IsOpen()) return LastFailure();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size)) return LastFailure();
+    const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
+    if (bytes > maxBytes || bytes > std::numeric_limits<std::size_t>::max()) {
+        return {FsError::TooLarge, 0};
+    }
+    out.resize(static_cast<std::size_t>(bytes));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), out.data() + done, ChunkOf(out.size() - done), &read, nullptr)) {
+            return LastFailure();
+        }
+        if (read == 0) break;  // the file got shorter since its size was taken
+        done += read;
+    }
+    out.resize(done);
+    return FsStatus::Ok();
+}
+
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+    const DWORD attributes = AttributesOf(path);
+    const bool replacing = attributes != kNoAttributes;
+    if (HasFolderAttribute(attributes)) return {FsError::AccessDenied, ERROR_ACCESS_DENIED};
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return {FsError::ReadOnly, ERROR_ACCESS_DENIED};
+    }
+
+    auto [temporary, file] = CreateTemporaryBeside(path);
+    if (!file.IsOpen()) return LastFailure();
+
+    FsStatus status = WriteAll(file.Get(), content);
+    // A replaced file must not be lost to a crash: its new content is on the
+    // device before the old one goes.
+    if (status.ok() && replacing && !FlushFileBuffers(file.Get())) status = LastFailure();
+    if (!file.Close() && status.ok()) status = LastFailure();
+    if (status.ok()) status = MoveIntoPlace(temporary, path, replacing);
+    if (!status.ok()) DeleteFileW(temporary.c_str());
+    return status;
+}
+
+std::filesystem::path CurrentWorkingDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length);  // the size needed, with the terminator
+    }
+}
+
+}  // namespace tolvaner::platform::native

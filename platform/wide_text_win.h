@@ -1,0 +1,17 @@
+#pragma once
+// UTF-8 <-> UTF-16 for the wide-character Win32 API, so that paths and names
+// never pass through the ANSI code page. Windows only.
+//
+// Neither direction fails: invalid UTF-8, or an unpaired surrogate, becomes
+// U+FFFD, as MultiByteToWideChar / WideCharToMultiByte do without
+// MB_ERR_INVALID_CHARS.
+
+#include <string>
+#include <string_view>
+
+namespace tolvaner::platform::win {
+
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
+}  // namespace tolvaner::platform::win
