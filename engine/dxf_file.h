@@ -21,8 +21,8 @@ inline constexpr std::string_view kOverwriteQuestion = "同名ﾌｧｲﾙがあ
 // one more line. More than MaxLines lines, or a file that cannot be opened or
 // read, shows kReadErrorMessage and returns false; sourceLines then still
 // holds the file it held before.
-bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName,
-                 DxfLineBuffer& sourceLines, platform::Dialogs& dialogs);
+bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
+                 platform::Dialogs& dialogs);
 
 enum class WriteOutcome {
     Written,

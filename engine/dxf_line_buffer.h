@@ -37,8 +37,8 @@ public:
         count_ = n;
     }
 
-    // For the reader: the bytes the lines point into. Taking them back in
-    // (AdoptBytes) swaps them with the buffer's own, so that the capacity
+    // For the reader: the bytes the lines point into. Taking them in
+    // (AdoptSpareBytes) swaps them with the buffer's own, so that the capacity
     // of the previous file is used again by the next read.
     std::string& SpareBytes() { return spare_; }
     void AdoptSpareBytes() { bytes_.swap(spare_); }

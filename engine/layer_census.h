@@ -1,0 +1,37 @@
+#pragma once
+// Which layers the entity records of a DXF file's ENTITIES section lie on, and
+// how many records of each type each holds, as the filter frames them: a
+// record's layer is the value after its own "  8" line. Nothing is shown to
+// the user; a file the filter would reject (without the colour option) comes
+// back not accepted.
+
+#include <string>
+#include <vector>
+
+#include "engine/dxf_line_buffer.h"
+
+namespace tolvaner::engine {
+
+struct TypeCount {
+    std::string type;  // the record's type line, as bytes
+    int count = 0;
+
+    bool operator==(const TypeCount&) const = default;
+};
+
+struct LayerCount {
+    std::string layer;             // CP932 bytes as in the file; empty when !hasOwnLayer
+    bool hasOwnLayer = true;       // false: the records that have no "  8" line
+    std::vector<TypeCount> types;  // in the order the types first appear on the layer
+
+    bool operator==(const LayerCount&) const = default;
+};
+
+struct LayerCensusResult {
+    bool accepted = false;           // false: the filter would reject the file
+    std::vector<LayerCount> layers;  // in the order the layers first appear
+};
+
+LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines);
+
+}  // namespace tolvaner::engine

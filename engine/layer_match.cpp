@@ -1,0 +1,36 @@
+#include "engine/layer_match.h"
+
+#include <algorithm>
+
+namespace tolvaner::engine {
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// ASCII only: the bytes of a CP932 double-byte character are left alone.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool IsGroupNumber(std::string_view name) {
+    return name.size() == 3 && IsHexDigit(name[0]) && name[1] == '-' && IsHexDigit(name[2]);
+}
+
+bool LayerMatches(std::string_view listed, std::string_view layer, bool groupNumbers) {
+    if (layer == listed) return true;
+    if (!groupNumbers || !IsGroupNumber(listed)) return false;
+    // "_g-l_" is all single-byte characters, so no CP932 trail byte is compared here.
+    return layer.size() >= 5 && layer[0] == '_' && AsciiLower(layer[1]) == AsciiLower(listed[0]) &&
+           layer[2] == '-' && AsciiLower(layer[3]) == AsciiLower(listed[2]) && layer[4] == '_';
+}
+
+bool IsListedLayer(const DeleteSelection& selection, std::string_view layer) {
+    return std::any_of(selection.layers.begin(), selection.layers.end(),
+                       [&](const std::string& listed) {
+                           return LayerMatches(listed, layer, selection.groupNumbers);
+                       });
+}
+
+}  // namespace tolvaner::engine
