@@ -67,7 +67,8 @@ public:
     FsStatus RemoveDirectory(std::string_view path);
     // Deletes every file (not folder, never through a link out of the folder)
     // that "folder\pattern" matches, such as "C:\a\*.*". Returns how many
-    // could not be deleted; the caller decides whether that matters.
+    // could not be deleted (a folder that cannot be read counts as one); the
+    // caller decides whether that matters.
     int DeleteMatchingFiles(std::string_view pathWithPattern);
 
     // --- files ---
