@@ -1,0 +1,23 @@
+#include "batch/job_selection.h"
+
+#include "platform/code_page.h"
+
+namespace tolvaner::batch {
+
+engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool groupNumbers) {
+    engine::DeleteSelection selection;
+    int types = job.DelElement.Count();
+    selection.types.reserve(static_cast<std::size_t>(types));
+    for (int i = 1; i <= types; ++i) selection.types.push_back(job.DelElement[i]);
+
+    int layers = job.DelLayer.Count();
+    selection.layers.reserve(static_cast<std::size_t>(layers));
+    for (int i = 1; i <= layers; ++i) {
+        selection.layers.push_back(platform::ToCodePage(job.DelLayer[i]).text);
+    }
+    selection.blackMode = job.blackMode == 1;
+    selection.groupNumbers = groupNumbers;
+    return selection;
+}
+
+}  // namespace tolvaner::batch

@@ -1,0 +1,74 @@
+#pragma once
+// The run's loop over the chosen files of a checked job: for each file its
+// full source path, its destination (asked for in mode 4), then reading,
+// filtering and writing it. The engine reports each failure to the user
+// through the dialogs; the loop then goes on with the next file. The window
+// and the command-line tool both run this, and learn per file what happened
+// through the observer. Nothing here fails as a whole.
+
+#include <functional>
+#include <string_view>
+
+#include "batch/batch_job.h"
+#include "engine/dxf_line_buffer.h"
+#include "engine/entity_filter.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+
+namespace tolvaner::batch {
+
+inline constexpr std::string_view kFileNamePrompt = "ﾌｧｲﾙ名を入力してください";
+inline constexpr std::string_view kFileNameTitle = "New File Name";
+
+enum class FileOutcome {
+    Written,
+    Declined,     // the destination exists and the user said No
+    Skipped,      // mode 4: the name question was answered with the empty text
+    ReadFailed,   // not filtered, not written
+    Rejected,     // the filter found no usable DXF; not written
+    WriteFailed,  // the destination is as it was
+    Filtered,     // a run without writing: accepted by the filter, not written
+};
+
+struct FileReport {
+    int index = 0;  // 1 to count
+    int count = 0;
+    std::string_view sosFullName;
+    std::string_view dstFullName;  // as written to, or as answered in mode 4
+    FileOutcome outcome = FileOutcome::Skipped;
+    engine::FilterResult filter;  // zero counts when the file was not filtered
+};
+
+struct RunObserver {
+    // Before a file is asked for, read or written.
+    std::function<void(int index, int count, std::string_view sosFullName)> beforeFile;
+    std::function<void(const FileReport& report)> afterFile;
+};
+
+struct RunOptions {
+    bool write = true;          // false: read and filter only
+    bool groupNumbers = false;  // see engine::DeleteSelection; off for the window
+};
+
+struct RunSummary {
+    int written = 0;
+    int declined = 0;
+    int skipped = 0;
+    int readFailed = 0;
+    int rejected = 0;
+    int writeFailed = 0;
+    int filtered = 0;  // accepted but not written, in a run without writing
+    int removedRecords = 0;
+    int recolouredRecords = 0;
+};
+
+// Runs files 1 to the count of SosFile (taken once) of a job that CheckJob
+// passed and whose DstFile BuildDestinationNames built. Sets SosFullName,
+// DstFullName and writeAllowed for each file as it goes; writeAllowed is
+// kAllowed before and after every file. The two buffers are the window's,
+// used again by every file.
+RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
+                    engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
+                    const RunObserver& observer = {}, const RunOptions& options = {});
+
+}  // namespace tolvaner::batch

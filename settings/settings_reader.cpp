@@ -1,0 +1,55 @@
+#include "settings/settings_reader.h"
+
+#include <charconv>
+
+#include "platform/code_page.h"
+#include "settings/settings_record.h"
+
+namespace tolvaner::settings {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    // from_chars takes a minus sign but no plus sign.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string_view> SettingsReader::NextLine() {
+    if (linesRead_ >= kSettingsLineCount || pos_ >= bytes_.size()) return std::nullopt;
+    std::size_t lf = bytes_.find('\n', pos_);
+    std::size_t end = lf == std::string_view::npos ? bytes_.size() : lf;
+    std::string_view line = bytes_.substr(pos_, end - pos_);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
+    ++linesRead_;
+    return line;
+}
+
+bool SettingsReader::NextText(std::string& text) {
+    auto line = NextLine();
+    if (!line) return false;
+    text = platform::FromCodePage(*line).text;
+    return true;
+}
+
+bool SettingsReader::NextNumber(int& value) {
+    auto line = NextLine();
+    if (!line) return false;
+    auto number = ParseWholeNumber(*line);
+    if (!number) return false;
+    value = *number;
+    return true;
+}
+
+}  // namespace tolvaner::settings

@@ -1,0 +1,32 @@
+#pragma once
+// The settings items as the window last wrote or read them, in the order of
+// the file (settings_writer.h gives the lines). Texts are UTF-8; the file
+// holds them in CP932. The colour option is not kept here: it is written from
+// blackMode and read back into it directly.
+
+#include <array>
+#include <string>
+
+namespace tolvaner::settings {
+
+inline constexpr int kIniCheckCount = 9;    // one per entity check box
+inline constexpr int kIniLayerSlots = 256;  // layer slots 0 to 255
+// Header, checks, layer slots, the five drive/folder/pattern texts, save
+// mode, colour option.
+inline constexpr int kSettingsLineCount = 1 + kIniCheckCount + kIniLayerSlots + 5 + 1 + 1;
+static_assert(kSettingsLineCount == 273);
+
+struct SettingsRecord {
+    std::array<int, kIniCheckCount> IniCheck{};  // 1 ticked, 0 not
+    // Slot 0: the number of names as decimal text; slots 1 to it: the names.
+    // Slots past the count hold what the job's layer table held there.
+    std::array<std::string, kIniLayerSlots> IniLayer{};
+    std::string IniSosDrive;  // such as "C:"
+    std::string IniSosPath;
+    std::string IniPattern;  // the pattern list's index as text: "0", "1" or "-1"
+    std::string IniDstDrive;
+    std::string IniDstPath;  // empty while no destination was ever chosen
+    int IniSaveMode = 0;     // 1 to 4; 0 while none is chosen
+};
+
+}  // namespace tolvaner::settings

@@ -1,0 +1,357 @@
+// The settings file format: its bytes, reading it back item by item, and
+// saving it over the last good file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "settings/settings_parse.h"
+#include "settings/settings_reader.h"
+#include "settings/settings_record.h"
+#include "settings/settings_texts.h"
+#include "settings/settings_writer.h"
+#include "tests/support/temp_drives.h"
+
+namespace tolvaner::settings {
+namespace {
+
+namespace fs = std::filesystem;
+
+// UTF-8 lines, one per "\n", to the file's CP932 lines each ending in CR LF.
+std::string Cp932Lines(std::string_view utf8) {
+    std::string bytes;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t lf = utf8.find('\n', start);
+        bytes += platform::ToCodePage(utf8.substr(start, lf - start)).text;
+        bytes += "\r\n";
+        start = lf + 1;
+    }
+    return bytes;
+}
+
+// The first `lines` lines of a file, each with its line end.
+std::string FirstLines(const std::string& bytes, int lines) {
+    std::size_t end = 0;
+    for (int i = 0; i < lines; ++i) end = bytes.find('\n', end) + 1;
+    return bytes.substr(0, end);
+}
+
+SettingsRecord SmallRecord() {
+    SettingsRecord r;
+    r.IniCheck = {1, 0, 1, 0, 0, 0, 0, 0, 1};
+    r.IniLayer[0] = "2";
+    r.IniLayer[1] = "1-0";
+    r.IniLayer[2] = "壁";
+    r.IniLayer[3] = "f-f";  // left from a longer list: written as it is
+    r.IniSosDrive = "C:";
+    r.IniSosPath = "C:\\図面\\受領";
+    r.IniPattern = "1";
+    r.IniDstDrive = "D:";
+    r.IniDstPath = "D:\\out";
+    r.IniSaveMode = 3;
+    return r;
+}
+
+// SmallRecord with the colour option on, line by line as the format gives it:
+// header, nine check states, layer slots 0 to 3 (4 to 255 are empty lines),
+// source drive, folder, pattern index, destination drive, folder, save mode,
+// colour option.
+const char kSmallHead[] = R"(TOLVANER.EXE　Ver-0.1　INIﾌｧｲﾙ　by　J.Quorrel
+1
+0
+1
+0
+0
+0
+0
+0
+1
+2
+1-0
+壁
+f-f
+)";
+const char kSmallTail[] = R"(C:
+C:\図面\受領
+1
+D:
+D:\out
+3
+1
+)";
+
+std::string SmallFile() {
+    std::string utf8 = kSmallHead;
+    utf8 += std::string(256 - 4, '\n');  // layer slots 4 to 255, empty
+    utf8 += kSmallTail;
+    return Cp932Lines(utf8);
+}
+
+TEST(SettingsFile, IsWrittenByteForByte) {
+    std::string bytes = SettingsBytes(SmallRecord(), 1);
+    EXPECT_EQ(bytes, SmallFile());
+    // The header in CP932: ideographic spaces are 81 40, the half-width ﾌｧｲﾙ single bytes.
+    EXPECT_EQ(FirstLines(bytes, 1),
+              "TOLVANER.EXE\x81\x40Ver-0.1\x81\x40INI\xCC\xA7\xB2\xD9\x81\x40"
+              "by\x81\x40J.Quorrel\r\n");
+    int lineEnds = 0;
+    for (std::size_t i = bytes.find("\r\n"); i != std::string::npos;
+         i = bytes.find("\r\n", i + 2)) {
+        ++lineEnds;
+    }
+    EXPECT_EQ(lineEnds, kSettingsLineCount);
+}
+
+TEST(SettingsFile, ReadsBackWhatWasWritten) {
+    SettingsRecord record = SmallRecord();
+    record.IniPattern = "-1";  // no pattern highlighted
+    record.IniDstPath = "";    // no destination chosen yet: an empty line
+    record.IniSaveMode = 0;
+    for (int s = 4; s < kIniLayerSlots; ++s) record.IniLayer[s] = "名" + std::to_string(s);
+
+    SettingsParse parse = ParseSettings(SettingsBytes(record, 0));
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniCheck, record.IniCheck);
+    EXPECT_EQ(parse.record.IniLayer, record.IniLayer);
+    EXPECT_EQ(parse.record.IniSosDrive, "C:");
+    EXPECT_EQ(parse.record.IniSosPath, "C:\\図面\\受領");
+    EXPECT_EQ(parse.record.IniPattern, "-1");
+    EXPECT_EQ(ParseWholeNumber(parse.record.IniPattern), -1);
+    EXPECT_EQ(parse.record.IniDstDrive, "D:");
+    EXPECT_EQ(parse.record.IniDstPath, "");
+    EXPECT_EQ(parse.record.IniSaveMode, 0);
+    EXPECT_EQ(parse.blackMode, 0);
+}
+
+TEST(SettingsFile, KeepsAListOfMaxLayersAsItsCountAndFirstNames) {
+    // After gathering 256 names the job's slots 0 to 255 hold the count 256
+    // and names 1 to 255; the 256th has no line of its own.
+    SettingsRecord record;
+    record.IniLayer[0] = "256";
+    for (int s = 1; s < kIniLayerSlots; ++s) record.IniLayer[s] = "L" + std::to_string(s);
+    std::string bytes = SettingsBytes(record, 0);
+    EXPECT_EQ(bytes.find("L256"), std::string::npos);
+
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniLayer[0], "256");
+    EXPECT_EQ(parse.record.IniLayer[255], "L255");
+    EXPECT_EQ(parse.record.IniSosDrive, "");  // line 267 is still the source drive
+}
+
+TEST(SettingsFile, AnyHeaderReadsTheSame) {
+    std::string bytes = SmallFile();
+    std::string other = "whatever was written here\r\n" + bytes.substr(bytes.find('\n') + 1);
+    SettingsParse parse = ParseSettings(other);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniSosPath, "C:\\図面\\受領");
+    EXPECT_EQ(parse.blackMode, 1);
+}
+
+std::string WithoutCarriageReturns(const std::string& bytes) {
+    std::string lf;
+    for (char c : bytes) {
+        if (c != '\r') lf += c;
+    }
+    return lf;
+}
+
+TEST(SettingsFile, ReadsLineFeedEndsAndNothingPastItsLastLine) {
+    std::string bytes = WithoutCarriageReturns(SmallFile()) + "x\nnot read\n";
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniLayer[2], "壁");
+    EXPECT_EQ(parse.record.IniSaveMode, 3);
+    EXPECT_EQ(parse.blackMode, 1);
+
+    SettingsReader reader(bytes);
+    std::string text;
+    for (int line = 1; line <= kSettingsLineCount; ++line) ASSERT_TRUE(reader.NextText(text));
+    EXPECT_EQ(text, "1");
+    EXPECT_FALSE(reader.NextText(text));
+    EXPECT_EQ(text, "1");  // unchanged by the failed read
+}
+
+TEST(SettingsFile, TheLastLineNeedsNoLineEnd) {
+    std::string bytes = SmallFile();
+    bytes.resize(bytes.size() - 2);
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.blackMode, 1);
+}
+
+TEST(SettingsFile, ALoneCarriageReturnStaysInItsLine) {
+    std::string bytes = SmallFile();
+    std::size_t at = bytes.find("1-0");
+    bytes.insert(at + 1, "\r");
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniLayer[1], "1\r-0");
+}
+
+TEST(SettingsFile, ACutShortFileFailsAtTheFirstMissingItem) {
+    const std::string whole = SmallFile();
+    struct Case {
+        const char* name;
+        int linesKept;
+        SettingsItem item;
+        int index;
+    };
+    const Case cases[] = {
+        {"Empty", 0, SettingsItem::Header, 0},
+        {"AfterHeader", 1, SettingsItem::Check, 0},
+        {"AmongChecks", 5, SettingsItem::Check, 4},
+        {"AfterChecks", 10, SettingsItem::Layer, 0},
+        {"AmongLayers", 13, SettingsItem::Layer, 3},
+        {"AfterLayers", 266, SettingsItem::SosDrive, 0},
+        {"AfterSourceDrive", 267, SettingsItem::SosPath, 0},
+        {"AfterSourceFolder", 268, SettingsItem::Pattern, 0},
+        {"AfterPattern", 269, SettingsItem::DstDrive, 0},
+        {"AfterDestinationDrive", 270, SettingsItem::DstPath, 0},
+        {"AfterDestinationFolder", 271, SettingsItem::SaveMode, 0},
+        {"AfterSaveMode", 272, SettingsItem::ColourOption, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = FirstLines(whole, c.linesKept);
+        SettingsParse parse = ParseSettings(cut);
+        ASSERT_TRUE(parse.failure.has_value());
+        EXPECT_EQ(parse.failure->item, c.item);
+        EXPECT_EQ(parse.failure->index, c.index);
+        EXPECT_EQ(parse.failure->line, c.linesKept + 1);
+        // What came before the cut was read.
+        if (c.linesKept >= 10) {
+            EXPECT_EQ(parse.record.IniCheck[8], 1);
+        }
+        if (c.linesKept >= 13) {
+            EXPECT_EQ(parse.record.IniLayer[2], "壁");
+        }
+        if (c.linesKept >= 268) {
+            EXPECT_EQ(parse.record.IniSosPath, "C:\\図面\\受領");
+        }
+        if (c.linesKept >= 272) {
+            EXPECT_EQ(parse.record.IniSaveMode, 3);
+        }
+
+        // The reader, item by item, succeeds on every line before the cut.
+        SettingsReader reader(cut);
+        std::string text;
+        int number = 0;
+        for (int line = 1; line <= c.linesKept; ++line) {
+            bool isNumber = (line >= 2 && line <= 10) || line >= 272;
+            ASSERT_TRUE(isNumber ? reader.NextNumber(number) : reader.NextText(text)) << line;
+        }
+        EXPECT_FALSE(reader.NextText(text));
+        EXPECT_FALSE(reader.NextNumber(number));
+    }
+}
+
+TEST(SettingsFile, NumberLinesIgnoreBlanksAroundAWholeNumber) {
+    struct Case {
+        const char* name;
+        const char* line;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"Plain", "1", 1},
+        {"Blanks", "  0  ", 0},
+        {"Tab", "\t4", 4},
+        {"Negative", " -1", -1},
+        {"Plus", "+2", 2},
+        {"Empty", "", std::nullopt},
+        {"OnlyBlanks", "   ", std::nullopt},
+        {"TwoNumbers", "1 2", std::nullopt},
+        {"Fraction", "1.0", std::nullopt},
+        {"Text", "on", std::nullopt},
+        {"Trailing", "3x", std::nullopt},
+        {"SignAlone", "-", std::nullopt},
+        {"BlankAfterSign", "- 1", std::nullopt},
+        {"TooLarge", "99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseWholeNumber(c.line), c.value);
+
+        // As the save mode line of a file; CR LF is not part of the number.
+        std::string bytes = FirstLines(SmallFile(), 271) + c.line + "\r\n1\r\n";
+        SettingsParse parse = ParseSettings(bytes);
+        if (c.value) {
+            ASSERT_TRUE(parse.ok());
+            EXPECT_EQ(parse.record.IniSaveMode, *c.value);
+        } else {
+            ASSERT_TRUE(parse.failure.has_value());
+            EXPECT_EQ(parse.failure->item, SettingsItem::SaveMode);
+            EXPECT_EQ(parse.failure->line, 272);
+            EXPECT_EQ(parse.record.IniSaveMode, 0);  // kept as it started
+        }
+    }
+}
+
+TEST(SettingsFile, ACheckLineWithoutANumberStopsTheReading) {
+    std::string bytes = SmallFile();
+    std::size_t third = 0;
+    for (int i = 0; i < 3; ++i) third = bytes.find('\n', third) + 1;
+    bytes.replace(third, 1, "x");  // line 4, Check1(2)
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.failure.has_value());
+    EXPECT_EQ(parse.failure->item, SettingsItem::Check);
+    EXPECT_EQ(parse.failure->index, 2);
+    EXPECT_EQ(parse.failure->line, 4);
+    EXPECT_EQ(parse.record.IniCheck[0], 1);
+    EXPECT_EQ(parse.record.IniLayer[1], "");  // nothing after the failure
+}
+
+class SettingsFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(drives.root('C') / "work"); }
+
+    support::TempDrives drives;
+    platform::FileSystem fileSystem{drives.table()};
+    std::string path = "C:\\work\\" + std::string(kSettingsFileName);
+    fs::path native = drives.root('C') / "work" / std::string(kSettingsFileName);
+};
+
+TEST_F(SettingsFileOnDisk, IsWrittenAndReadThroughTheFileSystem) {
+    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord(), 1).ok());
+    EXPECT_EQ(support::TempDrives::ReadBytes(native), SmallFile());
+
+    std::string bytes;
+    ASSERT_TRUE(fileSystem.ReadFile(path, bytes).ok());
+    SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniSosPath, "C:\\図面\\受領");
+}
+
+TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheLastGoodFile) {
+    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord(), 1).ok());
+    // Root writes whatever the mode says; the file system refuses a file
+    // whose write bits are cleared, as Windows refuses a read-only file.
+    fs::permissions(native,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    SettingsRecord changed = SmallRecord();
+    changed.IniSaveMode = 1;
+    EXPECT_FALSE(WriteSettingsFile(fileSystem, path, changed, 0).ok());
+    EXPECT_EQ(support::TempDrives::ReadBytes(native), SmallFile());
+    // No temporary file was left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(native.parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SettingsFileOnDisk, AMissingFolderIsAFailedSave) {
+    EXPECT_FALSE(WriteSettingsFile(fileSystem, "C:\\nowhere\\tolvaner.ini", SmallRecord(), 0).ok());
+    EXPECT_FALSE(fs::exists(drives.root('C') / "nowhere"));
+}
+
+}  // namespace
+}  // namespace tolvaner::settings
