@@ -5,8 +5,6 @@
 
 #include "platform/win32_api_win.h"
 
-#include <limits>
-
 #include "platform/wide_text_win.h"
 
 namespace tolvaner::platform {
@@ -15,16 +13,11 @@ namespace {
 
 constexpr UINT kCodePage = 932;
 
-int ApiLength(std::size_t size) {
-    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return static_cast<int>(size < kMax ? size : kMax);
-}
-
 // CP932 bytes to UTF-16 with the system's own replacements; for the check of
 // a conversion by converting back.
 std::wstring WideFromCodePage(std::string_view bytes) {
     if (bytes.empty()) return {};
-    const int inLength = ApiLength(bytes.size());
+    const int inLength = win::ApiLength(bytes.size());
     const int outLength = MultiByteToWideChar(kCodePage, 0, bytes.data(), inLength, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(outLength), L'\0');
     MultiByteToWideChar(kCodePage, 0, bytes.data(), inLength, wide.data(), outLength);
@@ -32,12 +25,12 @@ std::wstring WideFromCodePage(std::string_view bytes) {
 }
 
 // UTF-16 to CP932. A character without a CP932 form becomes "?"; the system's
-// best fit gives a neighbour for some (U+301C WAVE DASH, accented Latin
-// letters), which only converting back shows.
+// best fit gives a neighbour for some ("e" for U+00E9), which only converting
+// back shows.
 std::string CodePageFromWide(std::wstring_view wide, bool* usedDefault) {
     *usedDefault = false;
     if (wide.empty()) return {};
-    const int inLength = ApiLength(wide.size());
+    const int inLength = win::ApiLength(wide.size());
     const char defaultChar[] = "?";
     BOOL usedDefaultHere = FALSE;
     const int outLength = WideCharToMultiByte(kCodePage, 0, wide.data(), inLength, nullptr, 0,
@@ -49,11 +42,21 @@ std::string CodePageFromWide(std::wstring_view wide, bool* usedDefault) {
     return bytes;
 }
 
-// One character's bytes to UTF-16, or nothing when they are no CP932.
+// The length of the CP932 character at the start: a lead byte with a trail
+// byte after it is one character, even one without a mapping; any other byte
+// stands alone, so that an ASCII byte after a broken lead byte survives.
+std::size_t CharacterLength(std::string_view s) {
+    if (s.size() < 2 || !IsDBCSLeadByteEx(kCodePage, static_cast<BYTE>(s[0]))) return 1;
+    const auto trail = static_cast<unsigned char>(s[1]);
+    const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+    return isTrail ? 2 : 1;
+}
+
+// One character's bytes to UTF-16; false when they are no CP932.
 bool AppendStrict(std::string_view piece, std::wstring& wide) {
     wchar_t out[2];
     const int n = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, piece.data(),
-                                      ApiLength(piece.size()), out, 2);
+                                      win::ApiLength(piece.size()), out, 2);
     if (n <= 0) return false;
     wide.append(out, static_cast<std::size_t>(n));
     return true;
@@ -66,43 +69,32 @@ ConvertedText ToCodePage(std::string_view utf8) {
     bool usedDefault = false;
     ConvertedText result;
     result.text = CodePageFromWide(wide, &usedDefault);
+    // The default character marks what has no CP932 form; only the way back
+    // shows a best-fit neighbour.
     result.exact = !usedDefault && WideFromCodePage(result.text) == wide;
     return result;
 }
 
 ConvertedText FromCodePage(std::string_view bytes) {
-    std::wstring wide;
-    bool valid = true;
-    const int strictLength =
-        bytes.empty() ? 0
-                      : MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
-                                            ApiLength(bytes.size()), nullptr, 0);
-    if (bytes.empty() || strictLength > 0) {
-        wide = WideFromCodePage(bytes);
-    } else {
-        // Some sequence is no CP932: go character by character, and let each
-        // bad byte stand as U+FFFD, then go on with the next byte.
-        valid = false;
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            const bool lead = IsDBCSLeadByteEx(kCodePage, static_cast<BYTE>(bytes[i])) != FALSE;
-            const std::size_t length = lead && i + 1 < bytes.size() ? 2 : 1;
-            if (!(lead && length == 1) && AppendStrict(bytes.substr(i, length), wide)) {
-                i += length;
-            } else {
-                wide.push_back(L'\xFFFD');
-                i += 1;
-            }
-        }
-    }
     ConvertedText result;
-    result.text = win::Utf8FromWide(wide);
-    if (valid) {
-        bool usedDefault = false;
-        result.exact = CodePageFromWide(wide, &usedDefault) == bytes && !usedDefault;
-    } else {
-        result.exact = false;
+    if (bytes.empty()) return result;
+    const int strictLength = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                 win::ApiLength(bytes.size()), nullptr, 0);
+    if (strictLength > 0) {
+        result.text = win::Utf8FromWide(WideFromCodePage(bytes));
+        return result;
     }
+    // Some sequence is no CP932: character by character, each bad one as U+FFFD.
+    std::wstring wide;
+    while (!bytes.empty()) {
+        const std::size_t length = CharacterLength(bytes);
+        if (!AppendStrict(bytes.substr(0, length), wide)) {
+            wide.push_back(L'\xFFFD');
+            result.exact = false;
+        }
+        bytes.remove_prefix(length);
+    }
+    result.text = win::Utf8FromWide(wide);
     return result;
 }
 

@@ -8,8 +8,8 @@
 // windows.h renames DeleteFile to DeleteFileW; ours is native::DeleteFile.
 #undef DeleteFile
 
+#include <atomic>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "platform/wide_text_win.h"
@@ -26,9 +26,9 @@ FsError ErrorOf(DWORD code) {
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_NET_NAME:
             return FsError::NotFound;
+        case ERROR_DIRECTORY:
+            return FsError::NotAFolder;
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
         case ERROR_WRITE_PROTECT:
             return FsError::AccessDenied;
         case ERROR_FILE_EXISTS:
@@ -36,8 +36,10 @@ FsError ErrorOf(DWORD code) {
             return FsError::AlreadyExists;
         case ERROR_DIR_NOT_EMPTY:
             return FsError::NotEmpty;
-        case ERROR_DIRECTORY:
-            return FsError::NotAFolder;
+        // Another program holds the file or folder open without sharing it.
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return FsError::InUse;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return FsError::NoSpace;
@@ -45,6 +47,8 @@ FsError ErrorOf(DWORD code) {
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:
             return FsError::InvalidPath;
+        case ERROR_FILE_TOO_LARGE:
+            return FsError::TooLarge;
         default:
             return FsError::Io;
     }
@@ -138,20 +142,16 @@ FsStatus WriteAll(HANDLE file, std::string_view content) {
     return FsStatus::Ok();
 }
 
-// A temporary file of our own beside the destination, so that the final
-// rename stays on one volume. Created new, never over an existing entry.
+// A temporary file beside the destination, so that the final rename stays on
+// one volume, under a name that no other writer of this process or another
+// one picks at the same time. Created new, never over an existing entry.
 std::pair<std::filesystem::path, FileHandle> CreateTemporaryBeside(
-    const std::filesystem::path& path) {
-    const std::wstring base = path.native() + L".tolvaner-";
-    std::uint64_t seed = GetTickCount64() ^ (std::uint64_t{GetCurrentProcessId()} << 32);
+    const std::filesystem::path& destination) {
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        wchar_t suffix[17];
-        for (int i = 0; i < 16; ++i) {
-            suffix[i] = L"0123456789abcdef"[(seed >> (4 * i)) & 0xF];
-        }
-        suffix[16] = L'\0';
-        std::filesystem::path temporary = base + suffix + L".tmp";
+        const std::wstring name = L".tolvaner-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(counter.fetch_add(1)) + L".tmp";
+        std::filesystem::path temporary = destination.parent_path() / name;
         HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return {std::move(temporary), FileHandle(handle)};
@@ -248,25 +248,46 @@ FsStatus DeleteFile(const std::filesystem::path& path) {
 bool CanOpenForReading(const std::filesystem::path& path) { return OpenForReading(path).IsOpen(); }
 
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+    out.clear();
     FileHandle file = OpenForReading(path);
     if (!file.IsOpen()) return LastFailure();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size)) return LastFailure();
-    const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
-    if (bytes > maxBytes || bytes > std::numeric_limits<std::size_t>::max()) {
-        return {FsError::TooLarge, 0};
-    }
-    out.resize(static_cast<std::size_t>(bytes));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), out.data() + done, ChunkOf(out.size() - done), &read, nullptr)) {
-            return LastFailure();
+    const auto expected = static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0);
+    if (expected > maxBytes) return {FsError::TooLarge};
+
+    // One read for the size the system gave; the loop copes with a file that
+    // changes meanwhile.
+    out.resize(static_cast<std::size_t>(expected));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            if (out.size() >= maxBytes) {
+                char extra;
+                DWORD more = 0;
+                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) {
+                    out.clear();
+                    return LastFailure();
+                }
+                if (more > 0) {
+                    out.clear();
+                    return {FsError::TooLarge};
+                }
+                break;
+            }
+            const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
+            out.resize(grown < maxBytes && grown > out.size() ? grown : maxBytes);
         }
-        if (read == 0) break;  // the file got shorter since its size was taken
-        done += read;
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), out.data() + got, ChunkOf(out.size() - got), &read, nullptr)) {
+            const FsStatus status = LastFailure();
+            out.clear();
+            return status;
+        }
+        if (read == 0) break;
+        got += read;
     }
-    out.resize(done);
+    out.resize(got);
     return FsStatus::Ok();
 }
 
@@ -274,8 +295,10 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     const DWORD attributes = AttributesOf(path);
     const bool replacing = attributes != kNoAttributes;
     if (HasFolderAttribute(attributes)) return {FsError::AccessDenied, ERROR_ACCESS_DENIED};
+    // The program's own check: a rename over a read-only file is not refused
+    // everywhere (wine allows it), and the program must not do it.
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return {FsError::ReadOnly, ERROR_ACCESS_DENIED};
+        return {FsError::ReadOnly};
     }
 
     auto [temporary, file] = CreateTemporaryBeside(path);

@@ -2,16 +2,7 @@
 
 #include "platform/win32_api_win.h"
 
-#include <limits>
-
 namespace tolvaner::platform::win {
-
-// Texts longer than an int can count are not names or paths; they are cut
-// rather than overflow the API's lengths.
-static int ApiLength(std::size_t size) {
-    constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    return static_cast<int>(size < kMax ? size : kMax);
-}
 
 std::wstring WideFromUtf8(std::string_view utf8) {
     if (utf8.empty()) return {};
