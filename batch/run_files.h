@@ -30,6 +30,8 @@ enum class FileOutcome {
     Filtered,     // a run without writing: accepted by the filter, not written
 };
 
+// The views point into the job's SosFullName and DstFullName: valid for the
+// length of the afterFile call.
 struct FileReport {
     int index = 0;  // 1 to count
     int count = 0;

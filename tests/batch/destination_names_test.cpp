@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct NamingCase {
     const char* dstPath;
     std::vector<std::string> expected;  // DstFile(1), DstFile(2)
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.name; }
 
 class DestinationNames : public ::testing::TestWithParam<NamingCase> {};
 

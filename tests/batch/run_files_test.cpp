@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -246,6 +247,9 @@ struct ModeCase {
     char writtenDrive;
     fs::path written;
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 class RunFilesModes : public RunFilesTest, public ::testing::WithParamInterface<ModeCase> {};
 
