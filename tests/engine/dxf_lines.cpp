@@ -1,0 +1,79 @@
+#include "tests/engine/dxf_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/line_splitter.h"
+
+namespace tolvaner::engine::testing {
+namespace {
+
+// Blanks and CR count in DXF lines, and CP932 bytes are no UTF-8: show them all.
+std::string Escaped(std::string_view line) {
+    std::string out = "\"";
+    for (char ch : line) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte >= 0x7F || byte == '"' || byte == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+LineList FixtureLines(std::string_view text) {
+    LineList lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
+        lines.emplace_back(text.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return lines;
+}
+
+LineList LinesOf(const DxfLineBuffer& buffer) {
+    LineList lines;
+    lines.reserve(static_cast<std::size_t>(buffer.Count()));
+    for (int i = 1; i <= buffer.Count(); ++i) lines.emplace_back(buffer.Line(i));
+    return lines;
+}
+
+void LoadBytes(DxfLineBuffer& buffer, std::string_view bytes) {
+    buffer.SpareBytes().assign(bytes);
+    ASSERT_TRUE(AdoptSpareBytesAsLines(buffer)) << "fixture of more than MaxLines lines";
+}
+
+std::string WithCrLf(const LineList& lines) {
+    std::string bytes;
+    for (const auto& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+::testing::AssertionResult SameLines(const LineList& expected, const LineList& actual) {
+    const auto [e, a] =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    if (e == expected.end() && a == actual.end()) return ::testing::AssertionSuccess();
+    const auto line = static_cast<std::size_t>(e - expected.begin()) + 1;
+    auto failure = ::testing::AssertionFailure();
+    failure << "first difference at line " << line << ": expected "
+            << (e == expected.end() ? std::string("no more lines") : Escaped(*e)) << ", got "
+            << (a == actual.end() ? std::string("no more lines") : Escaped(*a)) << " ("
+            << expected.size() << " lines expected, " << actual.size() << " given)";
+    if (line > 1) failure << "; line " << line - 1 << " is " << Escaped(expected[line - 2]);
+    return failure;
+}
+
+::testing::AssertionResult SameLines(const LineList& expected, const DxfLineBuffer& actual) {
+    return SameLines(expected, LinesOf(actual));
+}
+
+}  // namespace tolvaner::engine::testing
