@@ -81,8 +81,10 @@ public:
     // Replaces (or creates) the file with `content` atomically: a temporary
     // file in the same folder is written, flushed (to the device when a file
     // is replaced), and renamed over the destination, which keeps its
-    // permissions. A read-only destination is refused (ReadOnly). On any
-    // failure the destination is as it was and no temporary file remains.
+    // permissions. A read-only destination is refused (ReadOnly). Through a
+    // symbolic link the file it points to is replaced, and the link stays.
+    // On any failure the destination is as it was and no temporary file
+    // remains.
     FsStatus ReplaceFile(std::string_view path, std::string_view content);
 
 private:

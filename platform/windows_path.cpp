@@ -35,6 +35,13 @@ bool IsValidName(std::string_view name) {
                        [](char c) { return IsValidNameChar(static_cast<unsigned char>(c)); });
 }
 
+// Windows drops the dots and blanks at the end of a name ("a.dxf. " is
+// "a.dxf"). Done for every name, so that a normal form parses to itself.
+std::string_view WithoutTrailingDotsAndBlanks(std::string_view name) {
+    const auto last = name.find_last_not_of(". ");
+    return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+}
+
 // --- code points, for wildcards and the order of names ---
 
 // Decodes one UTF-8 character at `pos` and advances past it. A byte that
@@ -208,7 +215,8 @@ std::optional<ParsedPath> ParseWindowsPath(std::string_view path) {
 
     while (!rest.empty()) {
         const auto end = rest.find(kSeparator);
-        const std::string_view name = rest.substr(0, end);
+        std::string_view name = rest.substr(0, end);
+        if (name != "." && name != "..") name = WithoutTrailingDotsAndBlanks(name);
         if (!name.empty()) {
             if (!IsValidName(name)) return std::nullopt;
             parsed.components.emplace_back(name);

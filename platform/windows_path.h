@@ -3,8 +3,9 @@
 // program speaks these everywhere; FileSystem maps them to the machine.
 //
 // Forward slashes are taken as backslashes, doubled backslashes as one, a
-// trailing backslash is dropped (but for a drive's root), and "." and ".."
-// are resolved, as Windows does. UNC paths ("\\server\share") are not
+// trailing backslash is dropped (but for a drive's root), dots and blanks at
+// the end of a name are dropped ("a.dxf." is "a.dxf"), and "." and ".." are
+// resolved, as Windows does. UNC paths ("\\server\share") are not
 // supported and do not parse.
 
 #include <optional>
@@ -16,8 +17,8 @@ namespace tolvaner::platform {
 
 // The parts of a path as written.
 struct ParsedPath {
-    char drive = 0;         // upper-case letter, 0 when the path names none
-    bool rooted = false;    // the path part begins with "\" ("C:\a", "\a")
+    char drive = 0;                       // upper-case letter, 0 when the path names none
+    bool rooted = false;                  // the path part begins with "\" ("C:\a", "\a")
     std::vector<std::string> components;  // "." and ".." still in
 };
 

@@ -119,6 +119,7 @@ TEST_F(FileSystemTest, FromNativePathMapsOntoTheDrives) {
     EXPECT_EQ(files.FromNativePath("relative/path"), std::nullopt);
     EXPECT_EQ(files.FromNativePath(C("a:b")), std::nullopt);  // no Windows name
     EXPECT_EQ(files.FromNativePath(C("a\\b")), std::nullopt);
+    EXPECT_EQ(files.FromNativePath(C("name.")), std::nullopt);
 }
 
 TEST_F(FileSystemTest, ListsSubfoldersAndMatchingFilesSorted) {

@@ -73,6 +73,8 @@ const ResolveCase kResolveCases[] = {
     {"RootOfDriveWithoutCurrentFolder", "E:\\a", "E:\\a"},
     {"JapaneseNames", "C:\\図面\\ﾌｧｲﾙ.dxf", "C:\\図面\\ﾌｧｲﾙ.dxf"},
     {"BlanksKept", "C:\\a b\\ c", "C:\\a b\\ c"},
+    {"TrailingDotsAndBlanksDropped", "C:\\a. \\b.dxf.", "C:\\a\\b.dxf"},
+    {"NameOfDotsOnlyDropped", "C:\\a\\...\\b", "C:\\a\\b"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResolveWindowsPathTest, ::testing::ValuesIn(kResolveCases),
