@@ -42,6 +42,14 @@ std::string FirstLines(const std::string& bytes, int lines) {
     return bytes.substr(0, end);
 }
 
+// Appended rather than "L" + to_string(n), which GCC 12 at -O3 warns about
+// wrongly (-Wrestrict).
+std::string Numbered(std::string_view stem, int n) {
+    std::string name(stem);
+    name += std::to_string(n);
+    return name;
+}
+
 SettingsRecord SmallRecord() {
     SettingsRecord r;
     r.IniCheck = {1, 0, 1, 0, 0, 0, 0, 0, 1};
@@ -113,7 +121,7 @@ TEST(SettingsFile, ReadsBackWhatWasWritten) {
     record.IniPattern = "-1";  // no pattern highlighted
     record.IniDstPath = "";    // no destination chosen yet: an empty line
     record.IniSaveMode = 0;
-    for (int s = 4; s < kIniLayerSlots; ++s) record.IniLayer[s] = "名" + std::to_string(s);
+    for (int s = 4; s < kIniLayerSlots; ++s) record.IniLayer[s] = Numbered("名", s);
 
     SettingsParse parse = ParseSettings(SettingsBytes(record, 0));
     ASSERT_TRUE(parse.ok());
@@ -134,7 +142,7 @@ TEST(SettingsFile, KeepsAListOfMaxLayersAsItsCountAndFirstNames) {
     // and names 1 to 255; the 256th has no line of its own.
     SettingsRecord record;
     record.IniLayer[0] = "256";
-    for (int s = 1; s < kIniLayerSlots; ++s) record.IniLayer[s] = "L" + std::to_string(s);
+    for (int s = 1; s < kIniLayerSlots; ++s) record.IniLayer[s] = Numbered("L", s);
     std::string bytes = SettingsBytes(record, 0);
     EXPECT_EQ(bytes.find("L256"), std::string::npos);
 
