@@ -38,8 +38,8 @@ TEST_F(FileSystemTest, StartsOnRootOfFirstDrive) {
 TEST(FileSystemStart, TakesDriveAndFolderFromWorkingDirectory) {
     const fs::path cwd = native::CurrentWorkingDirectory();
     ASSERT_FALSE(cwd.empty());
-    ASSERT_TRUE(cwd.has_parent_path() && cwd != cwd.root_path())
-        << "the tests need a working directory below /";
+    if (cwd == cwd.root_path())
+        GTEST_SKIP() << "the working directory is the root; no folder to map";
     TempDrives drives;
     // D: on "/", E: on the parent of the working directory: the longer root wins.
     DriveTable table = drives.table();
