@@ -10,8 +10,8 @@
 namespace tolvaner::platform {
 
 struct DriveEntry {
-    char letter;                  // upper case
-    std::filesystem::path root;   // the machine's folder the drive's root stands for
+    char letter;                 // upper case
+    std::filesystem::path root;  // the machine's folder the drive's root stands for
 };
 
 class DriveTable {
