@@ -1,0 +1,25 @@
+// The window program: the machine's drives, the Qt dialogs, and the settings
+// file tolvaner.ini in the folder the program starts in.
+
+#include <QApplication>
+#include <string>
+
+#include "platform/drive_table.h"
+#include "platform/file_system.h"
+#include "ui/frmdxf.h"
+#include "ui/toolkit/qt_dialogs.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+
+    tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
+    tolvaner::ui::toolkit::QtDialogs dialogs;
+    // Fixed at start: the folder current now, whatever the folder commands
+    // make current later.
+    const std::string settingsFilePath = fs.FullPath("tolvaner.ini").value_or("tolvaner.ini");
+
+    tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
+    dialogs.SetParent(window.form.Widget());
+    window.Show();
+    return QApplication::exec();
+}

@@ -1,0 +1,122 @@
+#include "ui/frmdxf.h"
+
+#include <QStringList>
+#include <utility>
+
+#include "ui/japanese_font.h"
+#include "ui/toolkit/control_name.h"
+
+namespace tolvaner::ui {
+namespace {
+
+using toolkit::IndexedName;
+using toolkit::TwipsRect;
+
+// The client area, in twips.
+constexpr int kClientWidth = 5580;
+constexpr int kClientHeight = 6180;
+
+// The three page frames lie at one place, the tab strip's page area.
+constexpr TwipsRect kPageArea{420, 1155, 4845, 4005};
+
+toolkit::ControlArray<toolkit::Frame> MakePageFrames(QWidget* client) {
+    toolkit::ControlArray<toolkit::Frame> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.Add(client, IndexedName(QStringLiteral("fraTab"), i),
+                   QStringLiteral("F") + QString::number(i), kPageArea);
+    }
+    return frames;
+}
+
+toolkit::ControlArray<toolkit::Menu> MakeMenu(QMenuBar* bar, const QString& group,
+                                              const QString& caption) {
+    toolkit::ControlArray<toolkit::Menu> menus;
+    menus.Add(bar, IndexedName(group, 0), caption);
+    return menus;
+}
+
+toolkit::ControlArray<toolkit::MenuEntry> MakeEntries(toolkit::Menu& menu, const QString& group,
+                                                      const QStringList& captions) {
+    toolkit::ControlArray<toolkit::MenuEntry> entries;
+    for (int i = 0; i < captions.size(); ++i) {
+        entries.Add(menu, IndexedName(group, i), captions[i]);
+    }
+    return entries;
+}
+
+}  // namespace
+
+frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
+               std::string settingsFile, std::function<void()> endProgram)
+    : fs(fileSystem),
+      dialogs(dialogSet),
+      settingsFilePath(std::move(settingsFile)),
+      // Every control but lblLayer takes the window's font.
+      form(QStringLiteral("frmdxf"), QStringLiteral("Ｔｏｌｖａｎｅｒ　Ver 1.0"), kClientWidth,
+           kClientHeight, JapaneseFont(9)),
+      tabDxf(form.Client(), QStringLiteral("tabDxf"),
+             {QStringLiteral("削除要素とレイヤー"), QStringLiteral("処理対象ファイル"),
+              QStringLiteral("処理ファイルの保存先")},
+             {210, 735, 5265, 4635}),
+      fraTab(MakePageFrames(form.Client())),
+      elementLayerPage(*this, fraTab(0).Widget()),
+      sourceFilesPage(*this, fraTab(1).Widget(), fs),
+      destinationPage(*this, fraTab(2).Widget(), fs),
+      cmdAct(form.Client(), QStringLiteral("cmdAct"), QStringLiteral("実行"),
+             {630, 5565, 1065, 435}),
+      cmdCansel(form.Client(), QStringLiteral("cmdCansel"), QStringLiteral("ｷｬﾝｾﾙ"),
+                {2100, 5565, 1065, 435}),
+      cmdEnd(form.Client(), QStringLiteral("cmdEnd"), QStringLiteral("終了"),
+             {3570, 5565, 1065, 435}),
+      mnuFile(MakeMenu(form.MenuBar(), QStringLiteral("mnuFile"), QStringLiteral("ﾌｧｲﾙ(&F)"))),
+      mnuFileSub(MakeEntries(mnuFile(0), QStringLiteral("mnuFileSub"),
+                             {QStringLiteral("-"), QStringLiteral("終了(&X)")})),
+      mnuHelp(MakeMenu(form.MenuBar(), QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)"))),
+      mnuHelpSub(
+          MakeEntries(mnuHelp(0), QStringLiteral("mnuHelpSub"),
+                      {QStringLiteral("Tolvaner　の使い方"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")})),
+      endProgram_(std::move(endProgram)) {
+    ConnectEvents();
+}
+
+void frmdxf::ConnectEvents() {
+    form.Closed = [this] { EndProgram(); };
+    tabDxf.Click = [this] { tabDxf_Click(); };
+    cmdCansel.Click = [this] { cmdCansel_Click(); };
+    cmdEnd.Click = [this] { cmdEnd_Click(); };
+    for (int i = 0; i < mnuFileSub.Count(); ++i) {
+        mnuFileSub(i).Click = [this, i] { mnuFileSub_Click(i); };
+    }
+    // The Help entries do nothing.
+}
+
+void frmdxf::Load() {
+    loaded_ = true;
+    fraTab(0).ZOrder(0);
+}
+
+void frmdxf::Show() {
+    if (!loaded_) Load();
+    form.Show();
+}
+
+void frmdxf::SaveSettings() {
+    // Writing the settings file comes with the settings format.
+    EndProgram();
+}
+
+void frmdxf::EndProgram() {
+    if (endProgram_) endProgram_();
+}
+
+void frmdxf::tabDxf_Click() { fraTab(tabDxf.SelectedItem().Index - 1).ZOrder(0); }
+
+void frmdxf::cmdCansel_Click() { EndProgram(); }
+
+void frmdxf::cmdEnd_Click() { SaveSettings(); }
+
+void frmdxf::mnuFileSub_Click(int index) {
+    if (index == 1) cmdEnd_Click();
+}
+
+}  // namespace tolvaner::ui

@@ -1,0 +1,84 @@
+#pragma once
+// The program's one window, frmdxf: a tab strip with three pages, the run,
+// cancel and exit buttons below it, and a menu bar. The window owns all state
+// that lives as long as the program; its pages own their controls and reach
+// that state through the window. Ending the program is one injected call, so
+// that tests can see it asked for and go on.
+
+#include <functional>
+#include <string>
+
+#include "engine/dxf_line_buffer.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "ui/destination_page.h"
+#include "ui/element_layer_page.h"
+#include "ui/source_files_page.h"
+#include "ui/toolkit/command_button.h"
+#include "ui/toolkit/control_array.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/frame.h"
+#include "ui/toolkit/menu.h"
+#include "ui/toolkit/tab_strip.h"
+
+namespace tolvaner::ui {
+
+class frmdxf {
+public:
+    // settingsFilePath: the full path of the settings file. endProgram ends
+    // the program at once; nothing of the window runs after it on purpose.
+    frmdxf(platform::FileSystem& fs, platform::Dialogs& dialogs, std::string settingsFilePath,
+           std::function<void()> endProgram);
+    frmdxf(const frmdxf&) = delete;
+    frmdxf& operator=(const frmdxf&) = delete;
+
+    // The Load event: once, before the window is first shown. Ends with
+    // page 1 (fraTab(0)) in front.
+    void Load();
+    // Runs Load if it has not run yet, then shows the window centred on the
+    // screen.
+    void Show();
+
+    // Exit through cmdEnd or the File menu: saves the settings and ends.
+    void SaveSettings();
+
+    // --- the platform ---
+    platform::FileSystem& fs;
+    platform::Dialogs& dialogs;
+    const std::string settingsFilePath;
+
+    // --- state for the life of the program ---
+    engine::DxfLineBuffer SourceLines;
+    engine::DxfLineBuffer ResultLines;
+    int saveMode = 0;   // the SaveMode; 0 until a naming option is chosen
+    int blackMode = 0;  // 1: every kept entity gets colour 7
+
+    // --- controls; a container comes before what it holds ---
+    toolkit::Form form;
+    toolkit::TabStrip tabDxf;
+    toolkit::ControlArray<toolkit::Frame> fraTab;  // the page frames of tabs 1 to 3
+    ElementLayerPage elementLayerPage;             // in fraTab(0)
+    SourceFilesPage sourceFilesPage;               // in fraTab(1)
+    DestinationPage destinationPage;               // in fraTab(2)
+    toolkit::CommandButton cmdAct;
+    toolkit::CommandButton cmdCansel;
+    toolkit::CommandButton cmdEnd;
+    toolkit::ControlArray<toolkit::Menu> mnuFile;
+    toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
+    toolkit::ControlArray<toolkit::Menu> mnuHelp;
+    toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
+
+private:
+    void ConnectEvents();
+    void EndProgram();
+
+    void tabDxf_Click();
+    void cmdCansel_Click();
+    void cmdEnd_Click();
+    void mnuFileSub_Click(int index);
+
+    std::function<void()> endProgram_;
+    bool loaded_ = false;
+};
+
+}  // namespace tolvaner::ui

@@ -1,0 +1,111 @@
+#include "ui/toolkit/combo_box.h"
+
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+
+#include "ui/toolkit/control_name.h"
+
+namespace tolvaner::ui::toolkit {
+
+SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect place)
+    : widget_(new QWidget(parent)),
+      edit_(new QLineEdit(widget_.get())),
+      list_(new QListWidget(widget_.get())),
+      keys_(std::make_unique<KeyPressWatcher>([this](int code) {
+          if (KeyPress) KeyPress(code);
+      })) {
+    NameControl(widget_.get(), name, "ComboBox");
+    Place(widget_.get(), place);
+    const QRect area = ToPixels(place);
+    const int editHeight = edit_->sizeHint().height();
+    edit_->setGeometry(0, 0, area.width(), editHeight);
+    list_->setGeometry(0, editHeight, area.width(), area.height() - editHeight);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setUniformItemSizes(true);
+    list_->setFocusPolicy(Qt::NoFocus);  // the keyboard stays in the edit field
+    widget_->setFocusProxy(edit_);
+    edit_->installEventFilter(keys_.get());
+
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, widget_.Receiver(), [this] {
+        const int index = ListIndex();
+        if (index < 0) return;
+        {
+            const QSignalBlocker blocker(edit_);
+            edit_->setText(List(index));
+        }
+        if (Click) Click();
+    });
+    QObject::connect(edit_, &QLineEdit::textEdited, widget_.Receiver(),
+                     [this] { HighlightEntryEqualToText(); });
+}
+
+void SimpleComboBox::SetText(const QString& text) {
+    {
+        const QSignalBlocker blocker(edit_);
+        edit_->setText(text);
+    }
+    HighlightEntryEqualToText();
+}
+
+void SimpleComboBox::AddItem(const QString& text) {
+    const QSignalBlocker blocker(list_);
+    list_->addItem(text);
+}
+
+bool SimpleComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return false;
+    const QSignalBlocker blocker(list_);
+    delete list_->takeItem(index);
+    return true;
+}
+
+void SimpleComboBox::Clear() {
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+    }
+    const QSignalBlocker blocker(edit_);
+    edit_->clear();
+}
+
+QString SimpleComboBox::List(int index) const {
+    return index >= 0 && index < ListCount() ? list_->item(index)->text() : QString();
+}
+
+int SimpleComboBox::ListIndex() const {
+    const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+bool SimpleComboBox::SetListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return false;
+    if (index == ListIndex()) return true;
+    Highlight(index);
+    if (index >= 0) {
+        const QSignalBlocker blocker(edit_);
+        edit_->setText(List(index));
+    }
+    if (Click) Click();
+    return true;
+}
+
+void SimpleComboBox::HighlightEntryEqualToText() {
+    const QString text = Text();
+    int found = -1;
+    for (int i = 0; i < ListCount() && found < 0; ++i) {
+        if (list_->item(i)->text() == text) found = i;
+    }
+    Highlight(found);
+}
+
+void SimpleComboBox::Highlight(int index) {
+    const QSignalBlocker blocker(list_);
+    if (index < 0) {
+        list_->clearSelection();
+        list_->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    } else {
+        list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+}  // namespace tolvaner::ui::toolkit

@@ -1,0 +1,198 @@
+#include "ui/toolkit/dir_list.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <utility>
+
+#include "platform/windows_path.h"
+#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/text.h"
+
+namespace tolvaner::ui::toolkit {
+
+// Enter opens the highlighted folder, and goes no further.
+class DirList::KeyWatcher : public QObject {
+public:
+    KeyWatcher(QObject* parent, DirList& list) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                list_.OpenHighlighted();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DirList& list_;
+};
+
+// Draws rows as a tree: an open folder icon and one step of indent per level
+// for the ancestors, a closed one one level below the open folder for the
+// subfolders. The rows are plain texts, so that a folder of many subfolders
+// fills the list in one call.
+class DirList::Delegate : public QStyledItemDelegate {
+public:
+    Delegate(QObject* parent, const DirList& list) : QStyledItemDelegate(parent), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + Indent(index.row()));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += Indent(index.row());
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool ancestor = index.row() < list_.AncestorCount();
+        const QStyle* style =
+            option->widget != nullptr ? option->widget->style() : QApplication::style();
+        option->icon =
+            style->standardIcon(ancestor ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+
+private:
+    static constexpr int kIndentPixels = 8;
+    int Indent(int row) const {
+        const int level = row < list_.AncestorCount() ? row : list_.AncestorCount();
+        return level * kIndentPixels;
+    }
+    const DirList& list_;
+};
+
+DirList::DirList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
+    : widget_(new QListWidget(parent)), fs_(fs), keyWatcher_(new KeyWatcher(widget_.get(), *this)) {
+    NameControl(widget_.get(), name, "DirListBox");
+    Place(widget_.get(), place);
+    widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    widget_->setUniformItemSizes(true);
+    widget_->setItemDelegate(new Delegate(widget_.get(), *this));
+    widget_->installEventFilter(keyWatcher_);
+
+    // The folder current at start; an unreadable one leaves the list empty.
+    std::string start = fs_.CurrentFolder(fs_.CurrentDrive());
+    if (auto listing = Read(start)) {
+        Show(std::move(listing.value));
+    } else {
+        path_ = start;
+    }
+
+    QObject::connect(widget_.get(), &QListWidget::currentRowChanged, widget_.Receiver(),
+                     [this](int row) {
+                         if (row < 0) return;
+                         listIndex_ = row - AncestorCount();
+                         if (Click) Click();
+                     });
+    QObject::connect(widget_.get(), &QListWidget::itemDoubleClicked, widget_.Receiver(),
+                     [this] { OpenHighlighted(); });
+}
+
+DirList::~DirList() = default;
+
+QString DirList::Path() const { return ToQString(path_); }
+
+platform::FsStatus DirList::SetPath(const QString& path) {
+    const std::optional<std::string> full = fs_.FullPath(ToUtf8(path));
+    if (!full) return {platform::FsError::InvalidPath, 0};
+    auto listing = Read(*full);
+    if (!listing) return listing.status;
+    const bool changed = listing.value.path != path_;
+    Show(std::move(listing.value));
+    if (changed && Change) Change();
+    return platform::FsStatus::Ok();
+}
+
+platform::FsStatus DirList::Refresh() {
+    auto listing = Read(path_);
+    if (!listing) return listing.status;
+    Show(std::move(listing.value));
+    return platform::FsStatus::Ok();
+}
+
+QString DirList::List(int index) const {
+    if (index >= 0 && index < ListCount()) {
+        const std::string& name = subfolders_[static_cast<std::size_t>(index)];
+        return ToQString(path_.back() == '\\' ? path_ + name : path_ + '\\' + name);
+    }
+    if (index < 0 && -index <= AncestorCount()) {
+        return ToQString(ancestors_[static_cast<std::size_t>(AncestorCount() + index)]);
+    }
+    return {};
+}
+
+bool DirList::SetListIndex(int index) {
+    if (index < -AncestorCount() || index >= ListCount()) return false;
+    if (index == listIndex_) return true;
+    {
+        const QSignalBlocker blocker(widget_.get());
+        widget_->setCurrentRow(index + AncestorCount());
+    }
+    listIndex_ = index;
+    if (Click) Click();
+    return true;
+}
+
+platform::FsResult<DirList::Listing> DirList::Read(const std::string& normalPath) const {
+    platform::FsResult<Listing> result;
+    if (const platform::FsStatus readable = fs_.CanOpenFolder(normalPath); !readable) {
+        result.status = readable;
+        return result;
+    }
+    auto subfolders = fs_.ListSubfolders(normalPath);
+    if (!subfolders) {
+        result.status = subfolders.status;
+        return result;
+    }
+    Listing& listing = result.value;
+    listing.path = normalPath;
+    listing.subfolders = std::move(subfolders.value);
+    for (std::string folder = normalPath;; folder = platform::ParentOf(folder)) {
+        listing.ancestors.insert(listing.ancestors.begin(), folder);
+        if (platform::ParentOf(folder) == folder) break;
+    }
+    return result;
+}
+
+void DirList::Show(Listing listing) {
+    path_ = std::move(listing.path);
+    ancestors_ = std::move(listing.ancestors);
+    subfolders_ = std::move(listing.subfolders);
+    listIndex_ = -1;
+
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(ancestors_.size() + subfolders_.size()));
+    for (const std::string& folder : ancestors_) {
+        const std::string name = platform::NameOf(folder);
+        // A root shows as the drive, in lower case like the drive list ("c:\").
+        rows.append(name.empty() ? ToQString(folder).toLower() : ToQString(name));
+    }
+    for (const std::string& name : subfolders_) rows.append(ToQString(name));
+
+    const QSignalBlocker blocker(widget_.get());
+    widget_->clear();
+    widget_->addItems(rows);
+    widget_->setCurrentRow(AncestorCount() - 1);
+}
+
+void DirList::OpenHighlighted() {
+    // A user's opening that fails leaves the list as it was.
+    if (!SetPath(List(listIndex_))) QApplication::beep();
+}
+
+}  // namespace tolvaner::ui::toolkit

@@ -1,0 +1,38 @@
+#pragma once
+// Tab strip: a row of tabs over a page area that the window's page frames
+// cover. SelectedItem().Index is the chosen tab, counted from 1. Click is
+// raised by every click on a tab, the chosen one included, after the choice
+// has moved, and when code chooses another tab (before the setter returns).
+
+#include <QStringList>
+#include <QTabWidget>
+#include <functional>
+
+#include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/twips.h"
+
+namespace tolvaner::ui::toolkit {
+
+class TabStrip {
+public:
+    struct Tab {
+        int Index;  // from 1
+    };
+
+    TabStrip(QWidget* parent, const QString& name, const QStringList& captions, TwipsRect place);
+
+    Tab SelectedItem() const { return {widget_->currentIndex() + 1}; }
+    // Refuses (returns false) a position that is no tab's.
+    bool SelectItem(int index);
+    int TabCount() const { return widget_->count(); }
+    QString Caption(int index) const { return widget_->tabText(index - 1); }
+
+    QTabWidget* Widget() const { return widget_.get(); }
+
+    std::function<void()> Click;
+
+private:
+    OwnedWidget<QTabWidget> widget_;
+};
+
+}  // namespace tolvaner::ui::toolkit

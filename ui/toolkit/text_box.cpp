@@ -1,0 +1,55 @@
+#include "ui/toolkit/text_box.h"
+
+#include <QSignalBlocker>
+
+#include "ui/toolkit/control_name.h"
+
+namespace tolvaner::ui::toolkit {
+namespace {
+
+QWidget* MakeField(QWidget* parent, TextBoxStyle style) {
+    if (style == TextBoxStyle::SingleLine) return new QLineEdit(parent);
+    auto* plain = new QPlainTextEdit(parent);
+    plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+    plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    plain->setTabChangesFocus(true);
+    return plain;
+}
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent, const QString& name, TwipsRect place, TextBoxStyle style)
+    : widget_(MakeField(parent, style)), keys_(std::make_unique<KeyPressWatcher>([this](int code) {
+          if (KeyPress) KeyPress(code);
+      })) {
+    NameControl(widget_.get(), name, "TextBox");
+    Place(widget_.get(), place);
+    widget_->installEventFilter(keys_.get());
+    auto changed = [this] {
+        if (Change) Change();
+    };
+    if (style == TextBoxStyle::SingleLine) {
+        line_ = static_cast<QLineEdit*>(widget_.get());
+        QObject::connect(line_, &QLineEdit::textEdited, widget_.Receiver(), changed);
+    } else {
+        plain_ = static_cast<QPlainTextEdit*>(widget_.get());
+        QObject::connect(plain_, &QPlainTextEdit::textChanged, widget_.Receiver(), changed);
+    }
+}
+
+QString TextBox::Text() const { return line_ != nullptr ? line_->text() : plain_->toPlainText(); }
+
+void TextBox::SetText(const QString& text) {
+    if (text == Text()) return;
+    {
+        const QSignalBlocker blocker(widget_.get());
+        if (line_ != nullptr) {
+            line_->setText(text);
+        } else {
+            plain_->setPlainText(text);
+        }
+    }
+    if (Change) Change();
+}
+
+}  // namespace tolvaner::ui::toolkit
