@@ -62,10 +62,28 @@ bool AppendStrict(std::string_view piece, std::wstring& wide) {
     return true;
 }
 
+// CP932 has nothing beyond the BMP, and the system gives a "?" for each half
+// of a surrogate pair: one U+FFFD for the pair keeps it one "?" per character.
+std::wstring OneUnitPerCharacter(std::wstring wide) {
+    const auto isLow = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i, ++out) {
+        const bool isHigh = wide[i] >= 0xD800 && wide[i] <= 0xDBFF;
+        if (isHigh && i + 1 < wide.size() && isLow(wide[i + 1])) {
+            wide[out] = L'\xFFFD';
+            ++i;
+        } else {
+            wide[out] = wide[i];
+        }
+    }
+    wide.resize(out);
+    return wide;
+}
+
 }  // namespace
 
 ConvertedText ToCodePage(std::string_view utf8) {
-    const std::wstring wide = win::WideFromUtf8(utf8);
+    const std::wstring wide = OneUnitPerCharacter(win::WideFromUtf8(utf8));
     bool usedDefault = false;
     ConvertedText result;
     result.text = CodePageFromWide(wide, &usedDefault);

@@ -44,15 +44,19 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
-# One server for the whole run (-p keeps it up between the test processes),
-# and a prefix made before the first test, not by it.
+# The prefix is made first; the second drive is linked in while no server
+# runs, since wine reads the drive letters when its services start. Then one
+# server for the whole run (-p keeps it up between the test processes), so
+# that no test waits for wine to start, and ctest waits for no server.
 mkdir -p "$WINEPREFIX"
-"$wineserver" -p
 "$wine" wineboot -i >/dev/null 2>&1
-
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 mkdir -p "$scratch/drive-t"
 ln -s "$scratch/drive-t" "$WINEPREFIX/dosdevices/t:"
 export TOLVANER_TEST_DRIVE=T
+"$wineserver" -p
+"$wine" wineboot >/dev/null 2>&1
 
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?

@@ -24,8 +24,8 @@ TEST(CodePage932, ToCodePageReportsBestFitAndDefault) {
     const ToCase cases[] = {
         {"Hiragana", "\xE3\x81\x82", "\x82\xA0", true},
         {"HalfWidthKatakana", "\xEF\xBD\xB1", "\xB1", true},
-        {"BestFitLatin", "\xC3\xA9", "e", false},     // U+00E9 becomes "e", no default used
-        {"NoForm", "\xF0\x9F\x98\x80", "??", false},  // U+1F600, a surrogate pair
+        {"BestFitLatin", "\xC3\xA9", "e", false},        // U+00E9 becomes "e", no default used
+        {"BeyondTheBmp", "a\U0001F600b", "a?b", false},  // a surrogate pair, one "?"
         {"InvalidUtf8", "a\xFF", "a?", false},
     };
     for (const ToCase& c : cases) {
