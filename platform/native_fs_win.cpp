@@ -162,8 +162,9 @@ std::pair<std::filesystem::path, FileHandle> CreateTemporaryBeside(
 }
 
 // Puts the written temporary file in the destination's place. An existing
-// destination is replaced by ReplaceFileW, which keeps its attributes and
-// access rights; a new one is a plain rename.
+// destination goes through ReplaceFileW, which keeps its attributes and access
+// rights; its old content is moved to a backup name meanwhile, so that every
+// failure can leave it where it was. A new one is a plain rename.
 FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
                        bool replacing) {
     if (!replacing) {
@@ -173,19 +174,16 @@ FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesy
         }
         return LastFailure();
     }
-    if (ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
+    const std::filesystem::path backup = temporary.native() + L".old";
+    if (ReplaceFileW(path.c_str(), temporary.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        DeleteFileW(backup.c_str());
         return FsStatus::Ok();
     }
     const DWORD code = GetLastError();
-    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-        // The old file is already gone and the new content still has the
-        // temporary name: finish with a plain rename rather than lose both.
-        if (MoveFileExW(temporary.c_str(), path.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return FsStatus::Ok();
-        }
-        return LastFailure();
+    // Only here has the old file left its name (for the backup's): it goes back.
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     return Failure(code);
 }
