@@ -1,7 +1,7 @@
 #include "ui/destination_page.h"
 
 #include "ui/frmdxf.h"
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui {
 namespace {

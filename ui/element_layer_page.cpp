@@ -3,7 +3,7 @@
 #include "ui/entity_table.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
 
 namespace tolvaner::ui {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ui/japanese_font.h"
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QStylePainter>
 #include <algorithm>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 namespace {
@@ -49,8 +49,7 @@ protected:
 
 CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption, TwipsRect place)
     : widget_(new CompactCheckBox(caption, parent)) {
-    NameControl(widget_.get(), name, "CheckBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "CheckBox", place);
     // clicked comes from the user only; code goes through SetValue.
     QObject::connect(widget_.get(), &QCheckBox::clicked, widget_.Receiver(), [this] {
         if (Click) Click();

@@ -3,7 +3,7 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 
@@ -14,8 +14,7 @@ SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect p
       keys_(std::make_unique<KeyPressWatcher>([this](int code) {
           if (KeyPress) KeyPress(code);
       })) {
-    NameControl(widget_.get(), name, "ComboBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "ComboBox", place);
     const QRect area = ToPixels(place);
     const int editHeight = edit_->sizeHint().height();
     edit_->setGeometry(0, 0, area.width(), editHeight);
@@ -54,8 +53,13 @@ void SimpleComboBox::AddItem(const QString& text) {
 
 bool SimpleComboBox::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) return false;
-    const QSignalBlocker blocker(list_);
-    delete list_->takeItem(index);
+    const int highlighted = ListIndex();
+    {
+        const QSignalBlocker blocker(list_);
+        delete list_->takeItem(index);
+    }
+    // The view would move the highlight to a neighbour of a removed entry.
+    Highlight(highlighted == index ? -1 : highlighted > index ? highlighted - 1 : highlighted);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/windows_path.h"
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
 
 namespace tolvaner::ui::toolkit {
@@ -78,8 +78,7 @@ private:
 
 DirList::DirList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
     : widget_(new QListWidget(parent)), fs_(fs), keyWatcher_(new KeyWatcher(widget_.get(), *this)) {
-    NameControl(widget_.get(), name, "DirListBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "DirListBox", place);
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
     widget_->setUniformItemSizes(true);
     widget_->setItemDelegate(new Delegate(widget_.get(), *this));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/windows_path.h"
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 namespace {
@@ -19,8 +19,7 @@ QString DriveText(char upperLetter) {
 DriveList::DriveList(QWidget* parent, const QString& name, TwipsRect place,
                      platform::FileSystem& fs)
     : widget_(new QComboBox(parent)), fs_(fs) {
-    NameControl(widget_.get(), name, "DriveListBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "DriveListBox", place);
     for (const platform::DriveEntry& drive : fs_.Drives().Entries()) {
         widget_->addItem(DriveText(drive.letter));
     }

@@ -3,15 +3,14 @@
 #include <QSignalBlocker>
 #include <QStringList>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
 
 namespace tolvaner::ui::toolkit {
 
 FileList::FileList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
     : widget_(new QListWidget(parent)), fs_(fs) {
-    NameControl(widget_.get(), name, "FileListBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "FileListBox", place);
     widget_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     widget_->setUniformItemSizes(true);
     path_ = fs_.CurrentFolder(fs_.CurrentDrive());

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -41,12 +41,17 @@ Form::Form(const QString& name, const QString& caption, int clientWidthTwips, in
 
 void Form::Show() {
     widget_->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        widget_->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, widget_->size(),
-                                          screen->availableGeometry())
-                          .topLeft());
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    auto centre = [this, screen](QSize size) {
+        if (screen == nullptr) return;
+        widget_->move(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry())
+                .topLeft());
+    };
+    centre(widget_->size());
     widget_->show();
+    // The frame's size is known once the window is shown.
+    centre(widget_->frameGeometry().size());
 }
 
 }  // namespace tolvaner::ui::toolkit

@@ -1,16 +1,15 @@
 #include "ui/toolkit/frame.h"
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 
 Frame::Frame(QWidget* parent, const QString& name, const QString& caption, TwipsRect place)
     : widget_(new QGroupBox(caption, parent)) {
-    NameControl(widget_.get(), name, "Frame");
     // A frame's controls cover its whole area, so it paints its background
     // and hides what lies behind it.
     widget_->setAutoFillBackground(true);
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "Frame", place);
 }
 
 void Frame::ZOrder(int position) {

@@ -1,18 +1,17 @@
 #include "ui/toolkit/label.h"
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 
 Label::Label(QWidget* parent, const QString& name, const QString& caption, TwipsRect place,
              Qt::Alignment alignment)
     : widget_(new QLabel(caption, parent)) {
-    NameControl(widget_.get(), name, "Label");
     widget_->setTextFormat(Qt::PlainText);
     widget_->setFrameStyle(QFrame::Box | QFrame::Plain);
     widget_->setLineWidth(1);
     widget_->setAlignment(alignment);
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "Label", place);
 }
 
 }  // namespace tolvaner::ui::toolkit

@@ -3,18 +3,17 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 
 ListBox::ListBox(QWidget* parent, const QString& name, TwipsRect place, SelectionStyle style)
     : widget_(new QListWidget(parent)), style_(style) {
-    NameControl(widget_.get(), name, "ListBox");
     widget_->setSelectionMode(style == SelectionStyle::Single
                                   ? QAbstractItemView::SingleSelection
                                   : QAbstractItemView::ExtendedSelection);
     widget_->setUniformItemSizes(true);
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "ListBox", place);
     QObject::connect(widget_.get(), &QListWidget::itemSelectionChanged, widget_.Receiver(), [this] {
         if (Click) Click();
     });
@@ -27,8 +26,15 @@ void ListBox::AddItem(const QString& text) {
 
 bool ListBox::RemoveItem(int index) {
     if (!InRange(index)) return false;
+    const int selected = style_ == SelectionStyle::Single ? ListIndex() : -1;
     const QSignalBlocker blocker(widget_.get());
     delete widget_->takeItem(index);
+    if (style_ == SelectionStyle::Single) {
+        // The view would select a neighbour of a removed entry.
+        widget_->clearSelection();
+        const int kept = selected == index ? -1 : selected > index ? selected - 1 : selected;
+        if (kept >= 0) widget_->setCurrentRow(kept, QItemSelectionModel::ClearAndSelect);
+    }
     return true;
 }
 

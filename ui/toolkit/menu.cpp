@@ -1,6 +1,6 @@
 #include "ui/toolkit/menu.h"
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 

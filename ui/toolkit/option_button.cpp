@@ -2,15 +2,27 @@
 
 #include <QSignalBlocker>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
+namespace {
+
+// The whole button takes clicks, as the classic control does, not only its
+// circle and caption.
+class WholeAreaRadioButton : public QRadioButton {
+public:
+    WholeAreaRadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
 
 OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption,
                            TwipsRect place)
-    : widget_(new QRadioButton(caption, parent)) {
-    NameControl(widget_.get(), name, "OptionButton");
-    Place(widget_.get(), place);
+    : widget_(new WholeAreaRadioButton(caption, parent)) {
+    SetUpControl(widget_.get(), name, "OptionButton", place);
     // The user's choice, by mouse or arrow keys; code sets with signals blocked.
     QObject::connect(widget_.get(), &QRadioButton::toggled, widget_.Receiver(), [this](bool on) {
         if (on && Click) Click();

@@ -5,7 +5,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 namespace {
@@ -29,7 +29,6 @@ private:
 TabStrip::TabStrip(QWidget* parent, const QString& name, const QStringList& captions,
                    TwipsRect place)
     : widget_(new QTabWidget(parent)) {
-    NameControl(widget_.get(), name, "TabStrip");
     // The pages are empty: the window's frames lie over the page area.
     for (const QString& caption : captions) widget_->addTab(new QWidget, caption);
     widget_->setCurrentIndex(0);
@@ -37,7 +36,7 @@ TabStrip::TabStrip(QWidget* parent, const QString& name, const QStringList& capt
     style->setParent(widget_->tabBar());  // a widget does not own its style
     widget_->tabBar()->setStyle(style);
     widget_->setUsesScrollButtons(false);
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "TabStrip", place);
 
     auto raise = [this] {
         if (Click) Click();

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "ui/toolkit/control_name.h"
+#include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 namespace {
@@ -22,8 +22,7 @@ TextBox::TextBox(QWidget* parent, const QString& name, TwipsRect place, TextBoxS
     : widget_(MakeField(parent, style)), keys_(std::make_unique<KeyPressWatcher>([this](int code) {
           if (KeyPress) KeyPress(code);
       })) {
-    NameControl(widget_.get(), name, "TextBox");
-    Place(widget_.get(), place);
+    SetUpControl(widget_.get(), name, "TextBox", place);
     widget_->installEventFilter(keys_.get());
     auto changed = [this] {
         if (Change) Change();

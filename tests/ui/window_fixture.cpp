@@ -1,0 +1,102 @@
+#include "tests/ui/window_fixture.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QTabBar>
+#include <QTest>
+#include <fstream>
+
+namespace tolvaner::ui::testing {
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            // No key of the keyboard types it: a key event carrying the text.
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+WindowFixture::WindowFixture() : fs(drives.table()) {}
+
+WindowFixture::~WindowFixture() { window.reset(); }
+
+frmdxf& WindowFixture::OpenWindow() {
+    window = std::make_unique<frmdxf>(fs, dialogs, settingsFilePath, [this] { ++endProgramCalls; });
+    window->Show();
+    QWidget* top = window->form.Widget();
+    top->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
+    return *window;
+}
+
+std::filesystem::path WindowFixture::Native(std::string_view programPath) const {
+    auto native = fs.NativePath(programPath);
+    EXPECT_TRUE(native.has_value()) << programPath;
+    return native.value_or(std::filesystem::path());
+}
+
+void WindowFixture::MakeFolder(std::string_view programPath) const {
+    std::error_code error;
+    std::filesystem::create_directories(Native(programPath), error);
+    ASSERT_FALSE(error) << programPath << ": " << error.message();
+}
+
+void WindowFixture::MakeFile(std::string_view programPath, std::string_view bytes) const {
+    support::TempDrives::WriteBytes(Native(programPath), bytes);
+}
+
+bool WindowFixture::SettingsFileExists() const {
+    return std::filesystem::exists(Native(settingsFilePath));
+}
+
+void WindowFixture::Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void WindowFixture::ClickTab(int index) {
+    QTabBar* bar = window->tabDxf.Widget()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index - 1).center());
+}
+
+void WindowFixture::ClickItem(QListWidget* list, int row, Qt::KeyboardModifiers modifiers) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+void WindowFixture::DoubleClickItem(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void WindowFixture::Type(QWidget* widget, const QString& text) {
+    widget->setFocus(Qt::MouseFocusReason);
+    TypeText(widget, text);
+}
+
+void WindowFixture::PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(widget, key, modifiers);
+}
+
+void WindowFixture::Choose(toolkit::MenuEntry& entry) { entry.Action()->trigger(); }
+
+void WindowFixture::CloseFromFrame() { window->form.Widget()->close(); }
+
+int WindowFixture::FrontPage() const {
+    QWidget* client = window->form.Client();
+    const QPoint middle = window->fraTab(0).Widget()->geometry().center();
+    QWidget* shown = client->childAt(middle);
+    for (int i = 0; i < window->fraTab.Count(); ++i) {
+        QWidget* frame = window->fraTab(i).Widget();
+        if (shown == frame || frame->isAncestorOf(shown)) return i;
+    }
+    return -1;
+}
+
+}  // namespace tolvaner::ui::testing

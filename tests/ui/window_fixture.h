@@ -1,0 +1,71 @@
+#pragma once
+// The real window on temporary drives C: and D:, with scripted dialogs, and
+// the user's gestures on its controls: clicks, typing, keys, choices in
+// lists. Tests lay out their folders first, then OpenWindow(), since the
+// lists read the folders when the window is made.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_drives.h"
+#include "ui/frmdxf.h"
+#include "ui/toolkit/command_button.h"
+#include "ui/toolkit/menu.h"
+
+namespace tolvaner::ui::testing {
+
+// Types text into a widget key by key, Japanese characters included.
+void TypeText(QWidget* widget, const QString& text);
+
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture();
+    ~WindowFixture() override;
+
+    // Makes the window, runs its Load and shows it; on the current drive
+    // and folder of `fs` as they stand.
+    frmdxf& OpenWindow();
+
+    // The machine's path of a program path on the temporary drives.
+    std::filesystem::path Native(std::string_view programPath) const;
+    // Makes a folder with its parents: MakeFolder("C:\\work\\a").
+    void MakeFolder(std::string_view programPath) const;
+    void MakeFile(std::string_view programPath, std::string_view bytes = "") const;
+    bool SettingsFileExists() const;
+
+    // --- the user's gestures ---
+    void Click(QWidget* widget);
+    void Click(toolkit::CommandButton& button) { Click(button.Widget()); }
+    // Clicks a tab of tabDxf (from 1).
+    void ClickTab(int index);
+    void ClickItem(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {});
+    void DoubleClickItem(QListWidget* list, int row);
+    void Type(QWidget* widget, const QString& text);
+    void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // Chooses a menu entry as a click on it does.
+    void Choose(toolkit::MenuEntry& entry);
+    // Closes the window from its frame (title bar, system menu).
+    void CloseFromFrame();
+
+    // The page frame that shows at the middle of the tab strip's page area:
+    // 0 to 2, or -1 when none does.
+    int FrontPage() const;
+
+    support::TempDrives drives;
+    platform::FileSystem fs;
+    support::ScriptedDialogs dialogs;
+    const std::string settingsFilePath = "C:\\tolvaner.ini";
+    int endProgramCalls = 0;
+    std::unique_ptr<frmdxf> window;
+};
+
+}  // namespace tolvaner::ui::testing
