@@ -1,0 +1,150 @@
+#include "cli/batch_command.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch/batch_job.h"
+#include "batch/destination_names.h"
+#include "batch/job_checks.h"
+#include "batch/run_files.h"
+#include "cli/console.h"
+#include "cli/console_dialogs.h"
+#include "cli/exit_status.h"
+#include "engine/dxf_line_buffer.h"
+#include "platform/windows_path.h"
+
+namespace tolvaner::cli {
+
+namespace {
+
+struct Tally {
+    int written = 0;  // in a dry run: accepted, would be written
+    int skipped = 0;
+    int failed = 0;
+    int removed = 0;
+    int recoloured = 0;
+};
+
+// A program path as the user knows it: the machine's path.
+std::string NativeText(const platform::FileSystem& fs, std::string_view programPath) {
+    const auto native = fs.NativePath(programPath);
+    if (!native) return std::string(programPath);
+    const std::u8string text = native->u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void Count(Tally& tally, const batch::FileReport& report, std::string_view label) {
+    using batch::FileOutcome;
+    switch (report.outcome) {
+        case FileOutcome::Written:
+        case FileOutcome::Filtered:
+            ++tally.written;
+            tally.removed += report.filter.removedRecords;
+            tally.recoloured += report.filter.recolouredRecords;
+            break;
+        case FileOutcome::Declined:
+        case FileOutcome::Skipped:
+            ++tally.skipped;
+            break;
+        case FileOutcome::ReadFailed:
+        case FileOutcome::Rejected:
+        case FileOutcome::WriteFailed:
+            ++tally.failed;
+            break;
+    }
+    if (report.outcome == FileOutcome::Filtered) {
+        WriteOutput(std::string(label) + ": " + std::to_string(report.filter.removedRecords) +
+                    " entities would be removed, " +
+                    std::to_string(report.filter.recolouredRecords) + " recoloured\n");
+    }
+}
+
+std::string SummaryLine(const Tally& tally, bool dryRun) {
+    if (dryRun) {
+        return "dry run: " + std::to_string(tally.written) + " would be written, " +
+               std::to_string(tally.failed) + " failed; " + std::to_string(tally.removed) +
+               " entities would be removed, " + std::to_string(tally.recoloured) + " recoloured\n";
+    }
+    return std::to_string(tally.written) + " written, " + std::to_string(tally.skipped) +
+           " skipped, " + std::to_string(tally.failed) + " failed; " +
+           std::to_string(tally.removed) + " entities removed, " +
+           std::to_string(tally.recoloured) + " recoloured\n";
+}
+
+// The files at the front that share the first one's source folder, no more
+// than a job's table holds.
+std::span<const SourceFile> NextGroup(std::span<const SourceFile> files) {
+    const std::string folder = platform::ParentOf(files.front().path);
+    std::size_t n = 1;
+    while (n < files.size() && n < static_cast<std::size_t>(batch::MaxFiles) &&
+           platform::ParentOf(files[n].path) == folder) {
+        ++n;
+    }
+    return files.first(n);
+}
+
+}  // namespace
+
+int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
+    const bool dryRun = plan.action == Action::DryRun;
+    ConsoleDialogs dialogs(plan.yes            ? OverwriteAnswer::Yes
+                           : InputIsTerminal() ? OverwriteAnswer::AskOnTerminal
+                                               : OverwriteAnswer::No);
+    dialogs.SetNameAnswer(plan.outputPath);
+
+    // One job and one pair of buffers for every group, as the window keeps them.
+    batch::BatchJob job;
+    engine::DxfLineBuffer sourceLines;
+    engine::DxfLineBuffer resultLines;
+    job.DelElement.Gather(plan.types);
+    job.DelLayer.Gather(plan.layers);
+    job.blackMode = plan.blackMode;
+    job.saveMode = plan.saveMode;
+
+    Tally tally;
+    std::span<const SourceFile> rest(plan.files);
+    while (!rest.empty()) {
+        const std::span<const SourceFile> group = NextGroup(rest);
+        rest = rest.subspan(group.size());
+
+        std::vector<std::string> names;
+        for (const SourceFile& file : group) names.push_back(platform::NameOf(file.path));
+        job.SosPath = platform::ParentOf(group.front().path);
+        job.SosFile.Gather(names);
+        // Mode 1 writes beside the source and a dry run writes nothing; the
+        // job's check wants a folder all the same.
+        if (plan.saveMode == batch::kSaveAskEachName) {
+            job.DstPath = platform::ParentOf(plan.outputPath);
+        } else if (plan.dstPath.empty()) {
+            job.DstPath = job.SosPath;
+        } else {
+            job.DstPath = plan.dstPath;
+        }
+        batch::BuildDestinationNames(job);
+        if (const auto refused = batch::CheckJob(job)) {
+            WriteError("tolvaner-batch: " + std::string(*refused) + "\n");
+            return kExitUsage;
+        }
+
+        batch::RunObserver observer;
+        observer.beforeFile = [&](int index, int, std::string_view) {
+            const std::string& destination =
+                plan.saveMode == batch::kSaveAskEachName ? plan.outputPath : job.DstFullName;
+            dialogs.BeginFile(group[static_cast<std::size_t>(index - 1)].typed,
+                              NativeText(fs, destination));
+        };
+        observer.afterFile = [&](const batch::FileReport& report) {
+            Count(tally, report, group[static_cast<std::size_t>(report.index - 1)].typed);
+        };
+        batch::RunOptions options;
+        options.write = !dryRun;
+        options.groupNumbers = plan.groupNumbers;
+        batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
+    }
+
+    WriteOutput(SummaryLine(tally, dryRun));
+    return tally.failed > 0 ? kExitFileFailed : kExitOk;
+}
+
+}  // namespace tolvaner::cli

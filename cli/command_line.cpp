@@ -1,0 +1,249 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace tolvaner::cli {
+
+namespace {
+
+enum class Option {
+    Types,
+    Layers,
+    Black,
+    GroupNumbers,
+    Mode,
+    Dest,
+    Output,
+    Settings,
+    Yes,
+    DryRun,
+    ListLayers,
+    Help,
+    Version,
+};
+
+struct OptionSpec {
+    Option option;
+    char shortName;  // 0: long form only
+    std::string_view longName;
+    bool takesValue;
+};
+
+constexpr std::array<OptionSpec, 13> kOptions = {{
+    {Option::Types, 't', "types", true},
+    {Option::Layers, 'l', "layers", true},
+    {Option::Black, 'k', "black", false},
+    {Option::GroupNumbers, 'g', "group-numbers", false},
+    {Option::Mode, 'm', "mode", true},
+    {Option::Dest, 'd', "dest", true},
+    {Option::Output, 'o', "output", true},
+    {Option::Settings, 's', "settings", true},
+    {Option::Yes, 'y', "yes", false},
+    {Option::DryRun, 0, "dry-run", false},
+    {Option::ListLayers, 0, "list-layers", false},
+    {Option::Help, 'h', "help", false},
+    {Option::Version, 0, "version", false},
+}};
+
+const OptionSpec* FindShort(char name) {
+    auto spec = std::find_if(kOptions.begin(), kOptions.end(),
+                             [name](const OptionSpec& s) { return s.shortName == name; });
+    return spec != kOptions.end() ? &*spec : nullptr;
+}
+
+const OptionSpec* FindLong(std::string_view name) {
+    auto spec = std::find_if(kOptions.begin(), kOptions.end(),
+                             [name](const OptionSpec& s) { return s.longName == name; });
+    return spec != kOptions.end() ? &*spec : nullptr;
+}
+
+// How an option is named in messages: "-t/--types", or "--dry-run".
+std::string NameOf(const OptionSpec& spec) {
+    std::string name;
+    if (spec.shortName != 0) name = std::string("-") + spec.shortName + "/";
+    return name + "--" + std::string(spec.longName);
+}
+
+// Items of a comma-separated list; empty items (",," or a trailing comma) are
+// no names. Blanks are kept: names compare exactly.
+void AppendItems(std::optional<std::vector<std::string>>& list, std::string_view text) {
+    if (!list) list.emplace();
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        if (!item.empty()) list->emplace_back(item);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// Applies one option; a usage error comes back as its message.
+std::optional<std::string> Apply(CommandLine& line, const OptionSpec& spec,
+                                 std::string_view value) {
+    switch (spec.option) {
+        case Option::Types:
+            AppendItems(line.types, value);
+            break;
+        case Option::Layers:
+            AppendItems(line.layers, value);
+            break;
+        case Option::Black:
+            line.black = true;
+            break;
+        case Option::GroupNumbers:
+            line.groupNumbers = true;
+            break;
+        case Option::Mode:
+            if (value != "1" && value != "2" && value != "3") {
+                return NameOf(spec) + " takes 1, 2 or 3, not '" + std::string(value) + "'";
+            }
+            line.mode = value[0] - '0';
+            break;
+        case Option::Dest:
+            line.dest = std::string(value);
+            break;
+        case Option::Output:
+            line.output = std::string(value);
+            break;
+        case Option::Settings:
+            line.settings = std::string(value);
+            break;
+        case Option::Yes:
+            line.yes = true;
+            break;
+        case Option::DryRun:
+            line.action = Action::DryRun;
+            break;
+        case Option::ListLayers:
+            line.action = Action::ListLayers;
+            break;
+        case Option::Help:
+            line.action = Action::Help;
+            break;
+        case Option::Version:
+            line.action = Action::Version;
+            break;
+    }
+    return std::nullopt;
+}
+
+ParsedCommandLine Failed(std::string message) { return {CommandLine{}, std::move(message)}; }
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
+    CommandLine line;
+    bool dryRun = false;
+    bool listLayers = false;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            line.files.emplace_back(argument);  // "-" alone is a file name too
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+
+        // The options of this argument with their values: one long option, or
+        // a group of short ones of which only the last may take a value.
+        std::vector<std::pair<const OptionSpec*, std::string_view>> found;
+        if (argument.starts_with("--")) {
+            std::string_view name = argument.substr(2);
+            std::optional<std::string_view> attached;
+            if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+                attached = name.substr(equals + 1);
+                name = name.substr(0, equals);
+            }
+            const OptionSpec* spec = FindLong(name);
+            if (spec == nullptr) return Failed("unknown option '" + std::string(argument) + "'");
+            if (!spec->takesValue && attached) {
+                return Failed(NameOf(*spec) + " takes no value");
+            }
+            if (spec->takesValue && !attached) {
+                if (i + 1 == arguments.size()) return Failed(NameOf(*spec) + " needs a value");
+                attached = arguments[++i];
+            }
+            found.emplace_back(spec, attached.value_or(std::string_view{}));
+        } else {
+            for (std::size_t k = 1; k < argument.size(); ++k) {
+                const OptionSpec* spec = FindShort(argument[k]);
+                if (spec == nullptr) {
+                    return Failed("unknown option '-" + std::string(1, argument[k]) + "'");
+                }
+                if (!spec->takesValue) {
+                    found.emplace_back(spec, std::string_view{});
+                    continue;
+                }
+                std::string_view value = argument.substr(k + 1);
+                if (value.empty()) {
+                    if (i + 1 == arguments.size()) {
+                        return Failed(NameOf(*spec) + " needs a value");
+                    }
+                    value = arguments[++i];
+                }
+                found.emplace_back(spec, value);
+                break;
+            }
+        }
+
+        for (const auto& [spec, value] : found) {
+            // Help and version answer at once, whatever else the line holds.
+            if (spec->option == Option::Help || spec->option == Option::Version) {
+                CommandLine answer;
+                Apply(answer, *spec, value);
+                return {std::move(answer), std::nullopt};
+            }
+            if (auto error = Apply(line, *spec, value)) return Failed(std::move(*error));
+            dryRun = dryRun || spec->option == Option::DryRun;
+            listLayers = listLayers || spec->option == Option::ListLayers;
+        }
+    }
+
+    if (dryRun && listLayers) return Failed("--dry-run and --list-layers exclude each other");
+    if (line.output && line.mode) return Failed("-o/--output and -m/--mode exclude each other");
+    return {std::move(line), std::nullopt};
+}
+
+std::string UsageText() {
+    return R"(Usage: tolvaner-batch [options] FILE...
+Removes the entities of the given types on the given layers from DXF files
+(Shift-JIS, CP932), as the Tolvaner window's run does.
+
+  -t, --types LIST     entity type names to remove, comma-separated (any names,
+                       compared exactly)
+  -l, --layers LIST    layer names, comma-separated, compared exactly
+  -k, --black          set the colour of every kept entity to 7
+  -g, --group-numbers  a listed name g-l (hex digit, "-", hex digit) also matches
+                       the layer names "_g-l_<anything>", digits compared
+                       without regard to case ("3-A" matches "_3-a_壁")
+  -m, --mode N         1: over the source file; 2: "$" + name in --dest;
+                       3: same name in --dest
+  -d, --dest DIR       destination folder for modes 2 and 3
+  -o, --output FILE    the destination of a single FILE (instead of --mode)
+  -s, --settings FILE  take types, layers, colour option, mode and destination
+                       from a settings file (tolvaner.ini) that the window
+                       wrote; options given on the line win
+  -y, --yes            replace existing destinations without asking
+      --dry-run        write nothing; report per file what would be removed
+                       and recoloured
+      --list-layers    write nothing; list each file's layers in its ENTITIES
+                       section, with the number of entities of each type
+  -h, --help           show this text
+      --version        show the program's version
+
+Repeated -t and -l add to their lists. An existing destination is replaced
+after a "y" on the terminal, or with --yes; without a terminal it is kept and
+the file counts as skipped.
+
+Exit status: 0 when no file failed, 1 when a file could not be read, was no
+usable DXF file or could not be written, 2 for a usage error.
+)";
+}
+
+}  // namespace tolvaner::cli

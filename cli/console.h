@@ -1,0 +1,30 @@
+#pragma once
+// The process's own side of the command line: its arguments as UTF-8, its
+// standard output and error, and its standard input for the overwrite
+// question. Texts are UTF-8; on Windows they reach a console as wide text and
+// a file or pipe as UTF-8 bytes. Each platform implements this header in its
+// own file (console_posix.cpp, console_win.cpp). Nothing here fails: a write
+// that the system refuses is dropped, as there is nowhere left to report it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvaner::cli {
+
+// The arguments after the program's name. On POSIX they are the bytes of the
+// terminal's encoding, taken as UTF-8; on Windows they come from the wide
+// command line, so that names outside the ANSI code page survive.
+std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv);
+
+void WriteOutput(std::string_view utf8);
+void WriteError(std::string_view utf8);
+
+// Whether standard input is a terminal, on which the user can be asked.
+bool InputIsTerminal();
+
+// One line of standard input without its line end; nothing at its end.
+std::optional<std::string> ReadInputLine();
+
+}  // namespace tolvaner::cli

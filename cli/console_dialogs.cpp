@@ -1,0 +1,54 @@
+#include "cli/console_dialogs.h"
+
+#include "cli/console.h"
+
+namespace tolvaner::cli {
+
+namespace {
+
+// A message may hold line breaks; on the command line it stays one line.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        line += c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
+bool IsYes(std::string_view answer) {
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+}
+
+}  // namespace
+
+void ConsoleDialogs::BeginFile(std::string label, std::string destination) {
+    label_ = std::move(label);
+    destination_ = std::move(destination);
+}
+
+void ConsoleDialogs::ShowMessage(std::string_view text) {
+    WriteError(label_ + ": " + OneLine(text) + "\n");
+}
+
+int ConsoleDialogs::AskYesNo(std::string_view text) {
+    switch (overwrite_) {
+        case OverwriteAnswer::Yes:
+            return platform::kAnswerYes;
+        case OverwriteAnswer::No:
+            WriteError(destination_ + ": exists, not replaced (--yes replaces it)\n");
+            return platform::kAnswerNo;
+        case OverwriteAnswer::AskOnTerminal:
+            break;
+    }
+    WriteError(destination_ + ": " + OneLine(text) + " (y/N) ");
+    const auto answer = ReadInputLine();
+    if (!answer) WriteError("\n");  // the input ended: the question's line is closed
+    return answer && IsYes(*answer) ? platform::kAnswerYes : platform::kAnswerNo;
+}
+
+std::string ConsoleDialogs::AskText(std::string_view, std::string_view, std::string_view) {
+    return nameAnswer_;
+}
+
+}  // namespace tolvaner::cli

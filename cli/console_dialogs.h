@@ -1,0 +1,44 @@
+#pragma once
+// The program's dialogs on a command line. A message becomes one line on
+// standard error, prefixed by the path of the file in hand ("a.dxf:
+// 読み込みｴﾗｰ"). The overwrite question is asked on the terminal (y/N),
+// answered Yes with --yes, and answered No without a terminal, so that a
+// script never waits. The name question of mode 4 is answered with the path
+// of --output. Nothing here fails.
+
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+
+namespace tolvaner::cli {
+
+enum class OverwriteAnswer {
+    AskOnTerminal,
+    Yes,  // --yes
+    No,   // no terminal to ask on
+};
+
+class ConsoleDialogs final : public platform::Dialogs {
+public:
+    explicit ConsoleDialogs(OverwriteAnswer overwrite) : overwrite_(overwrite) {}
+
+    // The file that the next messages are about, as the user typed it, and
+    // the destination that an overwrite question is about, as a native path.
+    void BeginFile(std::string label, std::string destination);
+    // The answer of every name question.
+    void SetNameAnswer(std::string path) { nameAnswer_ = std::move(path); }
+
+    void ShowMessage(std::string_view text) override;
+    int AskYesNo(std::string_view text) override;
+    std::string AskText(std::string_view prompt, std::string_view title,
+                        std::string_view defaultText) override;
+
+private:
+    OverwriteAnswer overwrite_;
+    std::string label_;
+    std::string destination_;
+    std::string nameAnswer_;
+};
+
+}  // namespace tolvaner::cli

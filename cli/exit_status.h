@@ -1,0 +1,10 @@
+#pragma once
+// The exit statuses of tolvaner-batch, for scripts that run it.
+
+namespace tolvaner::cli {
+
+inline constexpr int kExitOk = 0;          // no file failed
+inline constexpr int kExitFileFailed = 1;  // a file was not read, was no usable DXF, or not written
+inline constexpr int kExitUsage = 2;       // the command line cannot be run; nothing was touched
+
+}  // namespace tolvaner::cli

@@ -1,0 +1,163 @@
+#include "cli/run_plan.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "batch/batch_job.h"
+#include "batch/entity_table.h"
+#include "batch/text_table.h"
+#include "settings/settings_parse.h"
+
+namespace tolvaner::cli {
+
+namespace {
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The items of a settings file that a run takes.
+struct SettingsItems {
+    std::vector<std::string> types;
+    std::vector<std::string> layers;
+    int blackMode = 0;
+    int saveMode = 0;
+    std::string dstPath;  // a program path as the window wrote it; may be empty
+};
+
+std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::string_view typed,
+                                        SettingsItems& items) {
+    const auto path = ProgramPathOf(fs, typed);
+    if (!path) return "the settings file " + Quoted(typed) + " is not a path on a drive";
+    std::string bytes;
+    if (const platform::FsStatus read = fs.ReadFile(*path, bytes); !read) {
+        return "cannot read the settings file " + Quoted(typed) + ": " +
+               platform::Describe(read.error);
+    }
+    const settings::SettingsParse parse = settings::ParseSettings(bytes);
+    if (parse.failure) {
+        return "the settings file " + Quoted(typed) + " holds no " +
+               settings::Describe(parse.failure->item) + " on line " +
+               std::to_string(parse.failure->line);
+    }
+
+    const settings::SettingsRecord& record = parse.record;
+    for (int i = 0; i < batch::kEntityBoxCount; ++i) {
+        if (record.IniCheck[static_cast<std::size_t>(i)] == 1) {
+            items.types.emplace_back(batch::kEntityTypeNames[static_cast<std::size_t>(i)]);
+        }
+    }
+    // The file keeps at most its last slot's worth of names, whatever the count says.
+    int count = batch::CountValue(record.IniLayer[0]);
+    if (count > settings::kIniLayerSlots - 1) count = settings::kIniLayerSlots - 1;
+    for (int k = 1; k <= count; ++k)
+        items.layers.push_back(record.IniLayer[static_cast<std::size_t>(k)]);
+    items.blackMode = parse.blackMode;
+    items.saveMode = record.IniSaveMode;
+    items.dstPath = record.IniDstPath;
+    return std::nullopt;
+}
+
+PlanResult Refused(std::string message) { return {std::nullopt, std::move(message)}; }
+
+std::string ModeName(int mode) { return "mode " + std::to_string(mode); }
+
+}  // namespace
+
+std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native) {
+    if (native.empty()) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
+    if (error) return std::nullopt;
+    return fs.FromNativePath(absolute);
+}
+
+PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) {
+    RunPlan plan;
+    plan.action = line.action;
+    plan.groupNumbers = line.groupNumbers;
+    plan.yes = line.yes;
+
+    if (line.files.empty()) return Refused("no FILE given");
+    for (const std::string& typed : line.files) {
+        auto path = ProgramPathOf(fs, typed);
+        if (!path) return Refused("the file " + Quoted(typed) + " is not a path on a drive");
+        plan.files.push_back({typed, std::move(*path)});
+    }
+    // The census needs nothing but the files.
+    if (line.action == Action::ListLayers) return {std::move(plan), {}};
+
+    if (line.output && plan.files.size() > 1) {
+        return Refused("-o/--output names the destination of a single FILE, but " +
+                       std::to_string(plan.files.size()) + " are given");
+    }
+
+    SettingsItems fromSettings;
+    if (line.settings) {
+        if (auto error = ReadSettings(fs, *line.settings, fromSettings)) return Refused(*error);
+    }
+    const std::string orSettings = line.settings ? "" : " (or a settings file with -s/--settings)";
+
+    plan.types = line.types.value_or(fromSettings.types);
+    if (plan.types.empty())
+        return Refused("no entity types to remove: give -t/--types" + orSettings);
+    if (plan.types.size() > static_cast<std::size_t>(batch::kEntityBoxCount)) {
+        return Refused("at most " + std::to_string(batch::kEntityBoxCount) +
+                       " entity types can be removed in one run, " +
+                       std::to_string(plan.types.size()) + " are given");
+    }
+    plan.layers = line.layers.value_or(fromSettings.layers);
+    if (plan.layers.empty()) return Refused("no layer names: give -l/--layers" + orSettings);
+    if (plan.layers.size() > static_cast<std::size_t>(batch::MaxLayers)) {
+        return Refused("at most " + std::to_string(batch::MaxLayers) +
+                       " layer names can be listed, " + std::to_string(plan.layers.size()) +
+                       " are given");
+    }
+    plan.blackMode = line.black || fromSettings.blackMode == 1 ? 1 : 0;
+
+    if (line.output) {
+        auto output = ProgramPathOf(fs, *line.output);
+        if (!output)
+            return Refused("the output " + Quoted(*line.output) + " is not a path on a drive");
+        plan.saveMode = batch::kSaveAskEachName;
+        plan.outputPath = std::move(*output);
+        return {std::move(plan), {}};
+    }
+    // Nothing is written, so no destination is needed.
+    if (line.action == Action::DryRun) {
+        plan.saveMode = batch::kSaveSameName;
+        return {std::move(plan), {}};
+    }
+
+    if (line.mode) {
+        plan.saveMode = *line.mode;
+    } else if (fromSettings.saveMode >= batch::kSaveOverSource &&
+               fromSettings.saveMode <= batch::kSaveSameName) {
+        plan.saveMode = fromSettings.saveMode;
+    } else if (line.settings && fromSettings.saveMode == batch::kSaveAskEachName) {
+        return Refused(
+            "the settings file's mode 4 asks a name for each file, which the command "
+            "line cannot: give -m/--mode or -o/--output");
+    } else {
+        return Refused("no save mode: give -m/--mode or -o/--output" + orSettings);
+    }
+    if (plan.saveMode == batch::kSaveOverSource) return {std::move(plan), {}};
+
+    if (line.dest) {
+        auto dest = ProgramPathOf(fs, *line.dest);
+        if (!dest)
+            return Refused("the destination " + Quoted(*line.dest) + " is not a path on a drive");
+        plan.dstPath = std::move(*dest);
+    } else {
+        plan.dstPath = fromSettings.dstPath;
+    }
+    if (plan.dstPath.empty()) {
+        return Refused(ModeName(plan.saveMode) + " needs a destination folder: give -d/--dest");
+    }
+    return {std::move(plan), {}};
+}
+
+}  // namespace tolvaner::cli

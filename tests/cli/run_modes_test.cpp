@@ -1,0 +1,174 @@
+// tolvaner-batch writing results: where each save mode and --output put
+// them, the overwrite rules with and without a terminal, and one run over
+// good and failing files.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace tolvaner::cli::test {
+namespace {
+
+// Removes LINE and TEXT on 1-0 and 壁 and recolours what stays.
+const std::vector<std::string> kSelection = {"-t", "LINE,TEXT", "-l", "1-0,壁", "-k"};
+
+std::vector<std::string> With(std::vector<std::string> first,
+                              const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+constexpr std::string_view kOneWritten =
+    "1 written, 0 skipped, 0 failed; 2 entities removed, 1 recoloured\n";
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* result;  // where the filtered drawing is expected
+};
+
+class SaveModes : public CliTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SaveModes, WriteTheFilteredDrawingWhereTheModeSays) {
+    const ModeCase& c = GetParam();
+    Write("図面/平面.dxf", kDrawing);
+    std::filesystem::create_directories(At("出力"));
+
+    const ProgramResult run = Run(With(With(kSelection, c.options), {"図面/平面.dxf"}));
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, kOneWritten);
+    EXPECT_EQ(Read(c.result), kDrawingFiltered);
+    if (std::string_view(c.result) != "図面/平面.dxf") {
+        EXPECT_EQ(Read("図面/平面.dxf"), kDrawing) << "the source is left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SaveModes,
+    ::testing::Values(ModeCase{"OverTheSource", {"-m", "1", "--yes"}, "図面/平面.dxf"},
+                      ModeCase{"DollarNameInDest", {"-m", "2", "-d", "出力"}, "出力/$平面.dxf"},
+                      ModeCase{"SameNameInDest", {"--mode=3", "--dest=出力"}, "出力/平面.dxf"},
+                      ModeCase{"DollarBesideTheSource", {"-m2", "-d", "図面"}, "図面/$平面.dxf"},
+                      ModeCase{"Output", {"-o", "出力/別名.dxf"}, "出力/別名.dxf"}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(CliTest, AbsolutePathsAndFilesFromTwoFoldersGoToOneDestination) {
+    Write("a/one.dxf", kDrawing);
+    Write("b/two.dxf", kDrawing);
+    std::filesystem::create_directories(At("out"));
+
+    const ProgramResult run =
+        Run(With(kSelection, {"-m", "3", "-d", At("out").string(), At("a/one.dxf").string(),
+                              At("b/two.dxf").string()}));
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "2 written, 0 skipped, 0 failed; 4 entities removed, 2 recoloured\n");
+    EXPECT_EQ(Read("out/one.dxf"), kDrawingFiltered);
+    EXPECT_EQ(Read("out/two.dxf"), kDrawingFiltered);
+}
+
+// An existing destination, and who may replace it.
+struct OverwriteCase {
+    const char* name;
+    bool yes;
+    std::optional<std::string> typed;  // set: the program runs on a terminal
+    bool replaced;
+    const char* err;  // what standard error says about the destination
+};
+
+class OverwriteRules : public CliTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
+    const OverwriteCase& c = GetParam();
+    if (c.typed && !TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Write("src/a.dxf", kDrawing);
+    Write("out/a.dxf", "old result\r\n");
+
+    std::vector<std::string> arguments = With(kSelection, {"-m", "3", "-d", "out", "src/a.dxf"});
+    if (c.yes) arguments.push_back("-y");
+    const ProgramResult run = c.typed ? RunOnTerminal(arguments, *c.typed) : Run(arguments);
+
+    const std::string destination = At("out/a.dxf").string();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, std::string(c.err).empty() ? "" : destination + ": " + c.err);
+    EXPECT_EQ(Read("out/a.dxf"), c.replaced ? kDrawingFiltered : "old result\r\n");
+    EXPECT_EQ(run.out, c.replaced ? std::string(kOneWritten)
+                                  : "0 written, 1 skipped, 0 failed; 0 entities removed, 0 "
+                                    "recoloured\n");
+}
+
+constexpr const char* kQuestion = "同名ﾌｧｲﾙがあります。上書きして良いですか (y/N) ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OverwriteRules,
+    ::testing::Values(OverwriteCase{"NoTerminalKeepsIt", false, std::nullopt, false,
+                                    "exists, not replaced (--yes replaces it)\n"},
+                      OverwriteCase{"YesReplacesIt", true, std::nullopt, true, ""},
+                      OverwriteCase{"YesOnTheTerminalAsksNothing", true, "n\n", true, ""},
+                      OverwriteCase{"TerminalAnswerYReplacesIt", false, "y\n", true, kQuestion},
+                      OverwriteCase{"TerminalAnswerNKeepsIt", false, "n\n", false, kQuestion},
+                      OverwriteCase{"TerminalEmptyAnswerKeepsIt", false, "\n", false, kQuestion}),
+    [](const auto& named) { return std::string(named.param.name); });
+
+TEST_F(CliTest, ModeOneWithoutYesOrTerminalLeavesEverySourceAlone) {
+    Write("a.dxf", kDrawing);
+    Write("b.dxf", kDrawing);
+
+    const ProgramResult run = Run(With(kSelection, {"-m", "1", "a.dxf", "b.dxf"}));
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "0 written, 2 skipped, 0 failed; 0 entities removed, 0 recoloured\n");
+    EXPECT_EQ(Read("a.dxf"), kDrawing);
+    EXPECT_EQ(Read("b.dxf"), kDrawing);
+}
+
+// A broken file, one that cannot be read (a folder: root reads every file),
+// and one whose destination is read-only, among good ones: each failure is
+// one line with its path and the system's message, the good files are
+// written, and the status says that something failed.
+TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
+    Write("src/good1.dxf", kDrawing);
+    Write("src/broken.dxf", kNotDxf);
+    std::filesystem::create_directories(At("src/folder.dxf"));
+    Write("src/locked.dxf", kDrawing);
+    Write("src/good2.dxf", kDrawing);
+    Write("out/locked.dxf", "kept\r\n");
+    std::filesystem::permissions(At("out/locked.dxf"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+
+    const ProgramResult run = Run(
+        With(kSelection, {"-m", "3", "-d", "out", "-y", "src/good1.dxf", "src/broken.dxf",
+                          "src/folder.dxf", "src/missing.dxf", "src/locked.dxf", "src/good2.dxf"}));
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
+              "src/folder.dxf: 読み込みｴﾗｰ\n"
+              "src/missing.dxf: 読み込みｴﾗｰ\n"
+              "src/locked.dxf: dxf_file 書き込みｴﾗｰ\n");
+    EXPECT_EQ(run.out, "2 written, 0 skipped, 4 failed; 4 entities removed, 2 recoloured\n");
+    EXPECT_EQ(Read("out/good1.dxf"), kDrawingFiltered);
+    EXPECT_EQ(Read("out/good2.dxf"), kDrawingFiltered);
+    EXPECT_EQ(Read("out/locked.dxf"), "kept\r\n");
+    EXPECT_FALSE(Exists("out/broken.dxf"));
+    EXPECT_FALSE(Exists("out/missing.dxf"));
+}
+
+TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFile) {
+    Write("a.dxf", kDrawing);
+    Write("b.dxf", kDrawing);
+
+    const ProgramResult run = Run(With(kSelection, {"-m", "2", "-d", "nowhere", "a.dxf", "b.dxf"}));
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "a.dxf: dxf_file 書き込みｴﾗｰ\nb.dxf: dxf_file 書き込みｴﾗｰ\n");
+    EXPECT_EQ(run.out, "0 written, 0 skipped, 2 failed; 0 entities removed, 0 recoloured\n");
+}
+
+}  // namespace
+}  // namespace tolvaner::cli::test

@@ -1,0 +1,152 @@
+// tolvaner-batch --settings with a settings file written by the window's own
+// settings code: the items it takes, the options on the line that win over
+// them, and the files it refuses.
+#include <string>
+#include <vector>
+
+#include "platform/drive_table.h"
+#include "platform/file_system.h"
+#include "settings/settings_record.h"
+#include "settings/settings_writer.h"
+#include "tests/cli/cli_fixture.h"
+
+namespace tolvaner::cli::test {
+namespace {
+
+class SettingsOption : public CliTest {
+protected:
+    // The program's view of this machine, as the window has it.
+    platform::FileSystem fs{platform::DriveTable::System()};
+
+    std::string ProgramPath(std::string_view relative) const {
+        return fs.FromNativePath(At(relative)).value_or("");
+    }
+
+    // LINE, CIRCLE and TEXT ticked; the layers 1-0 and 壁, and past the
+    // count a name left from a longer list (2-0), which must not be used;
+    // results in 出力 under the same name, colour option on.
+    settings::SettingsRecord WindowRecord() const {
+        settings::SettingsRecord record;
+        record.IniCheck[0] = 1;  // LINE
+        record.IniCheck[2] = 1;  // CIRCLE
+        record.IniCheck[5] = 1;  // TEXT
+        record.IniLayer[0] = "2";
+        record.IniLayer[1] = "1-0";
+        record.IniLayer[2] = "壁";
+        record.IniLayer[3] = "2-0";
+        record.IniSosDrive = "C:";
+        record.IniSosPath = ProgramPath("図面");
+        record.IniPattern = "1";
+        record.IniDstDrive = "C:";
+        record.IniDstPath = ProgramPath("出力");
+        record.IniSaveMode = 3;
+        return record;
+    }
+
+    void WriteSettings(const settings::SettingsRecord& record, int blackMode) {
+        const platform::FsStatus written =
+            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record, blackMode);
+        ASSERT_TRUE(written.ok()) << platform::Describe(written.error);
+    }
+
+    void SetUp() override {
+        Write("図面/a.dxf", kDrawing);
+        std::filesystem::create_directories(At("出力"));
+        std::filesystem::create_directories(At("other"));
+    }
+};
+
+TEST_F(SettingsOption, TakesTypesLayersColourModeAndDestinationFromTheFile) {
+    ASSERT_FALSE(ProgramPath("出力").empty());
+    WriteSettings(WindowRecord(), 1);
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1 written, 0 skipped, 0 failed; 2 entities removed, 1 recoloured\n");
+    EXPECT_EQ(Read("出力/a.dxf"), kDrawingFiltered);
+}
+
+TEST_F(SettingsOption, OptionsOnTheLineWin) {
+    WriteSettings(WindowRecord(), 1);
+
+    // Types, layers, mode and destination from the line; the colour option
+    // from the file.
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "-t", "CIRCLE", "-l", "2-0", "-m", "2",
+                                   "-d", "other", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("other/$a.dxf"), kDrawingWithoutCircle);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
+}
+
+TEST_F(SettingsOption, OutputOnTheLineWinsOverTheFilesMode) {
+    WriteSettings(WindowRecord(), 1);
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "-o", "other/b.dxf", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("other/b.dxf"), kDrawingFiltered);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
+}
+
+TEST_F(SettingsOption, FilesThatGiveNoUsableRunAreUsageErrors) {
+    struct Case {
+        const char* name;
+        int saveMode;
+        bool destination;
+        std::vector<std::string> more;  // further options on the line
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ModeFourAsksNames",
+         4,
+         true,
+         {},
+         "the settings file's mode 4 asks a name for each file, which the command line "
+         "cannot: give -m/--mode or -o/--output"},
+        {"NoModeChosen", 0, true, {}, "no save mode: give -m/--mode or -o/--output"},
+        {"NoDestinationChosen", 3, false, {}, "mode 3 needs a destination folder: give -d/--dest"},
+        {"ModeFromTheLineStillNeedsADestination",
+         0,
+         false,
+         {"-m", "2"},
+         "mode 2 needs a destination folder: give -d/--dest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::SettingsRecord record = WindowRecord();
+        record.IniSaveMode = c.saveMode;
+        if (!c.destination) record.IniDstPath.clear();
+        WriteSettings(record, 0);
+
+        std::vector<std::string> arguments = {"-s", "tolvaner.ini"};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        arguments.push_back("図面/a.dxf");
+        const ProgramResult run = Run(arguments);
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "tolvaner-batch: " + c.message + "\nTry 'tolvaner-batch --help' for more.\n");
+        EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
+    }
+}
+
+TEST_F(SettingsOption, AFileCutShortNamesTheLineWhereItStops) {
+    WriteSettings(WindowRecord(), 1);
+    std::string bytes = Read("tolvaner.ini");
+    // The first 100 lines: the header, the nine checks and 90 layer slots.
+    std::size_t end = 0;
+    for (int line = 0; line < 100; ++line) end = bytes.find("\r\n", end) + 2;
+    Write("tolvaner.ini", bytes.substr(0, end));
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tolvaner-batch: the settings file 'tolvaner.ini' holds no layer slot on line 101\n"
+              "Try 'tolvaner-batch --help' for more.\n");
+}
+
+}  // namespace
+}  // namespace tolvaner::cli::test
