@@ -122,6 +122,8 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
             job.DstPath = plan.dstPath;
         }
         batch::BuildDestinationNames(job);
+        // The plan has been checked already; the job's own checks still have
+        // the last word before a file is touched.
         if (const auto refused = batch::CheckJob(job)) {
             WriteError("tolvaner-batch: " + std::string(*refused) + "\n");
             return kExitUsage;

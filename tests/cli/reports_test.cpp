@@ -1,6 +1,7 @@
 // tolvaner-batch's runs that report: --dry-run writes nothing and counts as
 // a real run does, --list-layers lists the layers of real files, and
 // --group-numbers on the real files of the JW-style exports.
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -170,6 +171,8 @@ struct GroupCase {
     int removed;
     const char* remaining;  // the result's layer listing, below its file line
 };
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 class GroupNumbers : public CliTest, public ::testing::WithParamInterface<GroupCase> {};
 

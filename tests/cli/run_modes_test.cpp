@@ -1,8 +1,7 @@
 // tolvaner-batch writing results: where each save mode and --output put
 // them, the overwrite rules with and without a terminal, and one run over
 // good and failing files.
-#include <sys/stat.h>
-
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,8 @@ struct ModeCase {
     std::vector<std::string> options;
     const char* result;  // where the filtered drawing is expected
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveModes : public CliTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -79,6 +80,8 @@ struct OverwriteCase {
     bool replaced;
     const char* err;  // what standard error says about the destination
 };
+
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 
 class OverwriteRules : public CliTest, public ::testing::WithParamInterface<OverwriteCase> {};
 
@@ -157,6 +160,24 @@ TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(Read("out/locked.dxf"), "kept\r\n");
     EXPECT_FALSE(Exists("out/broken.dxf"));
     EXPECT_FALSE(Exists("out/missing.dxf"));
+}
+
+// A job holds 260 files; a longer command line is run as several jobs.
+TEST_F(CliTest, MoreFilesThanAJobHoldsAreAllWritten) {
+    std::vector<std::string> arguments = With(kSelection, {"-m", "2", "-d", "out"});
+    for (int i = 1; i <= 261; ++i) {
+        const std::string name = "src/" + std::to_string(i) + ".dxf";
+        Write(name, kDrawing);
+        arguments.push_back(name);
+    }
+    std::filesystem::create_directories(At("out"));
+
+    const ProgramResult run = Run(arguments);
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "261 written, 0 skipped, 0 failed; 522 entities removed, 261 recoloured\n");
+    EXPECT_EQ(Read("out/$1.dxf"), kDrawingFiltered);
+    EXPECT_EQ(Read("out/$261.dxf"), kDrawingFiltered);
 }
 
 TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFile) {

@@ -1,5 +1,6 @@
 // tolvaner-batch refusing a command line: status 2, a message that says what
 // is missing or wrong, and nothing read or written.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct UsageCase {
     std::vector<std::string> arguments;
     const char* message;  // the first line of standard error, after "tolvaner-batch: "
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageErrors : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
