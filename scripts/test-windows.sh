@@ -38,6 +38,7 @@ export WINEPREFIX="$scratch/prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs: the tests need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck disable=SC2317  # run by the trap
 stop_wine() {
     "$wineserver" -k 2>/dev/null || true
     rm -rf "$scratch"
@@ -61,16 +62,75 @@ export TOLVANER_TEST_DRIVE=T
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
 
-# The command-line tool under wine must give the same bytes as the native
-# build for every file of the corpus. It runs once the tool is built.
+# The command-line tool under wine must write the same bytes as the native
+# build: every file of the corpus, read from the T: drive under a Japanese
+# folder name, filtered with a few sets of options.
 compare_with_native() {
     local exe="$build/cli/tolvaner-batch.exe"
+    local corpus="${TOLVANER_CORPUS_DIR:-$repo/../shared/corpus}"
     if [ ! -f "$exe" ]; then
-        echo "Corpus comparison with the native build: skipped, $exe is not built yet."
+        echo "Corpus comparison with the native build: skipped, $exe is not built."
         return 0
     fi
-    echo "Corpus comparison with the native build: not wired to the tool's command line yet." >&2
-    return 1
+    if [ ! -d "$corpus" ]; then
+        echo "Corpus comparison with the native build: skipped, no corpus at $corpus." >&2
+        return 1
+    fi
+    local native_build="$repo/build/windows-native"
+    cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DTOLVANER_BUILD_UI=OFF >/dev/null
+    cmake --build "$native_build" --target tolvaner-batch
+    local native="$native_build/cli/tolvaner-batch"
+
+    local drive="$scratch/drive-t" folder="入力"
+    mkdir -p "$drive/$folder"
+    cp "$corpus"/*.dxf "$drive/$folder/"
+    cp "$corpus/jw_settings.dxf" "$drive/$folder/図面.dxf"
+    local names=() native_files=() wine_files=()
+    for path in "$drive/$folder"/*.dxf; do names+=("$(basename "$path")"); done
+    for name in "${names[@]}"; do
+        native_files+=("$drive/$folder/$name")
+        wine_files+=("T:\\$folder\\$name")
+    done
+
+    local failed=0 run=0 options
+    while read -r options; do
+        run=$((run + 1))
+        local out="出力-$run"
+        mkdir -p "$drive/native/$out" "$drive/wine/$out"
+        local native_status=0 wine_status=0
+        # shellcheck disable=SC2086  # the options are words
+        "$native" $options --yes --dest "$drive/native/$out" "${native_files[@]}" \
+            >"$drive/native-$run.log" 2>&1 || native_status=$?
+        # wine reads its arguments in the locale's character set.
+        # shellcheck disable=SC2086
+        LC_ALL=C.UTF-8 "$wine" "$exe" $options --yes --dest "T:\\wine\\$out" "${wine_files[@]}" \
+            >"$drive/wine-$run.log" 2>&1 || wine_status=$?
+        local written native_summary wine_summary
+        written="$(find "$drive/native/$out" -type f | wc -l)"
+        native_summary="$(grep -E '^[0-9]+ written, ' "$drive/native-$run.log" || true)"
+        wine_summary="$(grep -E '^[0-9]+ written, ' "$drive/wine-$run.log" | tr -d '\r' || true)"
+        if [ "$native_status" -ne "$wine_status" ]; then
+            echo "Corpus run $run ($options): exit status $native_status native, $wine_status under wine" >&2
+            failed=1
+        elif [ "$written" -eq 0 ]; then
+            echo "Corpus run $run ($options): the native build wrote nothing to compare" >&2
+            failed=1
+        elif ! diff -r "$drive/native/$out" "$drive/wine/$out" >&2; then
+            echo "Corpus run $run ($options): the outputs differ" >&2
+            failed=1
+        elif [ "$native_summary" != "$wine_summary" ]; then
+            echo "Corpus run $run ($options): \"$native_summary\" native, \"$wine_summary\" under wine" >&2
+            failed=1
+        else
+            echo "Corpus run $run ($options): $written files, byte-identical; $native_summary"
+        fi
+    done <<'RUNS'
+--types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0 --mode 3
+--types LINE,TEXT,POINT,CIRCLE,ARC --layers 2-5,F-F,0-2,0-0 --group-numbers --black --mode 2
+--types HATCH,SPLINE,SOLID,3DFACE,VERTEX,SEQEND,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
+RUNS
+    return "$failed"
 }
 compare_with_native || status=1
 
