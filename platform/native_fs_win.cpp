@@ -142,23 +142,31 @@ FsStatus WriteAll(HANDLE file, std::string_view content) {
     return FsStatus::Ok();
 }
 
+struct TemporaryFile {
+    std::filesystem::path path;
+    FileHandle file;
+    FsStatus status;
+};
+
 // A temporary file beside the destination, so that the final rename stays on
 // one volume, under a name that no other writer of this process or another
 // one picks at the same time. Created new, never over an existing entry.
-std::pair<std::filesystem::path, FileHandle> CreateTemporaryBeside(
-    const std::filesystem::path& destination) {
+TemporaryFile CreateTemporaryBeside(const std::filesystem::path& destination) {
     static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    DWORD code = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 100 && code == ERROR_FILE_EXISTS; ++attempt) {
         const std::wstring name = L".tolvaner-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(counter.fetch_add(1)) + L".tmp";
         std::filesystem::path temporary = destination.parent_path() / name;
         HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return {std::move(temporary), FileHandle(handle)};
-        const DWORD code = GetLastError();
-        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) break;
+        if (handle != INVALID_HANDLE_VALUE) {
+            return {std::move(temporary), FileHandle(handle), FsStatus::Ok()};
+        }
+        code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS) code = ERROR_FILE_EXISTS;
     }
-    return {std::filesystem::path(), FileHandle(INVALID_HANDLE_VALUE)};
+    return {{}, FileHandle(INVALID_HANDLE_VALUE), Failure(code)};
 }
 
 // Puts the written temporary file in the destination's place. An existing
@@ -299,8 +307,8 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
         return {FsError::ReadOnly};
     }
 
-    auto [temporary, file] = CreateTemporaryBeside(path);
-    if (!file.IsOpen()) return LastFailure();
+    auto [temporary, file, created] = CreateTemporaryBeside(path);
+    if (!created) return created;
 
     FsStatus status = WriteAll(file.Get(), content);
     // A replaced file must not be lost to a crash: its new content is on the
