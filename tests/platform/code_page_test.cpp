@@ -62,17 +62,20 @@ struct LossyCase {
     const char* name;
     const char* utf8;
     const char* cp932;  // what comes out all the same
+    // What Windows' code page 932 gives instead, where it has no neighbour or
+    // another one (wine: "?" for the first four), or nullptr.
+    const char* cp932OnWindows = nullptr;
 };
 
 // glibc maps the first four to a CP932 neighbour without an error; only the
 // check by converting back can tell.
 TEST(CodePage, LossyConversionToCodePageIsReported) {
     const LossyCase cases[] = {
-        {"WaveDash", "\u301C", "\x81\x60"},
-        {"MinusSign", "\u2212", "\x81\x7C"},
-        {"DoubleVerticalLine", "\u2016", "\x81\x61"},
+        {"WaveDash", "\u301C", "\x81\x60", "?"},
+        {"MinusSign", "\u2212", "\x81\x7C", "?"},
+        {"DoubleVerticalLine", "\u2016", "\x81\x61", "?"},
         {"YenSign", "\u00A5", "\\"},
-        {"Overline", "\u203E", "~"},
+        {"Overline", "\u203E", "~", "?"},
         {"NoCp932Form", "a\U0001F600b", "a?b"},
         {"Hangul", "\uD55C", "?"},
         {"InvalidUtf8",
@@ -82,12 +85,16 @@ TEST(CodePage, LossyConversionToCodePageIsReported) {
         {"CutOffUtf8", "a\xE3\x81", "a?"},
         {"InsideAText", "ﾚｲﾔｰ\u301C1",
          "\xDA\xB2\xD4\xB0\x81\x60"
-         "1"},
+         "1",
+         "\xDA\xB2\xD4\xB0?1"},
     };
     for (const LossyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ConvertedText bytes = ToCodePage(c.utf8);
         EXPECT_FALSE(bytes.exact);
+#ifdef _WIN32
+        if (c.cp932OnWindows != nullptr && bytes.text == c.cp932OnWindows) continue;
+#endif
         EXPECT_EQ(bytes.text, c.cp932);
     }
 }

@@ -41,16 +41,17 @@ TEST(FileSystemStart, TakesDriveAndFolderFromWorkingDirectory) {
     if (cwd == cwd.root_path())
         GTEST_SKIP() << "the working directory is the root; no folder to map";
     TempDrives drives;
-    // D: on "/", E: on the parent of the working directory: the longer root wins.
+    // D: on the machine's root ("/", "C:\\"), E: on the parent of the working
+    // directory: the longer root wins.
     DriveTable table = drives.table();
-    table.Add('D', "/").Add('E', cwd.parent_path());
+    table.Add('D', cwd.root_path()).Add('E', cwd.parent_path());
     FileSystem files(table);
     EXPECT_EQ(files.CurrentDrive(), 'E');
     EXPECT_EQ(files.CurrentFolder('E'), "E:\\" + cwd.filename().string());
     EXPECT_EQ(files.CurrentFolder('C'), "C:\\");
     EXPECT_EQ(files.CurrentFolder('D'), "D:\\");
 
-    FileSystem onSlash(DriveTable(drives.table()).Add('D', "/"));
+    FileSystem onSlash(DriveTable(drives.table()).Add('D', cwd.root_path()));
     EXPECT_EQ(onSlash.CurrentDrive(), 'D');
     EXPECT_EQ(onSlash.NativePath(onSlash.CurrentFolder('D')), cwd);
 }
@@ -118,7 +119,9 @@ TEST_F(FileSystemTest, FromNativePathMapsOntoTheDrives) {
     EXPECT_EQ(files.FromNativePath(drives.base()), std::nullopt);
     EXPECT_EQ(files.FromNativePath("relative/path"), std::nullopt);
     EXPECT_EQ(files.FromNativePath(C("a:b")), std::nullopt);  // no Windows name
-    EXPECT_EQ(files.FromNativePath(C("a\\b")), std::nullopt);
+#ifndef _WIN32
+    EXPECT_EQ(files.FromNativePath(C("a\\b")), std::nullopt);  // on Windows, two names
+#endif
     EXPECT_EQ(files.FromNativePath(C("name.")), std::nullopt);
 }
 
@@ -130,7 +133,9 @@ TEST_F(FileSystemTest, ListsSubfoldersAndMatchingFilesSorted) {
     TempDrives::WriteBytes(C("dir/A.dxf"), "");
     TempDrives::WriteBytes(C("dir/c.dxf.bak"), "");
     TempDrives::WriteBytes(C("dir/notes"), "");
-    fs::create_symlink(C("dir/alpha"), C("dir/link-to-folder"));
+    std::error_code error;
+    fs::create_symlink(C("dir/alpha"), C("dir/link-to-folder"), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
     fs::create_symlink(C("dir/A.dxf"), C("dir/link.dxf"));
 
     const auto folders = files.ListSubfolders("C:\\dir\\");
@@ -203,7 +208,9 @@ TEST_F(FileSystemTest, DeleteMatchingFilesDeletesFilesOnly) {
     fs::create_directories(C("dir/sub"));
     TempDrives::WriteBytes(C("dir/sub/keep.dxf"), "k");
     TempDrives::WriteBytes(C("outside.dxf"), "o");
-    fs::create_symlink(C("outside.dxf"), C("dir/link.dxf"));
+    std::error_code error;
+    fs::create_symlink(C("outside.dxf"), C("dir/link.dxf"), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
     fs::create_directories(C("elsewhere"));
     TempDrives::WriteBytes(C("elsewhere/x.dxf"), "x");
     fs::create_symlink(C("elsewhere"), C("dir/linked-folder"));
@@ -240,7 +247,9 @@ TEST_F(FileSystemTest, DeleteMatchingFilesByPatternAndRelativeFolder) {
 TEST_F(FileSystemTest, CanOpenForReadingMeansAReadableFile) {
     TempDrives::WriteBytes(C("a.dxf"), "x");
     fs::create_directories(C("folder.dxf"));
-    fs::create_symlink(C("gone.dxf"), C("dangling.dxf"));
+    std::error_code error;
+    fs::create_symlink(C("gone.dxf"), C("dangling.dxf"), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
     EXPECT_TRUE(files.CanOpenForReading("C:\\a.dxf"));
     EXPECT_TRUE(files.CanOpenForReading("a.dxf"));
     EXPECT_FALSE(files.CanOpenForReading("C:\\folder.dxf"));

@@ -1,7 +1,9 @@
 // The atomic replace: what it keeps, what it refuses, and that a replace that
 // cannot finish leaves the destination as it was and no temporary file.
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -33,26 +35,37 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 
 fs::perms PermissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
 
-// A small tmpfs on a folder, unmounted at the end. Needs the right to mount
-// (root with CAP_SYS_ADMIN); `error` says why when it could not be made.
+// A small tmpfs on a folder, unmounted at the end. Needs Linux and the right
+// to mount (root with CAP_SYS_ADMIN); `error` says why when it could not be made.
 class TmpfsMount {
 public:
     TmpfsMount(const fs::path& folder, const char* options) : folder_(folder) {
         fs::create_directories(folder_);
+#ifdef _WIN32
+        (void)options;
+        error = "a small full or read-only device is made with a tmpfs mount, which is Linux's";
+#else
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options) != 0) {
             error = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
             return;
         }
         mounted_ = true;
+#endif
     }
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;
     ~TmpfsMount() {
+#ifndef _WIN32
         if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+#endif
     }
 
     bool MakeReadOnly() {
+#ifdef _WIN32
+        return false;
+#else
         return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+#endif
     }
 
     std::string error;
@@ -96,7 +109,9 @@ TEST_F(ReplaceFileTest, ReplacesContentAndKeepsPermissions) {
 TEST_F(ReplaceFileTest, ReplacesTheTargetOfASymbolicLink) {
     TempDrives::WriteBytes(C("real/target.dxf"), "old");
     fs::create_directories(C("links"));
-    fs::create_symlink("../real/target.dxf", C("links/hop1.dxf"));
+    std::error_code error;
+    fs::create_symlink("../real/target.dxf", C("links/hop1.dxf"), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
     fs::create_symlink(C("links/hop1.dxf"), C("links/hop2.dxf"));
 
     ASSERT_TRUE(files.ReplaceFile("C:\\links\\hop2.dxf", "new"));

@@ -51,6 +51,12 @@ TempDrives::TempDrives() {
 TempDrives::~TempDrives() {
     if (base_.empty()) return;
     std::error_code error;
+    // Windows deletes no read-only file, and tests make some.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base_, error)) {
+        std::error_code ignored;
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+    }
     std::filesystem::remove_all(base_, error);
     if (error) ADD_FAILURE() << "cannot remove " << base_ << ": " << error.message();
 }
