@@ -12,6 +12,11 @@ else()
     target_compile_options(tolvaner_options INTERFACE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion
         -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
+    # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy
+    # (GCC bug 105329): a false positive in the library's own inlined code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(tolvaner_options INTERFACE -Wno-restrict)
+    endif()
     if(TOLVANER_WERROR)
         target_compile_options(tolvaner_options INTERFACE -Werror)
     endif()
