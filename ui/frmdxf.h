@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "batch/batch_job.h"
 #include "engine/dxf_line_buffer.h"
+#include "settings/settings_record.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "ui/destination_page.h"
@@ -50,8 +52,12 @@ public:
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
     engine::DxfLineBuffer ResultLines;
-    int saveMode = 0;   // the SaveMode; 0 until a naming option is chosen
-    int blackMode = 0;  // 1: every kept entity gets colour 7
+    // The run's job, with saveMode (0 until a naming option is chosen),
+    // blackMode (1: every kept entity gets colour 7) and DstPath, which the
+    // pages keep current.
+    batch::BatchJob job;
+    // The settings items as last read or written.
+    settings::SettingsRecord settingsRecord;
 
     // --- controls; a container comes before what it holds ---
     toolkit::Form form;

@@ -316,8 +316,8 @@ TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
     EXPECT_EQ(w.sourceFilesPage.lstSosFilePatern.ListIndex(), -1);
     EXPECT_EQ(w.sourceFilesPage.lstSosFile.Pattern(), QStringLiteral("*.dxf"));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(w.destinationPage.optDstFileName(i).Value(), 0) << i;
-    EXPECT_EQ(w.saveMode, 0);
-    EXPECT_EQ(w.blackMode, 0);
+    EXPECT_EQ(w.job.saveMode, 0);
+    EXPECT_EQ(w.job.blackMode, 0);
     // The lists show the current drive and folder.
     EXPECT_EQ(w.sourceFilesPage.lstSosDrv.Drive(), QStringLiteral("c:"));
     EXPECT_EQ(w.sourceFilesPage.lstSosDir.Path(), QStringLiteral("C:\\"));
