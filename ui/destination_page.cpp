@@ -1,10 +1,23 @@
 #include "ui/destination_page.h"
 
+#include <array>
+
+#include "batch/batch_job.h"
+#include "platform/dialogs.h"
 #include "ui/frmdxf.h"
 #include "ui/toolkit/control_setup.h"
+#include "ui/toolkit/text.h"
 
 namespace tolvaner::ui {
 namespace {
+
+using toolkit::ToUtf8;
+
+// The save mode of each naming option, top to bottom.
+constexpr std::array<int, 4> kModeOfOption = {batch::kSaveOverSource, batch::kSaveDollarPrefixed,
+                                              batch::kSaveSameName, batch::kSaveAskEachName};
+
+constexpr int kEnterKey = 13;
 
 toolkit::ControlArray<toolkit::Frame> MakeNamingFrame(QWidget* frame) {
     toolkit::ControlArray<toolkit::Frame> frames;
@@ -29,7 +42,30 @@ toolkit::ControlArray<toolkit::OptionButton> MakeNamingOptions(QWidget* frame) {
     return options;
 }
 
+// The message of a folder that could not be made. There is no line break
+// between the open folder and "フォルダー名 = ": the message has always read so.
+QString MakeFolderFailedText(const QString& openFolder, const QString& newPath) {
+    return QStringLiteral("同名のﾌｫﾙﾀﾞｰが存在するか、ﾌｫﾙﾀﾞｰ名が不正です") + QLatin1Char('\n') +
+           QStringLiteral("パス名 = ") + openFolder + QStringLiteral("フォルダー名 = ") + newPath;
+}
+
+QString DeleteFolderQuestion(const QString& folder) {
+    return QStringLiteral("ﾃﾞｨﾚｸﾄﾘｰを消去します。") + QStringLiteral("\r\n") + folder +
+           QStringLiteral("\r\n") + QStringLiteral("内部のﾌｧｲﾙも全て消去されます。");
+}
+
+QString SubfoldersFirstText() { return QStringLiteral("ｻﾌﾞﾃﾞｨﾚｸﾄﾘｰを先に消してください"); }
+
+QString FolderInUseText() {
+    return QStringLiteral("ﾌｫﾙﾀﾞｰが開いていると消去できません") + QLatin1Char('\n') +
+           QStringLiteral("閉じた状態で選択して下さい");
+}
+
 }  // namespace
+
+QString WithTrailingBackslash(const QString& path) {
+    return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
+}
 
 DestinationPage::DestinationPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs)
     : fraDstDir(frame, QStringLiteral("fraDstDir"), QStringLiteral("保存先ﾌｫﾙﾀﾞｰ"),
@@ -45,8 +81,112 @@ DestinationPage::DestinationPage(frmdxf& window, QWidget* frame, platform::FileS
       cmdDelDir(frame, QStringLiteral("cmdDelDir"), QStringLiteral("ﾌｫﾙﾀﾞｰ消去"),
                 {1365, 3045, 1170, 330}),
       txtNewDir(frame, QStringLiteral("txtNewDir"), {210, 3465, 2325, 330}),
-      window_(window) {
+      window_(window),
+      fs_(fs) {
     txtNewDir.SetVisible(false);
+    ConnectEvents();
+}
+
+void DestinationPage::ConnectEvents() {
+    for (int i = 0; i < optDstFileName.Count(); ++i) {
+        optDstFileName(i).Click = [this, i] { optDstFileName_Click(i); };
+    }
+    lstDstDrv.Change = [this] { lstDstDrv_Change(); };
+    lstDstDir.Change = [this] { lstDstDir_Change(); };
+    cmdMakeDir.Click = [this] { cmdMakeDir_Click(); };
+    txtNewDir.KeyPress = [this](int keyAscii) { txtNewDir_KeyPress(keyAscii); };
+    cmdDelDir.Click = [this] { cmdDelDir_Click(); };
+}
+
+void DestinationPage::optDstFileName_Click(int /*index*/) {
+    // The buttons' values decide, top down; the index is not needed.
+    for (int i = 0; i < optDstFileName.Count(); ++i) {
+        if (optDstFileName(i).Value() != -1) continue;
+        window_.job.saveMode = kModeOfOption[static_cast<std::size_t>(i)];
+        const bool overSource = i == 0;
+        lstDstDir.SetVisible(!overSource);
+        lstDstDrv.SetVisible(!overSource);
+        // Shows where the results will go; DstPath keeps the destination folder.
+        if (overSource) txtDstDir.SetText(window_.sourceFilesPage.lstSosDir.Path());
+        return;
+    }
+}
+
+void DestinationPage::lstDstDrv_Change() {
+    // A drive that cannot be read leaves the folder list, DstPath and
+    // txtDstDir on the folder they had; the drive list shows the new drive.
+    if (!lstDstDir.SetPath(lstDstDrv.Drive())) return;
+    txtDstDir.SetText(lstDstDir.Path());
+}
+
+void DestinationPage::lstDstDir_Change() {
+    window_.job.DstPath = ToUtf8(lstDstDir.Path());
+    txtDstDir.SetText(lstDstDir.Path());
+}
+
+void DestinationPage::cmdMakeDir_Click() { MakeFolder(); }
+
+void DestinationPage::txtNewDir_KeyPress(int keyAscii) {
+    // The key goes on to the field unchanged.
+    if (keyAscii == kEnterKey) MakeFolder();
+}
+
+platform::FsStatus DestinationPage::EnterDestinationFolder() {
+    const QString sourceDrive = window_.sourceFilesPage.lstSosDrv.Drive();
+    const char letter = sourceDrive.isEmpty() ? '\0' : sourceDrive.front().toLatin1();
+    if (const platform::FsStatus status = fs_.SetCurrentDrive(letter); !status) return status;
+    return fs_.SetCurrentDirectory(ToUtf8(lstDstDir.Path()));
+}
+
+void DestinationPage::MakeFolder() {
+    // The first press only shows the field for the name.
+    if (txtNewDir.Text().isEmpty()) {
+        txtNewDir.SetVisible(true);
+        txtNewDir.SetFocus();
+        return;
+    }
+    QString newPath;  // stays empty when the folder could not be entered
+    const platform::FsStatus made = [&] {
+        if (const platform::FsStatus status = EnterDestinationFolder(); !status) return status;
+        // The name goes in exactly as typed; the file system judges it.
+        newPath = WithTrailingBackslash(lstDstDir.Path()) + txtNewDir.Text();
+        if (const platform::FsStatus status = fs_.MakeDirectory(ToUtf8(newPath)); !status) {
+            return status;
+        }
+        txtNewDir.SetText(QString());
+        return lstDstDir.Refresh();  // the new folder shows under the open one
+    }();
+    if (made) return;
+    window_.dialogs.ShowMessage(ToUtf8(MakeFolderFailedText(lstDstDir.Path(), newPath)));
+    txtNewDir.SetFocus();
+}
+
+void DestinationPage::cmdDelDir_Click() {
+    // Nothing has been deleted before the question: a drive or folder that
+    // cannot be read ends the command silently, as a change of drive does.
+    if (!EnterDestinationFolder()) return;
+    // Opens the highlighted folder; with none highlighted the open one stays.
+    if (!lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex()))) return;
+    if (!lstDstDir.Refresh()) return;
+    if (lstDstDir.ListCount() != 0) {
+        window_.dialogs.ShowMessage(ToUtf8(SubfoldersFirstText()));
+        return;
+    }
+    const QString folder = lstDstDir.Path();
+    if (window_.dialogs.AskYesNo(ToUtf8(DeleteFolderQuestion(folder))) != platform::kAnswerYes) {
+        return;
+    }
+    // A file that stays makes the removal below fail, which is reported.
+    static_cast<void>(fs_.DeleteMatchingFiles(ToUtf8(folder + QStringLiteral("\\*.*"))));
+    // ListIndex is -1 since the folder was opened: one above it is its parent.
+    const bool removed = lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex() - 1)) &&
+                         lstDstDir.Refresh() && fs_.RemoveDirectory(ToUtf8(folder));
+    if (!removed) {
+        window_.dialogs.ShowMessage(ToUtf8(FolderInUseText()));
+        return;
+    }
+    // The folder is gone; a list that cannot be read again shows what it had.
+    static_cast<void>(lstDstDir.Refresh());
 }
 
 }  // namespace tolvaner::ui

@@ -1,7 +1,17 @@
 #pragma once
 // Page 3 of the window (frame fraTab(2), tab "処理ファイルの保存先"): how the
 // results are named, the destination folder, and the folder commands.
+//
+// The page keeps the job's saveMode and DstPath current. Its two folder
+// commands make the source drive current and the destination folder the
+// current directory before they work, so the settings file, whose path is
+// relative, follows them at exit.
+//
+// Error policy: the handlers trap the failures of their own work; the folder
+// commands report them in their messages, a failed change of drive or folder
+// ends its handler silently, and nothing reaches the caller.
 
+#include <QString>
 #include <QWidget>
 
 #include "platform/file_system.h"
@@ -17,6 +27,10 @@ namespace tolvaner::ui {
 
 class frmdxf;
 
+// The path itself when its last character is "\", else the path and "\"
+// (the empty text gives "\").
+QString WithTrailingBackslash(const QString& path);
+
 class DestinationPage {
 public:
     // The controls go into `frame` and list the drives and folders of
@@ -28,8 +42,8 @@ public:
     // The controls, named as the window's layout names them; a frame comes
     // before the controls it holds.
     toolkit::Frame fraDstDir;
-    toolkit::TextBox txtDstDir;
-    toolkit::ControlArray<toolkit::Frame> fraDstFileName;         // one frame
+    toolkit::TextBox txtDstDir;                            // a display only: nothing reads it back
+    toolkit::ControlArray<toolkit::Frame> fraDstFileName;  // one frame
     toolkit::ControlArray<toolkit::OptionButton> optDstFileName;  // in fraDstFileName(0)
     toolkit::DriveList lstDstDrv;
     toolkit::DirList lstDstDir;
@@ -38,7 +52,23 @@ public:
     toolkit::TextBox txtNewDir;
 
 private:
+    void ConnectEvents();
+
+    void optDstFileName_Click(int index);
+    void lstDstDrv_Change();
+    void lstDstDir_Change();
+    void cmdMakeDir_Click();
+    void txtNewDir_KeyPress(int keyAscii);
+    void cmdDelDir_Click();
+
+    // Makes the source drive current, then the open destination folder the
+    // current directory (of its own drive, which need not be the source one).
+    platform::FsStatus EnterDestinationFolder();
+    // Adding a folder, from the button or from Enter in txtNewDir.
+    void MakeFolder();
+
     frmdxf& window_;
+    platform::FileSystem& fs_;
 };
 
 }  // namespace tolvaner::ui
