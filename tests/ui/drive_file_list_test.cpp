@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/file_system.h"
 #include "tests/support/temp_drives.h"
@@ -146,6 +147,40 @@ TEST_F(FileListTest, SelectingFromCodeRaisesNothingAndANewListingSelectsNothing)
     EXPECT_FALSE(files->Selected(0));
     ASSERT_TRUE(files->SetPattern(QStringLiteral("*.*")));
     for (int i = 0; i < files->ListCount(); ++i) EXPECT_FALSE(files->Selected(i)) << i;
+}
+
+// Selections are kept as runs of rows: joining, splitting and trimming them
+// must leave exactly the entries that were set.
+TEST_F(FileListTest, SelectingAndDeselectingOneByOneKeepsEachEntry) {
+    ASSERT_TRUE(files->SetPath(QStringLiteral("C:\\work")));
+    ASSERT_TRUE(files->SetPattern(QStringLiteral("*.*")));
+    ASSERT_EQ(files->ListCount(), 5);
+    auto selection = [this] {
+        QString marks;
+        for (int i = 0; i < files->ListCount(); ++i) marks += files->Selected(i) ? u'x' : u'.';
+        return marks;
+    };
+    struct Step {
+        int index;
+        bool selected;
+        const char* after;
+    };
+    for (const Step& step :
+         {Step{4, true, "....x"}, Step{0, true, "x...x"}, Step{2, true, "x.x.x"},
+          Step{1, true, "xxx.x"}, Step{3, true, "xxxxx"}, Step{2, false, "xx.xx"},
+          Step{0, false, ".x.xx"}, Step{4, false, ".x.x."}, Step{4, false, ".x.x."},
+          Step{2, true, ".xxx."}, Step{3, false, ".xx.."}, Step{1, false, "..x.."}}) {
+        SCOPED_TRACE(std::to_string(step.index) + (step.selected ? " on" : " off"));
+        ASSERT_TRUE(files->SetSelected(step.index, step.selected));
+        EXPECT_EQ(selection(), QString::fromLatin1(step.after));
+    }
+    // The user's own selection is kept as it stands.
+    QListWidget* list = files->Widget();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(files->SetSelected(4, true));
+    EXPECT_EQ(selection(), QStringLiteral("x.x.x"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(FileListTest, TheUserSelectsSeveral) {

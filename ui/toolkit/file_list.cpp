@@ -1,7 +1,11 @@
 #include "ui/toolkit/file_list.h"
 
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 #include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
@@ -46,9 +50,51 @@ bool FileList::Selected(int index) const {
 
 bool FileList::SetSelected(int index, bool selected) {
     if (index < 0 || index >= ListCount()) return false;
+    if (Selected(index) == selected) return true;
+    // Qt's selection model keeps one range per selected entry and compares
+    // them all at each change, so selecting thousands of entries one by one
+    // would take minutes. The selection goes back as merged runs of rows.
+    std::vector<std::pair<int, int>> runs = SelectedRuns();
+    if (selected) {
+        runs.emplace_back(index, index);
+    } else {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            auto [top, bottom] = runs[r];
+            if (index < top || index > bottom) continue;
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
+            if (top < index) runs.emplace_back(top, index - 1);
+            if (index < bottom) runs.emplace_back(index + 1, bottom);
+            break;
+        }
+    }
+    QItemSelection selection;
+    for (auto [top, bottom] : MergedRuns(std::move(runs))) {
+        selection.select(widget_->model()->index(top, 0), widget_->model()->index(bottom, 0));
+    }
     const QSignalBlocker blocker(widget_.get());
-    widget_->item(index)->setSelected(selected);
+    widget_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     return true;
+}
+
+std::vector<std::pair<int, int>> FileList::SelectedRuns() const {
+    std::vector<std::pair<int, int>> runs;
+    for (const QItemSelectionRange& range : widget_->selectionModel()->selection()) {
+        runs.emplace_back(range.top(), range.bottom());
+    }
+    return MergedRuns(std::move(runs));
+}
+
+std::vector<std::pair<int, int>> FileList::MergedRuns(std::vector<std::pair<int, int>> runs) {
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second + 1) {
+            merged.back().second = std::max(merged.back().second, run.second);
+        } else {
+            merged.push_back(run);
+        }
+    }
+    return merged;
 }
 
 platform::FsStatus FileList::ListFolder(const std::string& normalPath, const std::string& pattern) {

@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
@@ -53,6 +55,9 @@ public:
 
 private:
     platform::FsStatus ListFolder(const std::string& normalPath, const std::string& pattern);
+    // The selected rows as sorted runs (first, last), adjacent runs merged.
+    std::vector<std::pair<int, int>> SelectedRuns() const;
+    static std::vector<std::pair<int, int>> MergedRuns(std::vector<std::pair<int, int>> runs);
 
     OwnedWidget<QListWidget> widget_;
     platform::FileSystem& fs_;
