@@ -3,7 +3,9 @@
 // chosen drive as a lower-case letter and a colon ("c:"); at creation it is
 // the file system's current drive. Choosing a drive, by the user or by
 // setting Drive from code, raises Change (from code: before the setter
-// returns). Choosing a drive does not make it current.
+// returns). Choosing a drive does not make it current. The user can choose
+// a drive that cannot be read (one without a medium): the list then shows it,
+// and what the Change handler does with it fails there.
 //
 // Error policy: SetDrive returns the reason it refused; the list is then as
 // it was and nothing is raised.
