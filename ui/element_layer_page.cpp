@@ -1,5 +1,6 @@
 #include "ui/element_layer_page.h"
 
+#include "batch/batch_job.h"
 #include "ui/entity_table.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
@@ -10,6 +11,25 @@ namespace tolvaner::ui {
 namespace {
 
 using toolkit::SelectionStyle;
+using toolkit::ToUtf8;
+
+constexpr int kEnterKey = 13;
+constexpr int kDigitCount = 16;  // entries of each digit list
+
+QString ChooseGroupAndLayerText() { return QStringLiteral("ｸﾞﾙｰﾌﾟとﾚｲﾔｰを選択して下さい"); }
+QString HalfWidthDigitFirstText() { return QStringLiteral("0～9 の半角で入力してください"); }
+QString AlreadyListedText() { return QStringLiteral("このレイヤーは既に登録されています。"); }
+QString NothingToRemoveText() { return QStringLiteral("削除するﾚｲﾔｰが選択されていません"); }
+// The count in the text is the limit's.
+static_assert(batch::MaxLayers == 256);
+QString ListFullText() { return QStringLiteral("ﾚｲﾔｰNo は 256 個までです｡ "); }
+
+// Only an ordinary digit may begin a typed name: full-width digits and
+// everything else are refused.
+bool BeginsWithDigit(const QString& text) {
+    const char16_t first = text.front().unicode();
+    return first >= u'0' && first <= u'9';
+}
 
 toolkit::ControlArray<toolkit::CheckBox> MakeEntityBoxes(QWidget* frame) {
     toolkit::ControlArray<toolkit::CheckBox> boxes;
@@ -61,6 +81,114 @@ ElementLayerPage::ElementLayerPage(frmdxf& window, QWidget* frame)
     lblLayer.Widget()->setFont(JapaneseFont(8.25));
     AddHexDigits(lstDxfRayer2);
     AddHexDigits(lstDxfRayer1);
+    ConnectEvents();
+}
+
+void ElementLayerPage::ConnectEvents() {
+    // The entity boxes and the digit lists have no handlers: ticking and
+    // selecting change nothing but the control.
+    cmdAll.Click = [this] { cmdAll_Click(); };
+    cmdNothing.Click = [this] { cmdNothing_Click(); };
+    chcBlack.Click = [this] { chcBlack_Click(); };
+    cmdAdd.Click = [this] { cmdAdd_Click(); };
+    cmbDelRayer.KeyPress = [this](int keyAscii) { cmbDelRayer_KeyPress(keyAscii); };
+    cmdDel.Click = [this] { cmdDel_Click(); };
+    cmdRayerAllClear.Click = [this] { cmdRayerAllClear_Click(); };
+    cmdJwcAllSelect.Click = [this] { cmdJwcAllSelect_Click(); };
+}
+
+void ElementLayerPage::cmdAll_Click() {
+    for (int i = 0; i < Check1.Count(); ++i) Check1(i).SetValue(1);
+}
+
+void ElementLayerPage::cmdNothing_Click() {
+    for (int i = 0; i < Check1.Count(); ++i) Check1(i).SetValue(0);
+}
+
+// Also raised while the settings are loaded, when they set the box.
+void ElementLayerPage::chcBlack_Click() { window_.job.blackMode = chcBlack.Value(); }
+
+void ElementLayerPage::cmdAdd_Click() { AddLayer(); }
+
+void ElementLayerPage::cmbDelRayer_KeyPress(int keyAscii) {
+    // The key goes on to the field unchanged.
+    if (keyAscii == kEnterKey) AddLayer();
+}
+
+void ElementLayerPage::cmdDel_Click() {
+    const int selected = cmbDelRayer.ListIndex();
+    if (selected == -1) {
+        window_.dialogs.ShowMessage(ToUtf8(NothingToRemoveText()));
+        return;
+    }
+    cmbDelRayer.RemoveItem(selected);
+    cmbDelRayer.SetText(QString());
+    cmbDelRayer.SetFocus();
+}
+
+void ElementLayerPage::cmdRayerAllClear_Click() { cmbDelRayer.Clear(); }
+
+void ElementLayerPage::cmdJwcAllSelect_Click() {
+    for (int j = 0; j < kDigitCount; ++j) lstDxfRayer1.SetSelected(j, !lstDxfRayer1.Selected(j));
+}
+
+void ElementLayerPage::AddLayer() {
+    bool layerDigitSelected = false;
+    for (int j = 0; j < kDigitCount && !layerDigitSelected; ++j) {
+        layerDigitSelected = lstDxfRayer1.Selected(j);
+    }
+    const QString typed = cmbDelRayer.Text();
+    if (typed.isEmpty() && (lstDxfRayer2.ListIndex() == -1 || !layerDigitSelected)) {
+        window_.dialogs.ShowMessage(ToUtf8(ChooseGroupAndLayerText()));
+        return;
+    }
+    bool fullToldAlready = false;
+    if (!typed.isEmpty()) {
+        if (!BeginsWithDigit(typed)) {
+            // The digit lists are left as they are, for another try.
+            window_.dialogs.ShowMessage(ToUtf8(HalfWidthDigitFirstText()));
+            cmbDelRayer.SetText(QString());
+            cmbDelRayer.SetFocus();
+            return;
+        }
+        // Typed names are kept in lower case, so a typed 3-A is 3-a, another
+        // name than the built 3-A.
+        const QString name = typed.toLower();
+        cmbDelRayer.SetText(name);
+        AppendLayer(name, fullToldAlready);
+        cmbDelRayer.SetText(QString());
+        cmbDelRayer.SetFocus();
+    }
+    const int group = lstDxfRayer2.ListIndex();
+    if (group == -1 || !layerDigitSelected) return;
+    for (int j = 0; j < kDigitCount; ++j) {
+        if (!lstDxfRayer1.Selected(j)) continue;
+        AppendLayer(lstDxfRayer2.List(group) + QLatin1Char('-') + lstDxfRayer1.List(j),
+                    fullToldAlready);
+    }
+    lstDxfRayer2.SetListIndex(-1);
+    for (int j = 0; j < kDigitCount; ++j) lstDxfRayer1.SetSelected(j, false);
+}
+
+bool ElementLayerPage::IsLayerListed(const QString& name) {
+    for (int i = 0; i < cmbDelRayer.ListCount(); ++i) {
+        if (cmbDelRayer.List(i) == name) {
+            window_.dialogs.ShowMessage(ToUtf8(AlreadyListedText()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ElementLayerPage::AppendLayer(const QString& name, bool& fullToldAlready) {
+    if (IsLayerListed(name)) return;
+    // A run takes no more names than this.
+    if (cmbDelRayer.ListCount() >= batch::MaxLayers) {
+        if (!fullToldAlready) window_.dialogs.ShowMessage(ToUtf8(ListFullText()));
+        fullToldAlready = true;
+        return;
+    }
+    cmbDelRayer.AddItem(name);
 }
 
 }  // namespace tolvaner::ui
