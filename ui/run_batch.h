@@ -1,0 +1,39 @@
+#pragma once
+// The run button: gathering the window's job from its controls as they stand,
+// and the run itself. The job's checks, its naming by saveMode and the loop
+// over the files are the batch library's (batch/), which the command-line
+// tool runs as well; here they are only fed from the controls and shown.
+//
+// Error policy: nothing reaches the caller. A job that fails a check is told
+// with ShowMessage and the run ends before anything is hidden or read; each
+// file's own failures are told by the engine, and the run goes on with the
+// next file.
+
+namespace tolvaner::ui {
+
+class frmdxf;
+
+// The gathering steps. Each reads the controls at the moment it runs and
+// rewrites a list's count and the entries up to it, clearing nothing.
+
+// DelElement: the entity type of every ticked box Check1(0) to Check1(8), in
+// box order.
+void CollectElements(frmdxf& window);
+// DelLayer: the entries of cmbDelRayer's list, in list order. The exit button
+// gathers it too, for the settings file.
+void CollectLayers(frmdxf& window);
+// SosPath: the source folder lstSosDir.Path; SosFile: the selected entries of
+// lstSosFile, in list order.
+void CollectSourceFiles(frmdxf& window);
+// DstPath: lstDstDir.Path, in every mode (the list keeps its folder while
+// mode 1 hides it).
+void CollectDestination(frmdxf& window);
+// DstFile: one destination per file by saveMode; none while no mode is chosen.
+void BuildDestinationNames(frmdxf& window);
+
+// The Click of cmdAct: gathers, checks, then passes every chosen file through
+// the engine with cmdAct and cmdEnd hidden and the progress bar in their row;
+// at the end the buttons come back and cmdEnd has the focus.
+void RunBatch(frmdxf& window);
+
+}  // namespace tolvaner::ui
