@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/japanese_font.h"
+#include "ui/run_batch.h"
 #include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui {
@@ -68,6 +69,8 @@ frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
                 {2100, 5565, 1065, 435}),
       cmdEnd(form.Client(), QStringLiteral("cmdEnd"), QStringLiteral("終了"),
              {3570, 5565, 1065, 435}),
+      // Left of cmdCansel, which stays shown during a run.
+      prgRun(form.Client(), QStringLiteral("prgRun"), {210, 5565, 1800, 435}),
       mnuFile(MakeMenu(form.MenuBar(), QStringLiteral("mnuFile"), QStringLiteral("ﾌｧｲﾙ(&F)"))),
       mnuFileSub(MakeEntries(mnuFile(0), QStringLiteral("mnuFileSub"),
                              {QStringLiteral("-"), QStringLiteral("終了(&X)")})),
@@ -82,6 +85,7 @@ frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
 void frmdxf::ConnectEvents() {
     form.Closed = [this] { EndProgram(); };
     tabDxf.Click = [this] { tabDxf_Click(); };
+    cmdAct.Click = [this] { cmdAct_Click(); };
     cmdCansel.Click = [this] { cmdCansel_Click(); };
     cmdEnd.Click = [this] { cmdEnd_Click(); };
     for (int i = 0; i < mnuFileSub.Count(); ++i) {
@@ -110,6 +114,8 @@ void frmdxf::EndProgram() {
 }
 
 void frmdxf::tabDxf_Click() { fraTab(tabDxf.SelectedItem().Index - 1).ZOrder(0); }
+
+void frmdxf::cmdAct_Click() { RunBatch(*this); }
 
 void frmdxf::cmdCansel_Click() { EndProgram(); }
 

@@ -10,11 +10,12 @@
 
 #include "batch/batch_job.h"
 #include "engine/dxf_line_buffer.h"
-#include "settings/settings_record.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "settings/settings_record.h"
 #include "ui/destination_page.h"
 #include "ui/element_layer_page.h"
+#include "ui/run_progress.h"
 #include "ui/source_files_page.h"
 #include "ui/toolkit/command_button.h"
 #include "ui/toolkit/control_array.h"
@@ -69,6 +70,7 @@ public:
     toolkit::CommandButton cmdAct;
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;
+    RunProgress prgRun;  // in the row of cmdAct and cmdEnd while a run hides them
     toolkit::ControlArray<toolkit::Menu> mnuFile;
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
@@ -79,6 +81,7 @@ private:
     void EndProgram();
 
     void tabDxf_Click();
+    void cmdAct_Click();
     void cmdCansel_Click();
     void cmdEnd_Click();
     void mnuFileSub_Click(int index);
