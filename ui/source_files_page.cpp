@@ -1,8 +1,22 @@
 #include "ui/source_files_page.h"
 
+#include <QChar>
+#include <QString>
+
 #include "ui/frmdxf.h"
 
 namespace tolvaner::ui {
+namespace {
+
+// The pattern of the file list while no pattern entry is highlighted.
+QString DefaultPattern() { return QStringLiteral("*.dxf"); }
+
+// Whether a path ("C:\work") lies on the drive of a drive list's text ("c:").
+bool IsOnDrive(const QString& path, const QString& drive) {
+    return !path.isEmpty() && !drive.isEmpty() && path.front().toUpper() == drive.front().toUpper();
+}
+
+}  // namespace
 
 SourceFilesPage::SourceFilesPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs)
     : lstSosDrv(frame, QStringLiteral("lstSosDrv"), {210, 420, 2115, 300}, fs),
@@ -16,7 +30,65 @@ SourceFilesPage::SourceFilesPage(frmdxf& window, QWidget* frame, platform::FileS
       lstSosFile(frame, QStringLiteral("lstSosFile"), {2415, 840, 2325, 2970}, fs),
       window_(window) {
     lstSosFilePatern.AddItem(QStringLiteral("*.*"));
-    lstSosFilePatern.AddItem(QStringLiteral("*.dxf"));
+    lstSosFilePatern.AddItem(DefaultPattern());
+    ConnectEvents();
+}
+
+void SourceFilesPage::ConnectEvents() {
+    lstSosDrv.Change = [this] { lstSosDrv_Change(); };
+    lstSosDir.Change = [this] { lstSosDir_Change(); };
+    lstSosFilePatern.Click = [this] { lstSosFilePatern_Click(); };
+    cmdAllFile.Click = [this] { cmdAllFile_Click(); };
+    cmdNofile.Click = [this] { cmdNofile_Click(); };
+}
+
+void SourceFilesPage::lstSosDrv_Change() {
+    // The folder already lies on this drive only while the drive list is
+    // being set back below: nothing is to move then.
+    if (IsOnDrive(lstSosDir.Path(), lstSosDrv.Drive())) return;
+    // The directory list opens the drive's current folder, and its Change
+    // moves the file list there before this returns.
+    if (lstSosDir.SetPath(lstSosDrv.Drive())) return;
+    // A drive that cannot be read (no medium, its current folder gone): the
+    // lists stay where they were, and so must the drive list, so that the
+    // page shows what a run would take. Should that drive fail as well,
+    // there is nothing better to show.
+    static_cast<void>(lstSosDrv.SetDrive(lstSosDir.Path()));
+}
+
+void SourceFilesPage::lstSosDir_Change() {
+    // The directory list has just read this folder; a folder that cannot be
+    // opened never gets here (the directory list stays and raises nothing).
+    static_cast<void>(lstSosFile.SetPath(lstSosDir.Path()));
+}
+
+void SourceFilesPage::lstSosFilePatern_Click() {
+    // With no entry highlighted (a saved index of -1, or the user's clearing
+    // of the highlight) the list keeps a usable pattern: the one it starts with.
+    const int index = lstSosFilePatern.ListIndex();
+    const QString pattern = index < 0 ? DefaultPattern() : lstSosFilePatern.List(index);
+    if (lstSosFile.SetPattern(pattern)) return;
+    // The open folder went away: the file list keeps its entries and its
+    // pattern, and the highlight goes back to that pattern, so that the next
+    // folder is listed as the page shows.
+    static_cast<void>(lstSosFilePatern.SetListIndex(IndexOfPattern(lstSosFile.Pattern())));
+}
+
+int SourceFilesPage::IndexOfPattern(const QString& pattern) const {
+    for (int i = 0; i < lstSosFilePatern.ListCount(); ++i) {
+        if (lstSosFilePatern.List(i) == pattern) return i;
+    }
+    return -1;
+}
+
+void SourceFilesPage::cmdAllFile_Click() { SelectAllFiles(true); }
+
+void SourceFilesPage::cmdNofile_Click() { SelectAllFiles(false); }
+
+void SourceFilesPage::SelectAllFiles(bool selected) {
+    // The entries present now; the count is read once.
+    const int count = lstSosFile.ListCount();
+    for (int i = 0; i < count; ++i) static_cast<void>(lstSosFile.SetSelected(i, selected));
 }
 
 }  // namespace tolvaner::ui

@@ -1,7 +1,18 @@
 #pragma once
 // Page 2 of the window (frame fraTab(1), tab "処理対象ファイル"): the source
 // drive, folder, name pattern and files of a run.
+//
+// The page keeps no state of its own: its handlers pass each choice on to the
+// next control (drive, then folder, then file list), so that the file list
+// shows the open folder's matching files and the folder lies on the drive the
+// drive list shows. A run, the settings and the destination page read the
+// controls directly.
+//
+// Error policy: a drive or folder that cannot be opened ends its handler
+// silently with every list on the folder it showed before (the drive list
+// back on that folder's drive); nothing reaches the caller.
 
+#include <QString>
 #include <QWidget>
 
 #include "platform/file_system.h"
@@ -32,6 +43,19 @@ public:
     toolkit::FileList lstSosFile;
 
 private:
+    void ConnectEvents();
+
+    void lstSosDrv_Change();
+    void lstSosDir_Change();
+    void lstSosFilePatern_Click();
+    void cmdAllFile_Click();
+    void cmdNofile_Click();
+
+    // Selects or clears every entry of the file list as it stands now.
+    void SelectAllFiles(bool selected);
+    // The pattern entry that reads `pattern`, -1 for none.
+    int IndexOfPattern(const QString& pattern) const;
+
     frmdxf& window_;
 };
 
