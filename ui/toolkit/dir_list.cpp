@@ -149,10 +149,7 @@ bool DirList::SetListIndex(int index) {
 
 platform::FsResult<DirList::Listing> DirList::Read(const std::string& normalPath) const {
     platform::FsResult<Listing> result;
-    if (const platform::FsStatus readable = fs_.CanOpenFolder(normalPath); !readable) {
-        result.status = readable;
-        return result;
-    }
+    // One read of the folder: it fails as opening the folder would.
     auto subfolders = fs_.ListSubfolders(normalPath);
     if (!subfolders) {
         result.status = subfolders.status;
