@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Runs every benchmark on freshly generated drawings and prints the table.
+
+Called by bench/run.sh after the Release build; it can be run again by hand:
+
+  bench/run_all.py --build build/bench [--work DIR] [--runs 7] [--quick]
+
+The work folder (a new temporary folder unless --work is given) receives the
+drawings and every output, and is removed at the end unless --keep is given.
+Times are wall-clock, medians of several runs; commands that are compared are
+run alternately in one loop, the file system synced before each, so that the
+machine's state changes both alike.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The run's selection, the same as the micro-benchmark's DropThird (engine_bench.cpp):
+# every type the drawings hold but POINT, on the eight layers of group 1.
+TYPES = ["LINE", "CIRCLE", "ARC", "TEXT", "POLYLINE"]
+LAYERS = ["1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"]
+MB = 1024 * 1024
+
+
+class Timed:
+    """One child process: wall seconds, peak resident memory, exit status, output."""
+
+    def __init__(self, cmd, cwd=None, env=None):
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            start = time.perf_counter()
+            child = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=err,
+                                     stdin=subprocess.DEVNULL)
+            _, status, usage = os.wait4(child.pid, 0)
+            self.seconds = time.perf_counter() - start
+            child.returncode = os.waitstatus_to_exitcode(status)
+            self.status = child.returncode
+            self.peak_bytes = usage.ru_maxrss * 1024  # kilobytes on Linux
+            out.seek(0)
+            err.seek(0)
+            self.stdout = out.read().decode("utf-8", "replace")
+            self.stderr = err.read().decode("utf-8", "replace")
+
+    def check(self, what):
+        if self.status != 0:
+            sys.exit(f"run_all.py: {what} failed ({self.status}):\n{self.stdout}{self.stderr}")
+        return self
+
+
+def fresh_folder(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def tool_command(bins, dest, files):
+    return [bins["batch"], "--mode", "3", "--dest", dest, "--types", ",".join(TYPES),
+            "--layers", ",".join(LAYERS)] + files
+
+
+def ratio(a, b):
+    return a / b if b else float("inf")
+
+
+def micro_benchmark(bins, quick):
+    run = Timed([bins["engine"], "--benchmark_format=json",
+                 "--benchmark_min_time=%s" % ("0.1" if quick else "1")]).check("micro-benchmark")
+    results = {}
+    for b in json.loads(run.stdout)["benchmarks"]:
+        results[b["name"]] = {"mb_s": b["bytes_per_second"] / MB, "ms": b["real_time"]}
+    return results
+
+
+def batch_against_copy(bins, work, files, runs):
+    """Alternating runs of the tool and of cp over every drawing, each into an empty folder."""
+    tool_s, copy_s, tool_peak = [], [], []
+    written = None
+    for i in range(runs + 1):  # the first round only warms the caches
+        order = ["cp", "tool"] if i % 2 == 0 else ["tool", "cp"]
+        for which in order:
+            dest = fresh_folder(os.path.join(work, "out-" + which))
+            os.sync()
+            if which == "cp":
+                run = Timed(["cp", "--"] + files + [dest]).check("cp")
+                if i:
+                    copy_s.append(run.seconds)
+            else:
+                run = Timed(tool_command(bins, dest, files)).check("tolvaner-batch")
+                written = run.stdout.strip().splitlines()[-1]
+                if i:
+                    tool_s.append(run.seconds)
+                    tool_peak.append(run.peak_bytes)
+        for which in order:
+            shutil.rmtree(os.path.join(work, "out-" + which))
+    if not written.startswith(f"{len(files)} written, 0 skipped, 0 failed"):
+        sys.exit(f"run_all.py: tolvaner-batch did not write every file: {written}")
+    return {"tool_s": statistics.median(tool_s), "copy_s": statistics.median(copy_s),
+            "tool_runs": tool_s, "copy_runs": copy_s, "peak_all": max(tool_peak),
+            "summary": written}
+
+
+def peak_for_few(bins, work, files):
+    dest = fresh_folder(os.path.join(work, "out-few"))
+    run = Timed(tool_command(bins, dest, files)).check("tolvaner-batch")
+    shutil.rmtree(dest)
+    return run.peak_bytes
+
+
+def against_peer(bins, work, files, tool_seconds_per_file):
+    ez_dest = fresh_folder(os.path.join(work, "peer-ezdxf"))
+    tool_dest = fresh_folder(os.path.join(work, "peer-tool"))
+    peer = Timed([sys.executable, os.path.join(HERE, "peer_ezdxf.py"), "remove",
+                  "--types", ",".join(TYPES), "--layers", ",".join(LAYERS), "--dest", ez_dest]
+                 + files).check("ezdxf")
+    peer = json.loads(peer.stdout)
+    tool = Timed(tool_command(bins, tool_dest, files)).check("tolvaner-batch")
+    tool_records = int(tool.stdout.split(";")[-1].split()[0])
+
+    # The entities each side removed, counted by one reader: ezdxf.
+    names = [os.path.basename(f) for f in files]
+    counts = {}
+    for side, folder in (("source", None), ("tool", tool_dest), ("ezdxf", ez_dest)):
+        paths = files if folder is None else [os.path.join(folder, n) for n in names]
+        run = Timed([sys.executable, os.path.join(HERE, "peer_ezdxf.py"), "count"] + paths)
+        counts[side] = json.loads(run.check("counting entities").stdout)
+    removed_by_tool = sum(counts["source"][n] - counts["tool"][n] for n in names)
+    removed_by_ezdxf = sum(f["removed"] for f in peer["files"])
+    left_by_ezdxf = sum(counts["source"][n] - counts["ezdxf"][n] for n in names)
+    per_file = statistics.median(f["seconds"] for f in peer["files"])
+    return {"ezdxf_version": peer["ezdxf"], "ezdxf_s": per_file, "tool_s": tool_seconds_per_file,
+            "removed_tool": removed_by_tool, "removed_ezdxf": removed_by_ezdxf,
+            "removed_ezdxf_recount": left_by_ezdxf, "tool_records": tool_records,
+            "files": len(files)}
+
+
+def window_start(bins, work, source, runs):
+    folder = fresh_folder(os.path.join(work, "window"))
+    settings = os.path.join(folder, "tolvaner.ini")
+    Timed([bins["window"], "write-settings", settings, source,
+           fresh_folder(os.path.join(work, "window-dest"))]).check("writing the settings")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    program, bare = [], []
+    for i in range(runs + 2):  # two warm-up rounds
+        for which in (("frmdxf", "bare") if i % 2 == 0 else ("bare", "frmdxf")):
+            cmd = [bins["window"], "frmdxf", settings] if which == "frmdxf" else [
+                bins["window"], "bare"]
+            run = Timed(cmd, cwd=folder, env=env).check("window start (%s)" % which)
+            if i >= 2:
+                (program if which == "frmdxf" else bare).append(run.seconds)
+    return {"program_s": statistics.median(program), "bare_s": statistics.median(bare)}
+
+
+def file_list_open(bins, work, count, runs):
+    folder = fresh_folder(os.path.join(work, "many"))
+    for i in range(1, count + 1):
+        open(os.path.join(folder, "図面%05d.dxf" % i), "wb").close()
+    empty = fresh_folder(os.path.join(work, "empty"))
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    run = Timed([bins["file_list"], folder, str(runs)], cwd=empty, env=env).check("file list")
+    result = json.loads(run.stdout)
+    if result["file_list_count"] != count or result["qdir_count"] != count:
+        sys.exit(f"run_all.py: the listings do not hold {count} files: {result}")
+    shutil.rmtree(folder)
+    return result
+
+
+def mark(met):
+    return "yes" if met else "**no**"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build", "bench"))
+    parser.add_argument("--work", help="folder for the drawings and outputs (default: a new temporary one)")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--files", type=int, default=260)
+    parser.add_argument("--runs", type=int, default=7, help="timed rounds of each comparison")
+    parser.add_argument("--peer-files", type=int, default=10)
+    parser.add_argument("--list-files", type=int, default=20000)
+    parser.add_argument("--quick", action="store_true", help="fewer rounds, for a trial")
+    args = parser.parse_args()
+    if args.quick:
+        args.runs = 3
+
+    build = os.path.abspath(args.build)
+    bins = {"batch": os.path.join(build, "cli", "tolvaner-batch"),
+            "drawings": os.path.join(build, "bench", "tolvaner-bench-drawings"),
+            "engine": os.path.join(build, "bench", "tolvaner-bench-engine"),
+            "window": os.path.join(build, "bench", "tolvaner-bench-window-start"),
+            "file_list": os.path.join(build, "bench", "tolvaner-bench-file-list")}
+    for path in bins.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"run_all.py: {path} is missing; build with -DTOLVANER_BUILD_BENCH=ON")
+
+    work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="tolvaner-bench-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        source = fresh_folder(os.path.join(work, "drawings"))
+        print(f"generating {args.files} drawings in {source} ...", file=sys.stderr)
+        total = int(Timed([bins["drawings"], source, str(args.files)]).check("generator").stdout)
+        files = sorted(os.path.join(source, n) for n in os.listdir(source))
+        largest = max(os.path.getsize(f) for f in files)
+
+        print("engine micro-benchmark ...", file=sys.stderr)
+        micro = micro_benchmark(bins, args.quick)
+        print("tolvaner-batch against cp ...", file=sys.stderr)
+        batch = batch_against_copy(bins, work, files, args.runs)
+        few = peak_for_few(bins, work, files[:10])
+        print("against ezdxf ...", file=sys.stderr)
+        peer = against_peer(bins, work, files[:args.peer_files], batch["tool_s"] / len(files))
+        print("window start ...", file=sys.stderr)
+        window = window_start(bins, work, source, 5 if args.quick else 15)
+        print("file list ...", file=sys.stderr)
+        listing = file_list_open(bins, work, args.list_files, 5 if args.quick else 15)
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+    memory_goal = 2 * largest + 20 * MB
+    batch_ratio = ratio(batch["tool_s"], batch["copy_s"])
+    peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
+    window_ratio = ratio(window["program_s"], window["bare_s"])
+    list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
+    same_removed = peer["removed_tool"] == peer["removed_ezdxf"] == peer["removed_ezdxf_recount"]
+
+    print(f"Machine: {platform.machine()}, {os.cpu_count()} cores, {platform.platform()}; "
+          f"work folder on {work}")
+    print(f"Drawings: {args.files} files of 64000 lines, {total / MB:.1f} MB in all, "
+          f"largest {largest / 1024:.0f} KB; selection: {','.join(TYPES)} on {','.join(LAYERS)}")
+    print()
+    print("| figure | Tolvaner | reference | ratio | goal | met |")
+    print("|---|---|---|---|---|---|")
+    for name, label in (("KeepAll", "drops nothing"), ("DropThird", "drops a third"),
+                        ("DropThirdColour", "drops a third, colour option")):
+        m = micro[f"ReadFilterWrite/{name}"]
+        f = micro[f"FilterOnly/{name}"]
+        print(f"| engine: read, filter, write one file, {label} | {m['mb_s']:.0f} MB/s "
+              f"({m['ms']:.2f} ms) | filter alone {f['mb_s']:.0f} MB/s | | | |")
+    print(f"| batch of {args.files} files, mode 3, against cp | {batch['tool_s']:.3f} s | "
+          f"cp {batch['copy_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
+    print(f"| peak memory, {args.files} files (10 files) | {batch['peak_all'] / MB:.1f} MB "
+          f"({few / MB:.1f} MB) | 2 x largest + 20 MB = {memory_goal / MB:.1f} MB | | at most the "
+          f"reference, flat | {mark(batch['peak_all'] <= memory_goal and batch['peak_all'] <= few * 1.1)} |")
+    print(f"| per file against ezdxf {peer['ezdxf_version']} ({peer['files']} files) | "
+          f"{peer['tool_s'] * 1000:.2f} ms | {peer['ezdxf_s'] * 1000:.0f} ms | {peer_ratio:.0f} x faster "
+          f"| at least 100 x | {mark(peer_ratio >= 100)} |")
+    print(f"| entities removed ({peer['files']} files, counted by ezdxf) | {peer['removed_tool']} "
+          f"({peer['tool_records']} records with VERTEX and SEQEND) | {peer['removed_ezdxf']} | | "
+          f"equal | {mark(same_removed)} |")
+    print(f"| window start to first paint, offscreen | {window['program_s'] * 1000:.0f} ms | "
+          f"bare QWidget {window['bare_s'] * 1000:.0f} ms | {window_ratio:.2f} | at most 1.3 | "
+          f"{mark(window_ratio <= 1.3)} |")
+    print(f"| open a folder of {args.list_files} files in the file list | "
+          f"{listing['file_list_ms']:.1f} ms | QDir {listing['qdir_ms']:.1f} ms | {list_ratio:.2f} | "
+          f"at most 1.5 | {mark(list_ratio <= 1.5)} |")
+    print()
+    print("batch runs (s): tool " + " ".join(f"{s:.3f}" for s in batch["tool_runs"]) +
+          "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]))
+    print("tolvaner-batch: " + batch["summary"])
+
+
+if __name__ == "__main__":
+    main()

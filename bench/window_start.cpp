@@ -1,0 +1,136 @@
+// The window's start, measured from outside as the run time of this program:
+//
+//   tolvaner-bench-window-start frmdxf SETTINGS   the program's window, its
+//       settings read from SETTINGS, as app/main.cpp makes it
+//   tolvaner-bench-window-start bare              an empty QWidget of the same size
+//   tolvaner-bench-window-start write-settings SETTINGS SOURCE DEST
+//       writes a settings file as the window leaves it after a run of mode 3
+//       from the folder SOURCE into DEST (native paths)
+//
+// Both windows are started the same way and the program ends when the
+// window's first paint event has been handled, so the time covers loading
+// the libraries, making the window, reading the settings and drawing it once.
+// Dialogs do not block here: any dialog is counted and makes the exit status 3.
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+#include "platform/drive_table.h"
+#include "platform/file_system.h"
+#include "settings/settings_writer.h"
+#include "ui/frmdxf.h"
+#include "ui/toolkit/twips.h"
+
+namespace {
+
+constexpr int kExitDialogShown = 3;
+
+class CountingDialogs : public tolvaner::platform::Dialogs {
+public:
+    void ShowMessage(std::string_view text) override { Count(text); }
+    int AskYesNo(std::string_view text) override {
+        Count(text);
+        return tolvaner::platform::kAnswerNo;
+    }
+    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
+        Count(prompt);
+        return {};
+    }
+    int Shown() const { return shown_; }
+
+private:
+    void Count(std::string_view text) {
+        std::fprintf(stderr, "dialog: %.*s\n", static_cast<int>(text.size()), text.data());
+        ++shown_;
+    }
+    int shown_ = 0;
+};
+
+// Quits the event loop once the watched widget has been painted.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QCoreApplication::quit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+int WriteSettings(const char* settingsPath, const char* source, const char* destination) {
+    namespace fsys = std::filesystem;
+    tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
+    const auto settings = fs.FromNativePath(fsys::absolute(settingsPath));
+    const auto sourceFolder = fs.FromNativePath(fsys::absolute(source));
+    const auto destinationFolder = fs.FromNativePath(fsys::absolute(destination));
+    if (!settings || !sourceFolder || !destinationFolder) {
+        std::fprintf(stderr, "write-settings: a path lies on no drive\n");
+        return 1;
+    }
+    tolvaner::settings::SettingsRecord record;
+    // LINE, CIRCLE, ARC, TEXT and POLYLINE on the layers of group 1.
+    for (int box : {0, 2, 3, 5, 6}) record.IniCheck[static_cast<std::size_t>(box)] = 1;
+    const char* layers[] = {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"};
+    record.IniLayer[0] = "8";
+    for (std::size_t i = 0; i < 8; ++i) record.IniLayer[i + 1] = layers[i];
+    record.IniSosDrive = sourceFolder->substr(0, 2);
+    record.IniSosPath = *sourceFolder;
+    record.IniPattern = "1";  // *.dxf
+    record.IniDstDrive = destinationFolder->substr(0, 2);
+    record.IniDstPath = *destinationFolder;
+    record.IniSaveMode = 3;
+    if (!tolvaner::settings::WriteSettingsFile(fs, *settings, record, 0).ok()) {
+        std::fprintf(stderr, "write-settings: cannot write %s\n", settingsPath);
+        return 1;
+    }
+    return 0;
+}
+
+int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
+    QApplication application(argc, argv);
+    tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
+    CountingDialogs dialogs;
+    const std::string settingsFile =
+        fs.FromNativePath(std::filesystem::absolute(settingsPath)).value_or(settingsPath);
+    tolvaner::ui::frmdxf window(fs, dialogs, settingsFile, [] { QCoreApplication::exit(0); });
+    FirstPaint firstPaint;
+    window.form.Widget()->installEventFilter(&firstPaint);
+    window.Show();
+    const int status = QApplication::exec();
+    return dialogs.Shown() > 0 ? kExitDialogShown : status;
+}
+
+int ShowBareWindow(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QWidget window;
+    // The client area of frmdxf (5580 x 6180 twips).
+    window.resize(tolvaner::ui::toolkit::TwipsToPixels(5580),
+                  tolvaner::ui::toolkit::TwipsToPixels(6180));
+    FirstPaint firstPaint;
+    window.installEventFilter(&firstPaint);
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "frmdxf" && argc == 3) return ShowProgramWindow(argc, argv, argv[2]);
+    if (mode == "bare" && argc == 2) return ShowBareWindow(argc, argv);
+    if (mode == "write-settings" && argc == 5) return WriteSettings(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr,
+                 "usage: tolvaner-bench-window-start frmdxf SETTINGS | bare |\n"
+                 "       write-settings SETTINGS SOURCE DEST\n");
+    return 2;
+}
