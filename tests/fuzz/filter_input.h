@@ -1,0 +1,48 @@
+#pragma once
+// How the DXF filter's fuzz target reads its input: a head of four bytes
+// that chooses the DeleteSelection, then the file's bytes. Missing head
+// bytes count as 0. Nothing fails: every input is some selection and file.
+//
+//   bytes 0-1  which of kFuzzTypeNames are chosen (bit i: name i, little endian)
+//   byte 2     bit 0 blackMode, bit 1 groupNumbers, bit 2 also list the layers
+//              of the file's first "  8" lines
+//   byte 3     which of kFuzzLayerNames are listed (bit i: name i)
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/delete_selection.h"
+
+namespace tolvaner::fuzz {
+
+// Type names as the window offers them, the chained ones, and marker lines
+// that a command line may name too.
+inline constexpr std::array<std::string_view, 16> kFuzzTypeNames = {
+    "LINE",   "TEXT",   "CIRCLE", "ARC",        "POINT", "POLYLINE", "VERTEX", "SEQEND",
+    "INSERT", "ATTRIB", "SOLID",  "LWPOLYLINE", "HATCH", "ENDSEC",   "  8",    "  0",
+};
+inline constexpr std::array<std::string_view, 8> kFuzzLayerNames = {
+    "0", "1-0", "3-A", "f-f", "F-F", "", "  0", "ENDSEC",
+};
+
+inline constexpr std::size_t kHeadSize = 4;
+inline constexpr std::uint8_t kBlackModeBit = 1;
+inline constexpr std::uint8_t kGroupNumbersBit = 2;
+inline constexpr std::uint8_t kFileLayersBit = 4;
+// How many of the file's first "  8" lines give a listed layer.
+inline constexpr int kFileLayersTaken = 4;
+
+struct FilterInput {
+    engine::DeleteSelection selection;
+    std::string_view file;
+};
+
+FilterInput DecodeFilterInput(std::string_view data);
+
+// The input that DecodeFilterInput takes apart again: for the seeds.
+std::string EncodeFilterInput(std::uint16_t typeMask, std::uint8_t options, std::uint8_t layerMask,
+                              std::string_view file);
+
+}  // namespace tolvaner::fuzz
