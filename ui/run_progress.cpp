@@ -30,9 +30,10 @@ void RunProgress::Start(int count) {
 }
 
 void RunProgress::Step(int index, const QString& fileName) {
-    widget_->setValue(index);
+    // The text first: setValue may repaint at once by itself.
     widget_->SetFullText(QString::number(index) + QStringLiteral(" / ") +
                          QString::number(widget_->maximum()) + QStringLiteral("  ") + fileName);
+    widget_->setValue(index);
     widget_->repaint();
 }
 
