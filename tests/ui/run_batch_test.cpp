@@ -1,0 +1,715 @@
+// The run button on temporary drives C: and D:, driven as the user drives
+// it: ticking entity boxes, typing layer names, selecting files, choosing a
+// naming option and a destination, then clicking "実行". The written files
+// are read back from the disk.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_drives.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/run_batch.h"
+#include "ui/run_progress.h"
+#include "ui/toolkit/text.h"
+
+namespace tolvaner::ui::testing {
+namespace {
+
+using Kind = support::ScriptedDialogs::Kind;
+using Record = support::ScriptedDialogs::Record;
+
+const std::string kNoFiles = "ﾌｧｲﾙが選択されていません。";
+const std::string kNoElements = "削除要素が選択されていません。";
+const std::string kNoLayers = "ﾚｲﾔｰNo が選択されていません｡ ";
+const std::string kTooManyFiles = "選択できるﾌｧｲﾙは 260 個までです｡ ";
+const std::string kTooManyLayers = "ﾚｲﾔｰNo は 256 個までです｡ ";
+const std::string kNameQuestion = "ﾌｧｲﾙ名を入力してください";
+const std::string kNameTitle = "New File Name";
+const std::string kBroken = "ファイルが壊れているか、ＤＸＦファイルではありません。";
+const std::string kReadError = "読み込みｴﾗｰ";
+const std::string kOverwrite = "同名ﾌｧｲﾙがあります。上書きして良いですか";
+
+Record Message(std::string text) { return {Kind::Message, std::move(text), {}, {}}; }
+Record Question(std::string text) { return {Kind::YesNo, std::move(text), {}, {}}; }
+Record NameQuestion(std::string offered) {
+    return {Kind::Text, kNameQuestion, kNameTitle, std::move(offered)};
+}
+
+// Lines joined with CR LF after each, as the CAD programs write them and as
+// every result is written.
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+// A drawing whose ENTITIES section holds one entity per (type, layer) pair,
+// each with its colour; layers are the file's bytes (CP932).
+struct Entity {
+    std::string_view type;
+    std::string_view layer;
+    std::string_view colour;
+};
+std::string Drawing(std::initializer_list<Entity> entities) {
+    std::string text = Lines({"  0", "SECTION", "  2", "ENTITIES", "  0"});
+    for (const Entity& e : entities)
+        text += Lines({e.type, "  8", e.layer, " 62", e.colour, "  0"});
+    return text + Lines({"ENDSEC", "  0", "EOF"});
+}
+
+const std::string kLayerZuBytes = "2-\x90\x7d";  // "2-図" in CP932
+
+// Dialogs that also let the test look at the window each time one comes up:
+// the only moments inside a run when a user sees it.
+class WatchedDialogs : public support::ScriptedDialogs {
+public:
+    std::function<void()> watch;
+
+    void ShowMessage(std::string_view text) override {
+        Watch();
+        ScriptedDialogs::ShowMessage(text);
+    }
+    int AskYesNo(std::string_view text) override {
+        Watch();
+        return ScriptedDialogs::AskYesNo(text);
+    }
+    std::string AskText(std::string_view prompt, std::string_view title,
+                        std::string_view defaultText) override {
+        Watch();
+        return ScriptedDialogs::AskText(prompt, title, defaultText);
+    }
+
+private:
+    void Watch() {
+        if (watch) watch();
+    }
+};
+
+// What the progress bar showed when it was last painted: the run holds the
+// thread, so only a paint made at once reaches the screen.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(const RunProgress& progress) : progress_(progress) {}
+    QString painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = progress_.Text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const RunProgress& progress_;
+};
+
+// Qt repaints a bar by itself only when a step moves it visibly; in a long
+// run one file is too small a step, and the event loop never runs to paint
+// later.
+TEST(RunProgressTest, EveryStepIsPaintedAtOnceInALongRun) {
+    QWidget top;
+    top.resize(400, 100);
+    RunProgress progress(&top, QStringLiteral("prgRun"), {210, 465, 1800, 435});
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    EXPECT_FALSE(progress.Visible());
+    PaintWatcher paints(progress);
+    progress.Widget()->installEventFilter(&paints);
+
+    progress.Start(260);
+    EXPECT_TRUE(progress.Visible());
+    EXPECT_EQ(progress.Value(), 0);
+    for (int i = 1; i <= 260; ++i) {
+        const QString name = QStringLiteral("f%1.dxf").arg(i);
+        progress.Step(i, name);
+        const QString expected = QString::number(i) + QStringLiteral(" / 260  ") + name;
+        ASSERT_EQ(progress.Text().toStdString(), expected.toStdString());
+        ASSERT_EQ(paints.painted.toStdString(), expected.toStdString());
+        ASSERT_EQ(progress.Value(), i);
+    }
+    progress.Finish();
+    EXPECT_FALSE(progress.Visible());
+}
+
+// A name with the bar's format placeholders in it is shown as it is.
+TEST(RunProgressTest, ShowsANameAsItIs) {
+    QWidget top;
+    RunProgress progress(&top, QStringLiteral("prgRun"), {0, 0, 3000, 435});
+    progress.Start(2);
+    progress.Step(2, QStringLiteral("50%v%m%p.dxf"));
+    EXPECT_EQ(progress.Widget()->text().toStdString(), "2 / 2  50%v%m%p.dxf");
+}
+
+// C:\work\src is the current folder of C:, D:\out that of D:, so that the
+// window opens with both folder lists on the source folder, and choosing
+// drive D: in the destination list opens D:\out.
+class RunBatchTest : public WindowFixture {
+protected:
+    ~RunBatchTest() override { window.reset(); }  // before script goes
+
+    void MakeFolders() {
+        MakeFolder("C:\\work\\src");
+        MakeFolder("D:\\out");
+        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
+        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
+        ASSERT_EQ(fs.CurrentDrive(), 'C');
+    }
+
+    // As WindowFixture::OpenWindow, with the watched dialogs.
+    frmdxf& Open() {
+        window =
+            std::make_unique<frmdxf>(fs, script, settingsFilePath, [this] { ++endProgramCalls; });
+        window->Show();
+        window->form.Widget()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->form.Widget()));
+        return *window;
+    }
+
+    // --- page 1 ---
+    void Tick(int box) {
+        ClickTab(1);
+        Click(window->elementLayerPage.Check1(box).Widget());
+    }
+    void TypeLayer(const QString& name) {
+        ClickTab(1);
+        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        Type(field, name);
+        PressKey(field, Qt::Key_Return);
+    }
+    // LINE ticked and layer 1-0 listed: enough for a run.
+    void ChooseLineOnLayer10() {
+        Tick(0);
+        TypeLayer(QStringLiteral("1-0"));
+    }
+
+    // --- page 2 ---
+    QListWidget* FileListWidget() { return window->sourceFilesPage.lstSosFile.Widget(); }
+    int FileRow(const QString& name) {
+        QListWidget* list = FileListWidget();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text() == name) return row;
+        }
+        ADD_FAILURE() << "no file " << name.toStdString();
+        return 0;
+    }
+    // Ctrl+clicks each name in turn, in the order given.
+    void SelectFiles(std::initializer_list<const char*> names) {
+        ClickTab(2);
+        for (const char* name : names) {
+            ClickItem(FileListWidget(), FileRow(QString::fromUtf8(name)), Qt::ControlModifier);
+        }
+    }
+    void SelectAllFiles() {
+        ClickTab(2);
+        PressKey(FileListWidget(), Qt::Key_A, Qt::ControlModifier);
+    }
+
+    // --- page 3 ---
+    void ChooseNaming(int button) {
+        ClickTab(3);
+        Click(window->destinationPage.optDstFileName(button).Widget());
+    }
+    // Picks a drive in the destination drive list with the arrow keys: it
+    // opens that drive's current folder.
+    void ChooseDestinationDrive(char letter) {
+        ClickTab(3);
+        QComboBox* combo = window->destinationPage.lstDstDrv.Widget();
+        const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
+        ASSERT_GE(target, 0) << letter;
+        for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
+            PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        }
+        ASSERT_EQ(combo->currentIndex(), target) << letter;
+    }
+
+    void Run() { Click(window->cmdAct); }
+
+    bool Exists(std::string_view programPath) const {
+        return std::filesystem::exists(Native(programPath));
+    }
+    std::string Read(std::string_view programPath) const {
+        return support::TempDrives::ReadBytes(Native(programPath));
+    }
+    bool ButtonsShown() const { return window->cmdAct.Visible() && window->cmdEnd.Visible(); }
+    bool ExitButtonHasFocus() const {
+        return QApplication::focusWidget() == window->cmdEnd.Widget();
+    }
+
+    WatchedDialogs script;
+};
+
+// One LINE on 1-0 (dropped by LINE and 1-0), one CIRCLE on 1-0 and a LINE
+// on 2-0, which stay.
+const std::string kSource =
+    Drawing({{"LINE", "1-0", "     1"}, {"CIRCLE", "1-0", "     3"}, {"LINE", "2-0", "     2"}});
+const std::string kFiltered = Drawing({{"CIRCLE", "1-0", "     3"}, {"LINE", "2-0", "     2"}});
+
+// --- the checks ---
+
+struct CheckCase {
+    const char* name;
+    bool selectFile;
+    bool tickBox;
+    bool listLayer;
+    const std::string* message;
+};
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+class RunCheckTest : public RunBatchTest, public ::testing::WithParamInterface<CheckCase> {};
+
+// The fourth check, an empty destination folder, cannot fail from the
+// window: the destination list always has a folder open, and the run takes
+// it in every mode.
+TEST_P(RunCheckTest, OnlyTheFirstFailingCheckIsToldAndNothingRuns) {
+    const CheckCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\a.dxf", kSource);
+    Open();
+    ChooseNaming(0);  // over the source: a run would ask before writing
+    if (c.tickBox) Tick(0);
+    if (c.listLayer) TypeLayer(QStringLiteral("1-0"));
+    if (c.selectFile) SelectFiles({"a.dxf"});
+    script.watch = [this] { EXPECT_TRUE(ButtonsShown()) << "hidden before the check told"; };
+
+    Run();
+    EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_FALSE(window->prgRun.Visible());
+    EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunBatchTest, RunCheckTest,
+    ::testing::Values(CheckCase{"NothingChosen", false, false, false, &kNoFiles},
+                      CheckCase{"NoFileButTypeAndLayer", false, true, true, &kNoFiles},
+                      CheckCase{"NoEntityType", true, false, true, &kNoElements},
+                      CheckCase{"NoEntityTypeNorLayer", true, false, false, &kNoElements},
+                      CheckCase{"NoLayer", true, true, false, &kNoLayers}),
+    [](const ::testing::TestParamInfo<CheckCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+// --- the limits ---
+
+struct LimitCase {
+    const char* name;
+    int files;
+    int layers;
+    const std::string* message;  // nullptr: the run goes ahead
+};
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+class RunLimitTest : public RunBatchTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Layer i of a long list: the first 256 are every group and layer digit,
+// "0-0" to "F-F".
+std::string LayerName(int i) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    if (i >= 256) return "1" + std::to_string(i);
+    return std::string{kDigits[static_cast<std::size_t>(i / 16)], '-',
+                       kDigits[static_cast<std::size_t>(i % 16)]};
+}
+
+// Each file holds a LINE on the last listed layer, which a run drops. No
+// gesture lists a 257th name (the page refuses it), so the layer list is
+// filled from code, as the settings loader fills it.
+TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
+    const LimitCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string lastLayer = LayerName(c.layers > 0 ? c.layers - 1 : 0);
+    const std::string source = Drawing({{"LINE", lastLayer, "     1"}, {"LINE", "X", "     1"}});
+    const std::string filtered = Drawing({{"LINE", "X", "     1"}});
+    for (int i = 0; i < c.files; ++i) {
+        MakeFile("C:\\work\\src\\f" + std::to_string(1000 + i) + ".dxf", source);
+    }
+    Open();
+    Tick(0);
+    for (int i = 0; i < c.layers; ++i) {
+        window->elementLayerPage.cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
+    }
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectAllFiles();
+    ASSERT_EQ(window->sourceFilesPage.lstSosFile.ListCount(), c.files);
+
+    Run();
+    const auto written = std::distance(std::filesystem::directory_iterator(Native("D:\\out")),
+                                       std::filesystem::directory_iterator());
+    EXPECT_TRUE(ButtonsShown());
+    if (c.message == nullptr) {
+        EXPECT_TRUE(script.Records().empty());
+        EXPECT_EQ(written, c.files);
+        EXPECT_EQ(Read("D:\\out\\f" + std::to_string(1000 + c.files - 1) + ".dxf"), filtered);
+    } else {
+        EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+        EXPECT_EQ(written, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RunBatchTest, RunLimitTest,
+                         ::testing::Values(LimitCase{"AllTheFilesItHolds", 260, 1, nullptr},
+                                           LimitCase{"OneFileTooMany", 261, 1, &kTooManyFiles},
+                                           LimitCase{"AllTheLayersItHolds", 1, 256, nullptr},
+                                           LimitCase{"OneLayerTooMany", 1, 257, &kTooManyLayers},
+                                           LimitCase{"TooManyFilesButNoLayer", 261, 0, &kNoLayers},
+                                           LimitCase{"BothTooMany", 261, 257, &kTooManyFiles}),
+                         [](const ::testing::TestParamInfo<LimitCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// --- what the run gathers and writes ---
+
+TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    // 2-図 is typed in the window and stands in the file in CP932.
+    const std::string source = Drawing({{"LINE", kLayerZuBytes, "     1"},
+                                        {"TEXT", "1-0", "     2"},
+                                        {"CIRCLE", "1-0", "     3"},
+                                        {"LINE", "3-0", "     4"},
+                                        {"DIMENSION", "1-0", "     5"}});
+    MakeFile("C:\\work\\src\\a.dxf", source);
+    MakeFile("C:\\work\\src\\b.dxf", source);
+    MakeFile("C:\\work\\src\\c.dxf", source);
+    Open();
+    // Ticked out of box order, and the colour option on.
+    Tick(8);
+    Tick(2);
+    Tick(0);
+    Click(window->elementLayerPage.chcBlack.Widget());
+    TypeLayer(QStringLiteral("2-図"));
+    TypeLayer(QStringLiteral("1-0"));
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"c.dxf", "a.dxf"});
+
+    Run();
+    EXPECT_TRUE(script.Records().empty());
+    const std::string expected = Drawing({{"TEXT", "1-0", "     7"}, {"LINE", "3-0", "     7"}});
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), expected);
+    EXPECT_EQ(Read("D:\\out\\c.dxf"), expected);
+    EXPECT_FALSE(Exists("D:\\out\\b.dxf"));  // not selected
+    EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), source);
+    // Types in box order, layers and files in list order.
+    const batch::BatchJob& job = window->job;
+    ASSERT_EQ(job.DelElement.Count(), 3);
+    EXPECT_EQ(job.DelElement[1], "LINE");
+    EXPECT_EQ(job.DelElement[2], "CIRCLE");
+    EXPECT_EQ(job.DelElement[3], "DIMENSION");
+    ASSERT_EQ(job.DelLayer.Count(), 2);
+    EXPECT_EQ(job.DelLayer[1], "2-図");
+    EXPECT_EQ(job.DelLayer[2], "1-0");
+    ASSERT_EQ(job.SosFile.Count(), 2);
+    EXPECT_EQ(job.SosFile[1], "a.dxf");
+    EXPECT_EQ(job.SosFile[2], "c.dxf");
+    EXPECT_EQ(job.writeAllowed, batch::kAllowed);
+}
+
+// --- the naming of each SaveMode ---
+
+struct NamingCase {
+    const char* name;
+    int button;            // optDstFileName
+    bool roots;            // source C:\ and destination D:\ instead of C:\work\src, D:\out
+    const char* expected;  // DstFullName of a.dxf; also where it is written
+    const char* sosFullName;
+};
+void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.name; }
+
+class RunNamingTest : public RunBatchTest, public ::testing::WithParamInterface<NamingCase> {};
+
+// A root folder already ends in "\", and the parts are joined without a
+// test: two backslashes follow the drive, which the file system takes as one.
+TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
+    const NamingCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    if (c.roots) {
+        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\"));
+        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\"));
+    }
+    const std::string folder = c.roots ? "C:\\" : "C:\\work\\src\\";
+    MakeFile(folder + "a.dxf", kSource);
+    Open();
+    ChooseLineOnLayer10();
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    ChooseNaming(c.button);  // mode 1 hides the destination lists
+    SelectFiles({"a.dxf"});
+    std::vector<Record> expected;
+    if (c.button == 0) {
+        // Over the source, which exists: asked first.
+        script.QueueYesNo(platform::kAnswerYes);
+        expected.push_back(Question(kOverwrite));
+    }
+    if (c.button == 3) {
+        script.QueueText(c.expected);  // the offered path, unchanged
+        expected.push_back(NameQuestion(c.expected));
+    }
+
+    Run();
+    EXPECT_EQ(script.Records(), expected);
+    EXPECT_EQ(window->job.DstFile[1], c.expected);
+    EXPECT_EQ(window->job.SosFullName, c.sosFullName);
+    EXPECT_EQ(window->job.DstFullName, c.expected);
+    EXPECT_EQ(Read(c.expected), kFiltered);
+    if (c.button != 0) {
+        EXPECT_EQ(Read(folder + "a.dxf"), kSource);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunBatchTest, RunNamingTest,
+    ::testing::Values(
+        NamingCase{"OverTheSource", 0, false, "C:\\work\\src\\a.dxf", "C:\\work\\src\\a.dxf"},
+        NamingCase{"DollarPrefixed", 1, false, "D:\\out\\$a.dxf", "C:\\work\\src\\a.dxf"},
+        NamingCase{"SameNameElsewhere", 2, false, "D:\\out\\a.dxf", "C:\\work\\src\\a.dxf"},
+        NamingCase{"AskEachName", 3, false, "D:\\out\\a.dxf", "C:\\work\\src\\a.dxf"},
+        NamingCase{"OverTheSourceInARoot", 0, true, "C:\\\\a.dxf", "C:\\\\a.dxf"},
+        NamingCase{"DollarPrefixedInARoot", 1, true, "D:\\\\$a.dxf", "C:\\\\a.dxf"},
+        NamingCase{"SameNameInARoot", 2, true, "D:\\\\a.dxf", "C:\\\\a.dxf"},
+        NamingCase{"AskEachNameInARoot", 3, true, "D:\\\\a.dxf", "C:\\\\a.dxf"}),
+    [](const ::testing::TestParamInfo<NamingCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+TEST_F(RunBatchTest, DollarPrefixedIntoTheSourceFolderWritesBesideEachSource) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\a.dxf", kSource);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    Open();  // the destination list opens on the source folder too
+    ChooseLineOnLayer10();
+    ChooseNaming(1);
+    SelectAllFiles();
+
+    Run();
+    EXPECT_TRUE(script.Records().empty());
+    EXPECT_EQ(Read("C:\\work\\src\\$a.dxf"), kFiltered);
+    EXPECT_EQ(Read("C:\\work\\src\\$b.dxf"), kFiltered);
+    EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
+}
+
+TEST_F(RunBatchTest, WithoutANamingOptionEveryAcceptedFileFailsToWrite) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\a.dxf", kSource);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    Open();
+    ChooseLineOnLayer10();
+    SelectAllFiles();
+    ASSERT_EQ(window->job.saveMode, 0);
+
+    Run();
+    const Record failed = Message("dxf_file 書き込みｴﾗｰ");
+    EXPECT_EQ(script.Records(), (std::vector<Record>{failed, failed}));
+    EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
+    EXPECT_EQ(Read("C:\\work\\src\\b.dxf"), kSource);
+    EXPECT_TRUE(ButtonsShown());
+}
+
+// --- the name question of mode 4 ---
+
+// Each file's name is asked before it is read, in list order: unchanged,
+// changed to another full path, emptied (skipped without a message), a bare
+// name (the current folder of the current drive), and for a file that then
+// cannot be read.
+TEST_F(RunBatchTest, TheNameQuestionDecidesEachFileAsAnswered) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFolder("D:\\other");
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf", "d.dxf", "e.dxf"}) {
+        MakeFile(std::string("C:\\work\\src\\") + name, kSource);
+    }
+    Open();
+    ChooseLineOnLayer10();
+    ChooseNaming(3);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectAllFiles();
+    // e.dxf goes away after it was listed, as on a shared folder.
+    std::filesystem::remove(Native("C:\\work\\src\\e.dxf"));
+    script.QueueText("D:\\out\\a.dxf");
+    script.QueueText("D:\\other\\renamed.dxf");
+    script.QueueText("");
+    script.QueueText("bare.dxf");
+    script.QueueText("D:\\out\\e.dxf");
+
+    Run();
+    EXPECT_EQ(script.Records(), (std::vector<Record>{
+                                    NameQuestion("D:\\out\\a.dxf"),
+                                    NameQuestion("D:\\out\\b.dxf"),
+                                    NameQuestion("D:\\out\\c.dxf"),
+                                    NameQuestion("D:\\out\\d.dxf"),
+                                    NameQuestion("D:\\out\\e.dxf"),
+                                    Message(kReadError),
+                                }));
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), kFiltered);
+    EXPECT_EQ(Read("D:\\other\\renamed.dxf"), kFiltered);
+    EXPECT_FALSE(Exists("D:\\out\\b.dxf"));
+    EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
+    EXPECT_EQ(Read("C:\\work\\src\\bare.dxf"), kFiltered);
+    EXPECT_FALSE(Exists("D:\\out\\d.dxf"));
+    EXPECT_FALSE(Exists("D:\\out\\e.dxf"));
+    EXPECT_TRUE(ButtonsShown());
+}
+
+// --- failed files ---
+
+struct FailedFileCase {
+    const char* name;
+    const char* firstFile;  // its content; nullptr: listed, then gone before the run
+    const std::string* message;
+};
+void PrintTo(const FailedFileCase& c, std::ostream* out) { *out << c.name; }
+
+class RunFailedFileTest : public RunBatchTest,
+                          public ::testing::WithParamInterface<FailedFileCase> {};
+
+TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
+    const FailedFileCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\a.dxf", c.firstFile == nullptr ? "" : c.firstFile);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    Open();
+    ChooseLineOnLayer10();
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectAllFiles();
+    if (c.firstFile == nullptr) std::filesystem::remove(Native("C:\\work\\src\\a.dxf"));
+
+    Run();
+    EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+    EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
+    EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
+    EXPECT_EQ(window->job.writeAllowed, batch::kAllowed);
+    EXPECT_TRUE(ButtonsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunBatchTest, RunFailedFileTest,
+    ::testing::Values(FailedFileCase{"NoEntitiesLine", "  0\r\nSECTION\r\n  0\r\nEOF\r\n",
+                                     &kBroken},
+                      FailedFileCase{"EmptyFile", "", &kBroken},
+                      FailedFileCase{"GoneBeforeTheRun", nullptr, &kReadError}),
+    [](const ::testing::TestParamInfo<FailedFileCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    // c.dxf is the longest, so that lines of it would show in a later,
+    // shorter result if the buffers leaked.
+    const std::string longer =
+        Drawing({{"LINE", "1-0", "     1"}, {"TEXT", "5-0", "     1"}, {"ARC", "6-0", "     1"}});
+    MakeFile("C:\\work\\src\\a.dxf", kSource);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    MakeFile("C:\\work\\src\\c.dxf", longer);
+    Open();
+    ChooseLineOnLayer10();
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectAllFiles();
+    Run();
+    ASSERT_TRUE(script.Records().empty());
+    ASSERT_TRUE(Exists("D:\\out\\c.dxf"));
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
+        std::filesystem::remove(Native(std::string("D:\\out\\") + name));
+    }
+
+    ClickTab(2);
+    ClickItem(FileListWidget(), FileRow(QStringLiteral("b.dxf")));  // b alone
+    Run();
+    EXPECT_TRUE(script.Records().empty());
+    EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
+    EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
+    EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
+    // The first run's later entries are kept, and not used.
+    const batch::BatchJob& job = window->job;
+    EXPECT_EQ(job.SosFile.Count(), 1);
+    EXPECT_EQ(job.DstFile.Count(), 1);
+    EXPECT_EQ(job.SosFile[3], "c.dxf");
+    EXPECT_EQ(job.DstFile[3], "D:\\out\\c.dxf");
+}
+
+// --- the buttons and the progress bar ---
+
+struct Seen {
+    bool runShown;
+    bool cancelShown;
+    bool exitShown;
+    bool barShown;
+    QString barText;
+    int value;
+    int maximum;
+    QString painted;  // the bar's text when it was last painted
+
+    bool operator==(const Seen&) const = default;
+};
+void PrintTo(const Seen& s, std::ostream* out) {
+    *out << "run " << s.runShown << " cancel " << s.cancelShown << " exit " << s.exitShown
+         << " bar " << s.barShown << " \"" << s.barText.toStdString() << "\" " << s.value << "/"
+         << s.maximum << " painted \"" << s.painted.toStdString() << '"';
+}
+
+// Mode 4 asks before each file, so each question shows the window as the
+// run has it for that file.
+TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
+        MakeFile(std::string("C:\\work\\src\\") + name, kSource);
+    }
+    frmdxf& w = Open();
+    ChooseLineOnLayer10();
+    ChooseNaming(3);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"c.dxf", "a.dxf", "b.dxf"});
+    EXPECT_FALSE(w.prgRun.Visible());
+    PaintWatcher paints(w.prgRun);
+    w.prgRun.Widget()->installEventFilter(&paints);
+    std::vector<Seen> seen;
+    script.watch = [&] {
+        seen.push_back({w.cmdAct.Visible(), w.cmdCansel.Visible(), w.cmdEnd.Visible(),
+                        w.prgRun.Visible(), w.prgRun.Text(), w.prgRun.Value(), w.prgRun.Maximum(),
+                        paints.painted});
+    };
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
+        script.QueueText(std::string("D:\\out\\") + name);
+    }
+
+    Run();
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {false, true, false, true, QStringLiteral("1 / 3  a.dxf"), 1, 3,
+                         QStringLiteral("1 / 3  a.dxf")},
+                        {false, true, false, true, QStringLiteral("2 / 3  b.dxf"), 2, 3,
+                         QStringLiteral("2 / 3  b.dxf")},
+                        {false, true, false, true, QStringLiteral("3 / 3  c.dxf"), 3, 3,
+                         QStringLiteral("3 / 3  c.dxf")},
+                    }));
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_FALSE(w.prgRun.Visible());
+    EXPECT_TRUE(ExitButtonHasFocus());
+    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
+        EXPECT_EQ(Read(std::string("D:\\out\\") + name), kFiltered) << name;
+    }
+    // The bar stands in the buttons' row, clear of cmdCansel, which stays.
+    const QRect bar = w.prgRun.Widget()->geometry();
+    EXPECT_EQ(bar.top(), w.cmdAct.Widget()->geometry().top());
+    EXPECT_TRUE(bar.intersects(w.cmdAct.Widget()->geometry()));
+    EXPECT_LT(bar.right(), w.cmdCansel.Widget()->geometry().left());
+}
+
+}  // namespace
+}  // namespace tolvaner::ui::testing
