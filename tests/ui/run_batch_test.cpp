@@ -79,47 +79,22 @@ std::string Drawing(std::initializer_list<Entity> entities) {
 
 const std::string kLayerZuBytes = "2-\x90\x7d";  // "2-図" in CP932
 
-// Dialogs that also let the test look at the window each time one comes up:
-// the only moments inside a run when a user sees it.
-class WatchedDialogs : public support::ScriptedDialogs {
+// Calls `seen` with every event of the widgets it is installed on, as they
+// come: inside a run, which holds the thread, these are the only moments the
+// test can look at the window.
+class EventWatcher : public QObject {
 public:
-    std::function<void()> watch;
-
-    void ShowMessage(std::string_view text) override {
-        Watch();
-        ScriptedDialogs::ShowMessage(text);
-    }
-    int AskYesNo(std::string_view text) override {
-        Watch();
-        return ScriptedDialogs::AskYesNo(text);
-    }
-    std::string AskText(std::string_view prompt, std::string_view title,
-                        std::string_view defaultText) override {
-        Watch();
-        return ScriptedDialogs::AskText(prompt, title, defaultText);
-    }
-
-private:
-    void Watch() {
-        if (watch) watch();
-    }
-};
-
-// What the progress bar showed when it was last painted: the run holds the
-// thread, so only a paint made at once reaches the screen.
-class PaintWatcher : public QObject {
-public:
-    explicit PaintWatcher(const RunProgress& progress) : progress_(progress) {}
-    QString painted;
+    explicit EventWatcher(std::function<void(QObject*, QEvent::Type)> seen)
+        : seen_(std::move(seen)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = progress_.Text();
+        seen_(watched, event->type());
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    const RunProgress& progress_;
+    std::function<void(QObject*, QEvent::Type)> seen_;
 };
 
 // Qt repaints a bar by itself only when a step moves it visibly; in a long
@@ -132,8 +107,11 @@ TEST(RunProgressTest, EveryStepIsPaintedAtOnceInALongRun) {
     top.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
     EXPECT_FALSE(progress.Visible());
-    PaintWatcher paints(progress);
-    progress.Widget()->installEventFilter(&paints);
+    QString painted;  // the text when the bar was last painted
+    EventWatcher watcher([&](QObject*, QEvent::Type type) {
+        if (type == QEvent::Paint) painted = progress.Text();
+    });
+    progress.Widget()->installEventFilter(&watcher);
 
     progress.Start(260);
     EXPECT_TRUE(progress.Visible());
@@ -143,7 +121,7 @@ TEST(RunProgressTest, EveryStepIsPaintedAtOnceInALongRun) {
         progress.Step(i, name);
         const QString expected = QString::number(i) + QStringLiteral(" / 260  ") + name;
         ASSERT_EQ(progress.Text().toStdString(), expected.toStdString());
-        ASSERT_EQ(paints.painted.toStdString(), expected.toStdString());
+        ASSERT_EQ(painted.toStdString(), expected.toStdString());
         ASSERT_EQ(progress.Value(), i);
     }
     progress.Finish();
@@ -164,24 +142,12 @@ TEST(RunProgressTest, ShowsANameAsItIs) {
 // drive D: in the destination list opens D:\out.
 class RunBatchTest : public WindowFixture {
 protected:
-    ~RunBatchTest() override { window.reset(); }  // before script goes
-
     void MakeFolders() {
         MakeFolder("C:\\work\\src");
         MakeFolder("D:\\out");
         ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
         ASSERT_EQ(fs.CurrentDrive(), 'C');
-    }
-
-    // As WindowFixture::OpenWindow, with the watched dialogs.
-    frmdxf& Open() {
-        window =
-            std::make_unique<frmdxf>(fs, script, settingsFilePath, [this] { ++endProgramCalls; });
-        window->Show();
-        window->form.Widget()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window->form.Widget()));
-        return *window;
     }
 
     // --- page 1 ---
@@ -253,8 +219,6 @@ protected:
     bool ExitButtonHasFocus() const {
         return QApplication::focusWidget() == window->cmdEnd.Widget();
     }
-
-    WatchedDialogs script;
 };
 
 // One LINE on 1-0 (dropped by LINE and 1-0), one CIRCLE on 1-0 and a LINE
@@ -283,15 +247,19 @@ TEST_P(RunCheckTest, OnlyTheFirstFailingCheckIsToldAndNothingRuns) {
     const CheckCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", kSource);
-    Open();
+    OpenWindow();
     ChooseNaming(0);  // over the source: a run would ask before writing
     if (c.tickBox) Tick(0);
     if (c.listLayer) TypeLayer(QStringLiteral("1-0"));
     if (c.selectFile) SelectFiles({"a.dxf"});
-    script.watch = [this] { EXPECT_TRUE(ButtonsShown()) << "hidden before the check told"; };
+    int hides = 0;
+    EventWatcher watcher([&hides](QObject*, QEvent::Type type) { hides += type == QEvent::Hide; });
+    window->cmdAct.Widget()->installEventFilter(&watcher);
+    window->cmdEnd.Widget()->installEventFilter(&watcher);
 
     Run();
-    EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_TRUE(ButtonsShown());
     EXPECT_FALSE(window->prgRun.Visible());
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
@@ -341,7 +309,7 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
     for (int i = 0; i < c.files; ++i) {
         MakeFile("C:\\work\\src\\f" + std::to_string(1000 + i) + ".dxf", source);
     }
-    Open();
+    OpenWindow();
     Tick(0);
     for (int i = 0; i < c.layers; ++i) {
         window->elementLayerPage.cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
@@ -356,11 +324,11 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
                                        std::filesystem::directory_iterator());
     EXPECT_TRUE(ButtonsShown());
     if (c.message == nullptr) {
-        EXPECT_TRUE(script.Records().empty());
+        EXPECT_TRUE(dialogs.Records().empty());
         EXPECT_EQ(written, c.files);
         EXPECT_EQ(Read("D:\\out\\f" + std::to_string(1000 + c.files - 1) + ".dxf"), filtered);
     } else {
-        EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+        EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
         EXPECT_EQ(written, 0);
     }
 }
@@ -389,7 +357,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     MakeFile("C:\\work\\src\\a.dxf", source);
     MakeFile("C:\\work\\src\\b.dxf", source);
     MakeFile("C:\\work\\src\\c.dxf", source);
-    Open();
+    OpenWindow();
     // Ticked out of box order, and the colour option on.
     Tick(8);
     Tick(2);
@@ -402,7 +370,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     SelectFiles({"c.dxf", "a.dxf"});
 
     Run();
-    EXPECT_TRUE(script.Records().empty());
+    EXPECT_TRUE(dialogs.Records().empty());
     const std::string expected = Drawing({{"TEXT", "1-0", "     7"}, {"LINE", "3-0", "     7"}});
     EXPECT_EQ(Read("D:\\out\\a.dxf"), expected);
     EXPECT_EQ(Read("D:\\out\\c.dxf"), expected);
@@ -447,7 +415,7 @@ TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
     }
     const std::string folder = c.roots ? "C:\\" : "C:\\work\\src\\";
     MakeFile(folder + "a.dxf", kSource);
-    Open();
+    OpenWindow();
     ChooseLineOnLayer10();
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     ChooseNaming(c.button);  // mode 1 hides the destination lists
@@ -455,16 +423,16 @@ TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
     std::vector<Record> expected;
     if (c.button == 0) {
         // Over the source, which exists: asked first.
-        script.QueueYesNo(platform::kAnswerYes);
+        dialogs.QueueYesNo(platform::kAnswerYes);
         expected.push_back(Question(kOverwrite));
     }
     if (c.button == 3) {
-        script.QueueText(c.expected);  // the offered path, unchanged
+        dialogs.QueueText(c.expected);  // the offered path, unchanged
         expected.push_back(NameQuestion(c.expected));
     }
 
     Run();
-    EXPECT_EQ(script.Records(), expected);
+    EXPECT_EQ(dialogs.Records(), expected);
     EXPECT_EQ(window->job.DstFile[1], c.expected);
     EXPECT_EQ(window->job.SosFullName, c.sosFullName);
     EXPECT_EQ(window->job.DstFullName, c.expected);
@@ -493,13 +461,13 @@ TEST_F(RunBatchTest, DollarPrefixedIntoTheSourceFolderWritesBesideEachSource) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", kSource);
     MakeFile("C:\\work\\src\\b.dxf", kSource);
-    Open();  // the destination list opens on the source folder too
+    OpenWindow();  // the destination list opens on the source folder too
     ChooseLineOnLayer10();
     ChooseNaming(1);
     SelectAllFiles();
 
     Run();
-    EXPECT_TRUE(script.Records().empty());
+    EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(Read("C:\\work\\src\\$a.dxf"), kFiltered);
     EXPECT_EQ(Read("C:\\work\\src\\$b.dxf"), kFiltered);
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
@@ -509,14 +477,14 @@ TEST_F(RunBatchTest, WithoutANamingOptionEveryAcceptedFileFailsToWrite) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", kSource);
     MakeFile("C:\\work\\src\\b.dxf", kSource);
-    Open();
+    OpenWindow();
     ChooseLineOnLayer10();
     SelectAllFiles();
     ASSERT_EQ(window->job.saveMode, 0);
 
     Run();
     const Record failed = Message("dxf_file 書き込みｴﾗｰ");
-    EXPECT_EQ(script.Records(), (std::vector<Record>{failed, failed}));
+    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{failed, failed}));
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
     EXPECT_EQ(Read("C:\\work\\src\\b.dxf"), kSource);
     EXPECT_TRUE(ButtonsShown());
@@ -534,28 +502,28 @@ TEST_F(RunBatchTest, TheNameQuestionDecidesEachFileAsAnswered) {
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf", "d.dxf", "e.dxf"}) {
         MakeFile(std::string("C:\\work\\src\\") + name, kSource);
     }
-    Open();
+    OpenWindow();
     ChooseLineOnLayer10();
     ChooseNaming(3);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectAllFiles();
     // e.dxf goes away after it was listed, as on a shared folder.
     std::filesystem::remove(Native("C:\\work\\src\\e.dxf"));
-    script.QueueText("D:\\out\\a.dxf");
-    script.QueueText("D:\\other\\renamed.dxf");
-    script.QueueText("");
-    script.QueueText("bare.dxf");
-    script.QueueText("D:\\out\\e.dxf");
+    dialogs.QueueText("D:\\out\\a.dxf");
+    dialogs.QueueText("D:\\other\\renamed.dxf");
+    dialogs.QueueText("");
+    dialogs.QueueText("bare.dxf");
+    dialogs.QueueText("D:\\out\\e.dxf");
 
     Run();
-    EXPECT_EQ(script.Records(), (std::vector<Record>{
-                                    NameQuestion("D:\\out\\a.dxf"),
-                                    NameQuestion("D:\\out\\b.dxf"),
-                                    NameQuestion("D:\\out\\c.dxf"),
-                                    NameQuestion("D:\\out\\d.dxf"),
-                                    NameQuestion("D:\\out\\e.dxf"),
-                                    Message(kReadError),
-                                }));
+    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{
+                                     NameQuestion("D:\\out\\a.dxf"),
+                                     NameQuestion("D:\\out\\b.dxf"),
+                                     NameQuestion("D:\\out\\c.dxf"),
+                                     NameQuestion("D:\\out\\d.dxf"),
+                                     NameQuestion("D:\\out\\e.dxf"),
+                                     Message(kReadError),
+                                 }));
     EXPECT_EQ(Read("D:\\out\\a.dxf"), kFiltered);
     EXPECT_EQ(Read("D:\\other\\renamed.dxf"), kFiltered);
     EXPECT_FALSE(Exists("D:\\out\\b.dxf"));
@@ -583,7 +551,7 @@ TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", c.firstFile == nullptr ? "" : c.firstFile);
     MakeFile("C:\\work\\src\\b.dxf", kSource);
-    Open();
+    OpenWindow();
     ChooseLineOnLayer10();
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
@@ -591,7 +559,7 @@ TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
     if (c.firstFile == nullptr) std::filesystem::remove(Native("C:\\work\\src\\a.dxf"));
 
     Run();
-    EXPECT_EQ(script.Records(), std::vector<Record>{Message(*c.message)});
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
     EXPECT_EQ(window->job.writeAllowed, batch::kAllowed);
@@ -617,13 +585,13 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     MakeFile("C:\\work\\src\\a.dxf", kSource);
     MakeFile("C:\\work\\src\\b.dxf", kSource);
     MakeFile("C:\\work\\src\\c.dxf", longer);
-    Open();
+    OpenWindow();
     ChooseLineOnLayer10();
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectAllFiles();
     Run();
-    ASSERT_TRUE(script.Records().empty());
+    ASSERT_TRUE(dialogs.Records().empty());
     ASSERT_TRUE(Exists("D:\\out\\c.dxf"));
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
         std::filesystem::remove(Native(std::string("D:\\out\\") + name));
@@ -632,7 +600,7 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     ClickTab(2);
     ClickItem(FileListWidget(), FileRow(QStringLiteral("b.dxf")));  // b alone
     Run();
-    EXPECT_TRUE(script.Records().empty());
+    EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
@@ -646,57 +614,50 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
 
 // --- the buttons and the progress bar ---
 
+// What the window shows each time the progress bar is painted.
 struct Seen {
     bool runShown;
     bool cancelShown;
     bool exitShown;
-    bool barShown;
     QString barText;
     int value;
     int maximum;
-    QString painted;  // the bar's text when it was last painted
 
     bool operator==(const Seen&) const = default;
 };
 void PrintTo(const Seen& s, std::ostream* out) {
-    *out << "run " << s.runShown << " cancel " << s.cancelShown << " exit " << s.exitShown
-         << " bar " << s.barShown << " \"" << s.barText.toStdString() << "\" " << s.value << "/"
-         << s.maximum << " painted \"" << s.painted.toStdString() << '"';
+    *out << "run " << s.runShown << " cancel " << s.cancelShown << " exit " << s.exitShown << " \""
+         << s.barText.toStdString() << "\" " << s.value << "/" << s.maximum;
 }
 
-// Mode 4 asks before each file, so each question shows the window as the
-// run has it for that file.
+// The bar is painted at once for every file, as the run gets to it: a paint
+// is the only way a window can change while the run holds the thread.
 TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
         MakeFile(std::string("C:\\work\\src\\") + name, kSource);
     }
-    frmdxf& w = Open();
+    frmdxf& w = OpenWindow();
     ChooseLineOnLayer10();
-    ChooseNaming(3);
+    ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"c.dxf", "a.dxf", "b.dxf"});
     EXPECT_FALSE(w.prgRun.Visible());
-    PaintWatcher paints(w.prgRun);
-    w.prgRun.Widget()->installEventFilter(&paints);
     std::vector<Seen> seen;
-    script.watch = [&] {
-        seen.push_back({w.cmdAct.Visible(), w.cmdCansel.Visible(), w.cmdEnd.Visible(),
-                        w.prgRun.Visible(), w.prgRun.Text(), w.prgRun.Value(), w.prgRun.Maximum(),
-                        paints.painted});
-    };
-    for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
-        script.QueueText(std::string("D:\\out\\") + name);
-    }
+    EventWatcher watcher([&](QObject*, QEvent::Type type) {
+        if (type != QEvent::Paint) return;
+        const Seen now{w.cmdAct.Visible(), w.cmdCansel.Visible(), w.cmdEnd.Visible(),
+                       w.prgRun.Text(),    w.prgRun.Value(),      w.prgRun.Maximum()};
+        if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+    });
+    w.prgRun.Widget()->installEventFilter(&watcher);
 
     Run();
     EXPECT_EQ(seen, (std::vector<Seen>{
-                        {false, true, false, true, QStringLiteral("1 / 3  a.dxf"), 1, 3,
-                         QStringLiteral("1 / 3  a.dxf")},
-                        {false, true, false, true, QStringLiteral("2 / 3  b.dxf"), 2, 3,
-                         QStringLiteral("2 / 3  b.dxf")},
-                        {false, true, false, true, QStringLiteral("3 / 3  c.dxf"), 3, 3,
-                         QStringLiteral("3 / 3  c.dxf")},
+                        {false, true, false, QString(), 0, 3},
+                        {false, true, false, QStringLiteral("1 / 3  a.dxf"), 1, 3},
+                        {false, true, false, QStringLiteral("2 / 3  b.dxf"), 2, 3},
+                        {false, true, false, QStringLiteral("3 / 3  c.dxf"), 3, 3},
                     }));
     EXPECT_TRUE(ButtonsShown());
     EXPECT_FALSE(w.prgRun.Visible());
