@@ -404,7 +404,7 @@ void PrintTo(const NamingCase& c, std::ostream* out) { *out << c.name; }
 
 class RunNamingTest : public RunBatchTest, public ::testing::WithParamInterface<NamingCase> {};
 
-// A root folder already ends in "\", and the parts are joined without a
+// A root folder already ends in "\", and folder and name are joined without a
 // test: two backslashes follow the drive, which the file system takes as one.
 TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
     const NamingCase& c = GetParam();
