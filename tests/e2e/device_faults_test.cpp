@@ -1,0 +1,205 @@
+// Failures of the machine under a run of tolvaner-batch: a destination on a
+// full device or a read-only one, a read-only destination file, a
+// destination folder removed while the program waits at a question, and
+// source files removed or made unreadable after they were chosen. Each time
+// the user is told, no drawing is lost or left half-written, no temporary
+// file stays behind, and the run goes on with the next file.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/dxf_file.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/tmpfs_mount.h"
+
+namespace tolvaner::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSmallDevice = 64 * 1024;
+// About 40 KB: it fits on kSmallDevice once, but not a second time beside itself.
+constexpr std::size_t kLargeDrawingLines = 5400;
+// About 140 KB: more than kSmallDevice holds.
+constexpr std::size_t kHugeDrawingLines = 20000;
+
+std::string WriteError(std::string_view file) {
+    return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + "\n";
+}
+
+std::string ReadError(std::string_view file) {
+    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + "\n";
+}
+
+std::vector<std::string> Arguments(std::vector<std::string> more) {
+    std::vector<std::string> arguments = kDrawingSelection;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+class DeviceFaults : public E2eTest {
+protected:
+    const std::string filtered = WithCrLf(kDrawingFilteredLines);
+    const std::string large = Dxf(PaddedDrawing(kLargeDrawingLines, kDrawingLines));
+    const std::string huge = Dxf(PaddedDrawing(kHugeDrawingLines, kDrawingLines));
+};
+
+TEST_F(DeviceFaults, FullDestinationDeviceKeepsTheOldFileAndFreesTheSpaceForTheNext) {
+    TmpfsMount device(At("out"), kSmallDevice);
+    if (!device.Mounted()) GTEST_SKIP() << device.Error() << "; a full device needs a small tmpfs";
+    ASSERT_GT(huge.size(), kSmallDevice);
+    Write("out/huge.dxf", "the drawing of last week\r\n");
+    Write("src/huge.dxf", huge);
+    Write("src/small.dxf", Dxf(kDrawingLines));
+    const Snapshot sources = SnapshotOf(At("src"));
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/huge.dxf", "src/small.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, WriteError("src/huge.dxf"));
+    // The small file fits only because the huge one's temporary file is gone.
+    EXPECT_TRUE(
+        SameSnapshot({{"huge.dxf", "the drawing of last week\r\n"}, {"small.dxf", filtered}},
+                     SnapshotOf(At("out"))));
+    EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
+}
+
+TEST_F(DeviceFaults, FullDeviceUnderTheSourceInModeOneKeepsTheSource) {
+    TmpfsMount device(At("src"), kSmallDevice);
+    if (!device.Mounted()) GTEST_SKIP() << device.Error() << "; a full device needs a small tmpfs";
+    ASSERT_LT(large.size(), kSmallDevice);
+    ASSERT_GT(2 * large.size(), kSmallDevice);
+    Write("src/large.dxf", large);
+    Write("src/small.dxf", Dxf(kDrawingLines));
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "1", "-y", "src/large.dxf", "src/small.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, WriteError("src/large.dxf"));
+    EXPECT_TRUE(
+        SameSnapshot({{"large.dxf", large}, {"small.dxf", filtered}}, SnapshotOf(At("src"))));
+}
+
+TEST_F(DeviceFaults, ReadOnlyDestinationDeviceIsAWriteErrorForEveryFile) {
+    TmpfsMount device(At("out"), kSmallDevice);
+    if (!device.Mounted()) GTEST_SKIP() << device.Error() << "; a read-only device needs a tmpfs";
+    Write("out/a.dxf", "the drawing of last week\r\n");
+    if (!device.RemountReadOnly()) GTEST_SKIP() << device.Error();
+    Write("src/a.dxf", Dxf(kDrawingLines));
+    Write("src/b.dxf", Dxf(kDrawingLines));
+    const Snapshot sources = SnapshotOf(At("src"));
+    const Snapshot destinations = SnapshotOf(At("out"));
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/a.dxf", "src/b.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, WriteError("src/a.dxf") + WriteError("src/b.dxf"));
+    EXPECT_EQ(result.out.substr(0, 30), "0 written, 0 skipped, 2 failed");
+    EXPECT_TRUE(SameSnapshot(destinations, SnapshotOf(At("out"))));
+    EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
+}
+
+TEST_F(DeviceFaults, ReadOnlyDestinationFileIsKeptAsItWas) {
+    Write("out/a.dxf", "the drawing of last week\r\n");
+    fs::permissions(At("out/a.dxf"), fs::perms::owner_read | fs::perms::group_read);
+    Write("src/a.dxf", Dxf(kDrawingLines));
+    Write("src/b.dxf", Dxf(kDrawingLines));
+    const Snapshot sources = SnapshotOf(At("src"));
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/a.dxf", "src/b.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, WriteError("src/a.dxf"));
+    EXPECT_TRUE(SameSnapshot({{"a.dxf", "the drawing of last week\r\n"}, {"b.dxf", filtered}},
+                             SnapshotOf(At("out"))));
+    EXPECT_EQ(fs::status(At("out/a.dxf")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
+}
+
+TEST_F(DeviceFaults, DestinationFolderRemovedWhileTheProgramAsksIsAWriteErrorPerFile) {
+    if (!cli::test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Write("out/a.dxf", "the drawing of last week\r\n");
+    Write("src/a.dxf", Dxf(kDrawingLines));
+    Write("src/b.dxf", Dxf(kDrawingLines));
+    const Snapshot sources = SnapshotOf(At("src"));
+
+    const ProgramResult result =
+        RunAnswering(Arguments({"-m", "3", "-d", "out", "src/a.dxf", "src/b.dxf"}),
+                     {{[&] { fs::remove_all(At("out")); }, "y\n"}});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, WriteError("src/a.dxf") + WriteError("src/b.dxf")))
+        << result.err;
+    EXPECT_FALSE(fs::exists(At("out"))) << "the run made the removed folder again";
+    EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
+}
+
+// What becomes of a chosen source file while the program asks about the
+// file before it.
+struct Vanishing {
+    const char* name;
+    void (*change)(const fs::path& file);
+    bool rootReadsIt;  // root reads the file all the same: the case cannot be made as root
+};
+
+const Vanishing kVanishings[] = {
+    {"Removed", [](const fs::path& file) { fs::remove(file); }, false},
+    {"ReplacedByAFolder",
+     [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+     },
+     false},
+    {"ReplacedByALinkToItself",
+     [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_symlink(file.filename(), file);
+     },
+     false},
+    {"PermissionsCleared", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+     true},
+};
+
+void PrintTo(const Vanishing& vanishing, std::ostream* out) { *out << vanishing.name; }
+
+class SourceVanishes : public E2eTest, public ::testing::WithParamInterface<Vanishing> {};
+
+TEST_P(SourceVanishes, AfterItWasChosenIsAReadErrorAndTheRunGoesOn) {
+    const Vanishing& c = GetParam();
+    if (c.rootReadsIt && ::geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file whatever its permission bits say";
+    }
+    if (!cli::test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Write("out/a.dxf", "the drawing of last week\r\n");
+    Write("src/a.dxf", Dxf(kDrawingLines));
+    Write("src/vanishing.dxf", Dxf(kDrawingLines));
+    Write("src/c.dxf", Dxf(kDrawingLines));
+
+    const ProgramResult result = RunAnswering(
+        Arguments({"-m", "3", "-d", "out", "src/a.dxf", "src/vanishing.dxf", "src/c.dxf"}),
+        {{[&] { c.change(At("src/vanishing.dxf")); }, "y\n"}});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, ReadError("src/vanishing.dxf"))) << result.err;
+    EXPECT_FALSE(Contains(result.err, "src/c.dxf")) << result.err;
+    EXPECT_TRUE(Contains(result.out, "2 written, 0 skipped, 1 failed")) << result.out;
+    const std::string filtered = WithCrLf(kDrawingFilteredLines);
+    EXPECT_TRUE(SameSnapshot({{"a.dxf", filtered}, {"c.dxf", filtered}}, SnapshotOf(At("out"))));
+    EXPECT_EQ(Read("src/a.dxf"), Dxf(kDrawingLines));
+    EXPECT_EQ(Read("src/c.dxf"), Dxf(kDrawingLines));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SourceVanishes, ::testing::ValuesIn(kVanishings),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace tolvaner::e2e
