@@ -128,6 +128,14 @@ std::string Shown(const std::string& bytes) {
     return shown + "\"";
 }
 
+// A sanitizer's report ends the program with a status that a failed file
+// gives too (1), so its error output is looked at as well.
+ProgramResult Checked(ProgramResult result) {
+    EXPECT_FALSE(Contains(result.err, "Sanitizer") || Contains(result.err, "runtime error:"))
+        << result.err;
+    return result;
+}
+
 }  // namespace
 
 ::testing::AssertionResult SameSnapshot(const Snapshot& expected, const Snapshot& actual) {
@@ -160,13 +168,13 @@ std::string E2eTest::Read(std::string_view relative) const { return ReadWhole(At
 ProgramResult E2eTest::Run(const std::vector<std::string>& arguments) const {
     cli::test::RunSetup setup;
     setup.workingDirectory = base();
-    return cli::test::RunProgram(arguments, setup);
+    return Checked(cli::test::RunProgram(arguments, setup));
 }
 
 ProgramResult E2eTest::RunAnswering(const std::vector<std::string>& arguments,
                                     std::vector<TerminalAnswer> answers) const {
     // The question ends in "(y/N) " and waits on the same line.
-    return RunOnTerminal(arguments, base(), "(y/N) ", std::move(answers), "n\n");
+    return Checked(RunOnTerminal(arguments, base(), "(y/N) ", std::move(answers), "n\n"));
 }
 
 }  // namespace tolvaner::e2e
