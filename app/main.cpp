@@ -7,6 +7,7 @@
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "ui/frmdxf.h"
+#include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     tolvaner::ui::toolkit::QtDialogs dialogs;
     // Fixed at start: the folder current now, whatever the folder commands
     // make current later.
-    const std::string settingsFilePath = fs.FullPath("tolvaner.ini").value_or("tolvaner.ini");
+    const std::string settingsFilePath = tolvaner::ui::SettingsFilePathAtStart(fs);
 
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
     dialogs.SetParent(window.form.Widget());

@@ -5,6 +5,7 @@
 
 #include "ui/japanese_font.h"
 #include "ui/run_batch.h"
+#include "ui/settings_io.h"
 #include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui {
@@ -96,6 +97,8 @@ void frmdxf::ConnectEvents() {
 
 void frmdxf::Load() {
     loaded_ = true;
+    // Whatever the loading restored, and wherever it stopped, page 1 opens.
+    LoadSettings(*this);
     fraTab(0).ZOrder(0);
 }
 
@@ -105,7 +108,8 @@ void frmdxf::Show() {
 }
 
 void frmdxf::SaveSettings() {
-    // Writing the settings file comes with the settings format.
+    // A failed save has told the user; the program ends all the same.
+    static_cast<void>(WriteSettings(*this));
     EndProgram();
 }
 

@@ -5,6 +5,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "settings/settings_texts.h"
 
 namespace tolvaner::ui::testing {
 
@@ -24,6 +28,21 @@ WindowFixture::WindowFixture() : fs(drives.table()) {}
 WindowFixture::~WindowFixture() { window.reset(); }
 
 frmdxf& WindowFixture::OpenWindow() {
+    const bool firstStart = !SettingsFileExists();
+    StartWindow();
+    if (firstStart) {
+        using Record = support::ScriptedDialogs::Record;
+        const Record notice{support::ScriptedDialogs::Kind::Message,
+                            std::string(settings::kFirstUseMessage),
+                            {},
+                            {}};
+        EXPECT_EQ(dialogs.Records(), std::vector<Record>{notice});
+        dialogs.Clear();
+    }
+    return *window;
+}
+
+frmdxf& WindowFixture::StartWindow() {
     window = std::make_unique<frmdxf>(fs, dialogs, settingsFilePath, [this] { ++endProgramCalls; });
     window->Show();
     QWidget* top = window->form.Widget();

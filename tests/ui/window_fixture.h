@@ -32,8 +32,12 @@ protected:
     ~WindowFixture() override;
 
     // Makes the window, runs its Load and shows it; on the current drive
-    // and folder of `fs` as they stand.
+    // and folder of `fs` as they stand. Without a settings file the loading
+    // shows the first-use notice, as at every first start: it is checked and
+    // forgotten, so that a test sees the dialogs of its own gestures only.
     frmdxf& OpenWindow();
+    // The same, with every dialog of the loading left in `dialogs`.
+    frmdxf& StartWindow();
 
     // The machine's path of a program path on the temporary drives.
     std::filesystem::path Native(std::string_view programPath) const;
