@@ -1,17 +1,26 @@
-// tolvaner-render-pages OUTDIR: pictures of the window's three pages,
-// page1.png to page3.png, made offscreen on a small sample drive with
-// Japanese folder and file names. The same fonts give the same pictures, so
+// tolvaner-render-pages OUTDIR: the pictures of the user's guide, made
+// offscreen on a small sample drive with Japanese folder and file names:
+//
+//   page1.png to page3.png    the three pages at the first start
+//   dialog-first-start.png    the notice of the first start
+//   walk1-layers.png ...      one run, step by step: the layer digits chosen,
+//   walk5-running.png         the choices of each page, the run at the
+//                             overwrite question
+//   dialog-overwrite.png      the overwrite question
+//   dialog-file-name.png      the name question of "名前を指定して保存"
+//
+// The window is driven through its controls as a user drives it, and the
+// dialogs are the program's own. The same fonts give the same pictures, so
 // they can be made again identically.
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
-#include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,34 +32,34 @@
 #include "platform/file_system.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
-#include "ui/toolkit/text.h"
+#include "ui/tools/picture_dialogs.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
-
-// Nothing is asked while the pictures are made; a notice is only printed.
-class SilentDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override {
-        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    int AskYesNo(std::string_view) override { return tolvaner::platform::kAnswerNo; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override {
-        return {};
-    }
-};
+using tolvaner::ui::frmdxf;
+using tolvaner::ui::tools::DialogKind;
+using tolvaner::ui::tools::DialogStep;
+using tolvaner::ui::tools::PictureDialogs;
 
 fsys::path Native(const fsys::path& base, std::string_view utf8) {
     return base / fsys::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// A small drawing as the CAD programs write it: a LINE on 1-0, a TEXT on 0
+// and a CIRCLE on 1-2, CP932 and CR LF.
+constexpr std::string_view kSampleDrawing =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n  8\r\n1-0\r\n 62\r\n     1\r\n"
+    "  0\r\nTEXT\r\n  8\r\n0\r\n 62\r\n     2\r\n"
+    "  0\r\nCIRCLE\r\n  8\r\n1-2\r\n 62\r\n     3\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
 bool MakeSampleTree(const fsys::path& c, const fsys::path& d) {
     const char* folders[] = {"図面/平面図/旧版", "図面/平面図/提出用", "図面/立面図", "図面/設備",
                              "作業"};
-    const char* files[] = {"図面/平面図/1階平面図.dxf", "図面/平面図/2階平面図.dxf",
-                           "図面/平面図/屋根伏図.dxf", "図面/平面図/配置図.DXF",
-                           "図面/平面図/打合せメモ.txt"};
+    const char* drawings[] = {"図面/平面図/1階平面図.dxf", "図面/平面図/2階平面図.dxf",
+                              "図面/平面図/屋根伏図.dxf", "図面/平面図/配置図.DXF"};
     std::error_code error;
     for (const char* folder : folders) {
         fsys::create_directories(Native(c, folder), error);
@@ -58,11 +67,87 @@ bool MakeSampleTree(const fsys::path& c, const fsys::path& d) {
     }
     fsys::create_directories(Native(d, "納品/2024年"), error);
     if (error) return false;
-    for (const char* file : files) {
-        std::ofstream out(Native(c, file), std::ios::binary);
-        out << "  0\r\nEOF\r\n";
-        if (!out) return false;
+    const auto write = [](const fsys::path& file, std::string_view bytes) {
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+        return static_cast<bool>(out);
+    };
+    for (const char* drawing : drawings) {
+        if (!write(Native(c, drawing), kSampleDrawing)) return false;
     }
+    // Not a drawing: "*.*" lists it, "*.dxf" does not.
+    if (!write(Native(c, "図面/平面図/打合せメモ.txt"), "2F\r\n")) return false;
+    // A result of an earlier run, so that the run asks before replacing it.
+    return write(Native(d, "納品/2024年/2階平面図.dxf"), kSampleDrawing);
+}
+
+void Press(tolvaner::ui::toolkit::CommandButton& button) { button.Widget()->click(); }
+
+// The first start: the notice, then each page as the window opens.
+bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
+    window.Show();
+    for (int page = 1; page <= 3; ++page) {
+        window.tabDxf.SelectItem(page);
+        if (!dialogs.PictureWindow(QStringLiteral("page%1.png").arg(page))) return false;
+    }
+    return true;
+}
+
+// One run of "同名で別ﾌｫﾙﾀﾞｰに保存": LINE and TEXT on the layers 0, 1-0, 1-1
+// and 1-2 removed from three drawings, the results into D:\納品\2024年.
+bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
+    auto& page1 = window.elementLayerPage;
+    window.tabDxf.SelectItem(1);
+    page1.Check1(0).SetValue(1);  // LINE
+    page1.Check1(5).SetValue(1);  // TEXT
+    page1.cmbDelRayer.SetText(QStringLiteral("0"));
+    Press(page1.cmdAdd);
+    page1.lstDxfRayer2.SetListIndex(1);  // group 1
+    for (int layer = 0; layer <= 2; ++layer) page1.lstDxfRayer1.SetSelected(layer, true);
+    if (!dialogs.PictureWindow(QStringLiteral("walk1-layers.png"))) return false;
+    Press(page1.cmdAdd);
+    if (!dialogs.PictureWindow(QStringLiteral("walk2-elements.png"))) return false;
+
+    auto& page2 = window.sourceFilesPage;
+    window.tabDxf.SelectItem(2);
+    page2.lstSosFilePatern.SetListIndex(1);  // "*.dxf"
+    for (int file = 0; file <= 2; ++file) page2.lstSosFile.SetSelected(file, true);
+    if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
+
+    auto& page3 = window.destinationPage;
+    window.tabDxf.SelectItem(3);
+    page3.optDstFileName(2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
+    if (!page3.lstDstDrv.SetDrive(QStringLiteral("d:")) ||
+        !page3.lstDstDir.SetPath(QStringLiteral("D:\\納品\\2024年"))) {
+        std::fprintf(stderr, "cannot open the sample destination\n");
+        return false;
+    }
+    if (!dialogs.PictureWindow(QStringLiteral("walk4-destination.png"))) return false;
+
+    // The second file's result is there already.
+    DialogStep overwrite;
+    overwrite.kind = DialogKind::YesNo;
+    overwrite.windowPicture = QStringLiteral("walk5-running.png");
+    overwrite.dialogPicture = QStringLiteral("dialog-overwrite.png");
+    overwrite.yesNo = tolvaner::platform::kAnswerYes;
+    dialogs.Expect(overwrite);
+    Press(window.cmdAct);
+    return true;
+}
+
+// "名前を指定して保存" asks for each file's path; the question is cancelled,
+// which skips the file.
+bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
+    window.destinationPage.optDstFileName(3).SetValue(-1);
+    auto& page2 = window.sourceFilesPage;
+    Press(page2.cmdNofile);
+    page2.lstSosFile.SetSelected(0, true);
+    DialogStep name;
+    name.kind = DialogKind::Text;
+    name.dialogPicture = QStringLiteral("dialog-file-name.png");
+    name.accept = false;
+    dialogs.Expect(name);
+    Press(window.cmdAct);
     return true;
 }
 
@@ -113,20 +198,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "cannot open the sample folder\n");
         return 1;
     }
-    SilentDialogs dialogs;
-    tolvaner::ui::frmdxf window(fs, dialogs, "C:\\tolvaner.ini", [] {});
-    window.Show();
 
-    for (int page = 1; page <= 3; ++page) {
-        window.tabDxf.SelectItem(page);
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        QApplication::processEvents();
-        const QString file = outDir + QStringLiteral("/page%1.png").arg(page);
-        if (!window.form.Widget()->grab().save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
-            return 1;
-        }
+    PictureDialogs dialogs(outDir);
+    DialogStep firstStart;
+    firstStart.kind = DialogKind::Message;
+    firstStart.dialogPicture = QStringLiteral("dialog-first-start.png");
+    dialogs.Expect(firstStart);
+    // There is no settings file on the sample drive, and nothing is saved.
+    frmdxf window(fs, dialogs, "C:\\tolvaner.ini", [] {});
+    dialogs.SetWindow(window.form.Widget());
+
+    const bool done = PictureFirstStart(window, dialogs) && PictureRun(window, dialogs) &&
+                      PictureNameQuestion(window, dialogs);
+    for (const QString& file : dialogs.Written()) {
         std::printf("%s\n", file.toLocal8Bit().constData());
     }
-    return 0;
+    return done && !dialogs.Failed() ? 0 : 1;
 }

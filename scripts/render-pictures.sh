@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Makes the pictures of the user's guide again: builds tolvaner-render-pages
+# (ui/tools/), which drives the real window offscreen on a small sample drive
+# and photographs its pages and dialogs, and puts the pictures into
+# docs/images/ in place of the old ones. The same Debian with the same fonts
+# draws the same bytes, so scripts/check-pictures.sh can tell whether the
+# committed pictures are still the window's.
+#
+# Usage: scripts/render-pictures.sh [--out DIR] [BUILD]
+#   --out DIR  write the pictures into DIR instead (docs/images is left alone)
+#   BUILD      the build folder to build the tool in (build/release by
+#              default; configured as a Release build when it is new)
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+out=""
+build=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --out) [ $# -ge 2 ] || { echo "render-pictures.sh: --out needs a folder" >&2; exit 2; }
+               out="$2"; shift 2 ;;
+        -*) echo "render-pictures.sh: unknown option $1" >&2; exit 2 ;;
+        *) [ -z "$build" ] || { echo "render-pictures.sh: one build folder only" >&2; exit 2; }
+           build="$1"; shift ;;
+    esac
+done
+build="${build:-$repo/build/release}"
+
+"$repo/scripts/install-deps.sh"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target tolvaner-render-pages >/dev/null
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-pictures.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+# The tool says which notices of Qt's offscreen platform it met; only a
+# failure matters here, and the tool's status tells it.
+if ! "$build/ui/tolvaner-render-pages" "$scratch" >"$scratch/render.log" 2>&1; then
+    cat "$scratch/render.log" >&2
+    rm -f "$scratch/render.log"
+    echo "render-pictures.sh: tolvaner-render-pages failed" >&2
+    exit 1
+fi
+rm -f "$scratch/render.log"
+
+target="${out:-$repo/docs/images}"
+mkdir -p "$target"
+# Pictures the tool no longer makes go, so that the folder holds its set.
+rm -f "$target"/*.png
+cp "$scratch"/*.png "$target"/
+echo "Pictures written to $target:"
+(cd "$target" && ls -1 ./*.png | sed 's|^\./|  |')
