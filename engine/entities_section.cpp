@@ -2,13 +2,6 @@
 
 namespace tolvaner::engine {
 
-int FindLine(const DxfLineBuffer& lines, int from, int to, std::string_view text) {
-    for (int i = from; i <= to; ++i) {
-        if (lines.Line(i) == text) return i;
-    }
-    return 0;
-}
-
 int FindEntitiesStart(const DxfLineBuffer& lines) {
     const int n = lines.Count();
     const int entities = FindLine(lines, 1, n, kEntitiesLine);

@@ -20,7 +20,13 @@ inline constexpr std::string_view kGroupCodeColour = " 62";
 inline constexpr std::string_view kColourSeven = "     7";
 
 // The first line from `from` to `to` (both included) that reads text; 0 when none does.
-int FindLine(const DxfLineBuffer& lines, int from, int to, std::string_view text);
+// Inline, so that the comparison with a marker of three bytes is made in place.
+inline int FindLine(const DxfLineBuffer& lines, int from, int to, std::string_view text) {
+    for (int i = from; i <= to; ++i) {
+        if (lines.Line(i) == text) return i;
+    }
+    return 0;
+}
 
 // The "  0" that follows the first "ENTITIES" line: the line before the first
 // record. 0 when there is no "ENTITIES" line or no "  0" after it.
@@ -36,6 +42,25 @@ inline int FindRecordEnd(const DxfLineBuffer& lines, int typeLine) {
 // after its first "  8", looked for only between its type line and its
 // closing "  0". 0 when the record has no "  8" line of its own.
 int FindOwnLayer(const DxfLineBuffer& lines, int typeLine, int closingLine);
+
+struct RecordBounds {
+    int closingLine = 0;  // FindRecordEnd
+    int layerLine = 0;    // FindOwnLayer; 0 also when closingLine is 0
+};
+
+// FindRecordEnd and FindOwnLayer in one pass over the record.
+inline RecordBounds FindRecordBounds(const DxfLineBuffer& lines, int typeLine) {
+    const int n = lines.Count();
+    if (typeLine > n) return {};
+    if (lines.Line(typeLine) == kGroupCodeZero) return {typeLine, 0};
+    int layerCode = 0;
+    for (int i = typeLine + 1; i <= n; ++i) {
+        const std::string_view line = lines.Line(i);
+        if (line == kGroupCodeZero) return {i, layerCode == 0 ? 0 : layerCode + 1};
+        if (layerCode == 0 && line == kGroupCodeLayer) layerCode = i;
+    }
+    return {};
+}
 
 enum class AfterRecord {
     NextRecord,  // line c + 1 is the next record's type line

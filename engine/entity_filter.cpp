@@ -4,6 +4,7 @@
 
 #include "engine/entities_section.h"
 #include "engine/layer_match.h"
+#include "engine/same_bytes.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -19,7 +20,8 @@ std::string_view ChainMemberOf(std::string_view type) {
 }
 
 bool IsChosenType(const DeleteSelection& selection, std::string_view type) {
-    return std::find(selection.types.begin(), selection.types.end(), type) != selection.types.end();
+    return std::any_of(selection.types.begin(), selection.types.end(),
+                       [type](const std::string& chosen) { return SameBytes(chosen, type); });
 }
 
 FilterResult Reject(platform::Dialogs& dialogs) {
@@ -60,10 +62,11 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
         } else {
             droppedChain = {};
             if (IsChosenType(selection, type)) {
-                end = FindRecordEnd(sourceLines, t);
+                const RecordBounds bounds = FindRecordBounds(sourceLines, t);
+                end = bounds.closingLine;
                 if (end == 0) return Reject(dialogs);
-                const int layer = FindOwnLayer(sourceLines, t, end);
-                drop = layer != 0 && IsListedLayer(selection, sourceLines.Line(layer));
+                drop = bounds.layerLine != 0 &&
+                       IsListedLayer(selection, sourceLines.Line(bounds.layerLine));
                 if (drop) droppedChain = ChainMemberOf(type);
             }
         }
@@ -78,9 +81,15 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
             continue;
         }
 
-        // Kept: copied through its closing "  0". Under blackMode the value
-        // after each " 62" becomes "     7" before it is compared or copied,
-        // so a replaced "  0" does not end the record.
+        // Kept: copied through its closing "  0". Without the colour option a
+        // closing "  0" already found ends it as it stands.
+        if (end != 0 && !selection.blackMode) {
+            for (c = t; c <= end; ++c) resultLines.SetLine(++m, sourceLines.Line(c));
+            c = end;
+            continue;
+        }
+        // Under blackMode the value after each " 62" becomes "     7" before it
+        // is compared or copied, so a replaced "  0" does not end the record.
         bool recoloured = false;
         for (c = t;; ++c) {
             const std::string_view line = sourceLines.Line(c);

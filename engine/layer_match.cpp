@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/same_bytes.h"
+
 namespace tolvaner::engine {
 namespace {
 
@@ -19,7 +21,7 @@ bool IsGroupNumber(std::string_view name) {
 }
 
 bool LayerMatches(std::string_view listed, std::string_view layer, bool groupNumbers) {
-    if (layer == listed) return true;
+    if (SameBytes(layer, listed)) return true;
     if (!groupNumbers || !IsGroupNumber(listed)) return false;
     // "_g-l_" is all single-byte characters, so no CP932 trail byte is compared here.
     return layer.size() >= 5 && layer[0] == '_' && AsciiLower(layer[1]) == AsciiLower(listed[0]) &&

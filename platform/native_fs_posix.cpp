@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -215,17 +217,22 @@ bool CanOpenForReading(const std::filesystem::path& path) {
 }
 
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
-    out.clear();
+    const auto fail = [&out](FsStatus status) {
+        out.clear();
+        return status;
+    };
     Descriptor fd(OpenForReading(path));
-    if (!fd.valid()) return LastError();
+    if (!fd.valid()) return fail(LastError());
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return LastError();
-    if (S_ISDIR(info.st_mode)) return {FsError::AccessDenied, EISDIR};
+    if (::fstat(fd.get(), &info) != 0) return fail(LastError());
+    if (S_ISDIR(info.st_mode)) return fail({FsError::AccessDenied, EISDIR});
 
     const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    if (expected > maxBytes) return {FsError::TooLarge};
+    if (expected > maxBytes) return fail({FsError::TooLarge});
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile and with files whose size is not known beforehand.
+    // The old content is overwritten, not cleared first: only bytes beyond
+    // its size are zeroed by the resize.
     out.resize(expected);
     std::size_t got = 0;
     for (;;) {
@@ -236,22 +243,32 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
                 do {
                     more = ::read(fd.get(), &extra, 1);
                 } while (more < 0 && errno == EINTR);
-                if (more < 0) return LastError();
-                if (more > 0) {
-                    out.clear();
-                    return {FsError::TooLarge};
-                }
+                if (more < 0) return fail(LastError());
+                if (more > 0) return fail({FsError::TooLarge});
                 break;
             }
+            // All that was expected is in. A small read tells whether the file
+            // ends there, before the string grows (and zeroes its new bytes)
+            // for a file that grew meanwhile or gave no size.
+            char probe[4096];
+            const std::size_t room = std::min(sizeof probe, maxBytes - got);
+            ssize_t more;
+            do {
+                more = ::read(fd.get(), probe, room);
+            } while (more < 0 && errno == EINTR);
+            if (more < 0) return fail(LastError());
+            if (more == 0) break;
+            const auto probed = static_cast<std::size_t>(more);
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            out.resize(grown < maxBytes && grown > out.size() ? grown : maxBytes);
+            out.resize(std::min(std::max(grown, got + probed), maxBytes));
+            std::memcpy(out.data() + got, probe, probed);
+            got += probed;
+            continue;
         }
         const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const FsStatus status = LastError();
-            out.clear();
-            return status;
+            return fail(LastError());
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);

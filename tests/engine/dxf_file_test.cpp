@@ -144,6 +144,30 @@ TEST_F(DxfFileTest, ReadThenWriteEndsEveryLineWithCrLf) {
     EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), "  0\r\nSECTION\r\n  2\r\nEOF\r\n");
 }
 
+// Lines that follow one another in the source's bytes go out as one block
+// only where CR LF joins them there; every other line gets its own CR LF.
+TEST_F(DxfFileTest, WriteEndsEveryLineWhereverItsBytesLie) {
+    DxfLineBuffer source;
+    LoadBytes(source, "a\r\nb\r\nc\nd\re\r\n\r\nf");
+    ASSERT_EQ(source.Count(), 6);
+    const std::string_view elsewhere = "     7";
+    // "a" and "b" joined by CR LF, "c" by LF alone, "d\re" with a lone CR, the
+    // empty line, "f" at the end of the bytes, lines out of order, a literal,
+    // and a line never set.
+    const std::vector<std::string_view> picks = {
+        source.Line(1), source.Line(2), source.Line(3), source.Line(4), source.Line(5),
+        source.Line(6), source.Line(1), elsewhere,      source.Line(6), std::string_view()};
+    LineList expected;
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        lines.SetLine(static_cast<int>(i) + 1, picks[i]);
+        expected.emplace_back(picks[i]);
+    }
+    lines.SetCount(static_cast<int>(picks.size()));
+
+    ASSERT_EQ(WriteDxfFile(fs, lines, "C:\\out.dxf", dialogs), WriteOutcome::Written);
+    EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), WithCrLf(expected));
+}
+
 TEST_F(DxfFileTest, ExistingDestinationIsReplacedOnYes) {
     Write("out.dxf", "old content that is longer than the new\r\n");
     LoadBytes(lines, "new\n");

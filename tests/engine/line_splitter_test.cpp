@@ -9,6 +9,7 @@
 namespace tolvaner::engine {
 namespace {
 
+using testing::LineList;
 using testing::LoadBytes;
 using testing::SameLines;
 
@@ -36,6 +37,46 @@ TEST(LineSplitter, RefusedBytesLeaveTheLinesAsTheyWere) {
     EXPECT_FALSE(AdoptSpareBytesAsLines(buffer));
 
     EXPECT_TRUE(SameLines({"kept", "lines"}, buffer));
+}
+
+// The reader's rule spelt out plainly: a line ends at LF, and a CR right
+// before that LF belongs to the line end.
+LineList SplitPlainly(const std::string& bytes) {
+    LineList lines;
+    std::string line;
+    for (char ch : bytes) {
+        if (ch != '\n') {
+            line += ch;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Line feeds are looked for a block of bytes at a time, and the CR of a CR LF
+// may lie in the block before its LF: every line end at every place of the
+// first blocks, next to other line ends and lone CRs.
+TEST(LineSplitter, LineEndsAtEveryPlaceOfABlock) {
+    const std::string ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\n", "\r\n\r\n"};
+    // 0x8A and 0x8D are LF and CR with the high bit set: CP932 lead bytes.
+    const char fillers[] = {'x', '\x8a', '\x8d'};
+    DxfLineBuffer buffer;
+    for (const std::string& end : ends) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            const char fill = fillers[at % 3];
+            // Long enough that the ends fall in whole blocks, not in the rest.
+            const std::string bytes = std::string(at, fill) + end + "y" + end +
+                                      std::string(at % 5, 'z') + end + std::string(40, fill) + end;
+            SCOPED_TRACE(::testing::PrintToString(bytes));
+            LoadBytes(buffer, bytes);
+            EXPECT_TRUE(SameLines(SplitPlainly(bytes), buffer));
+            EXPECT_EQ(CountLines(bytes), static_cast<int>(SplitPlainly(bytes).size()));
+        }
+    }
 }
 
 TEST(LineSplitter, CountsLinesAsTheReaderSplitsThem) {
