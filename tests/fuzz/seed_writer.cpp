@@ -45,6 +45,14 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
     return bytes;
 }
 
+// A drawing of `lines` lines: empty lines, then two LINE records.
+std::string Padded(int lines) {
+    const std::string drawing = CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "0", "  0", "LINE",
+                                      "  8", "1-0", "  0", "ENDSEC"});
+    constexpr int kDrawingLines = 12;
+    return std::string(static_cast<std::size_t>(lines - kDrawingLines), '\n') + drawing;
+}
+
 struct Drawing {
     const char* name;
     std::string bytes;
@@ -81,6 +89,9 @@ std::vector<Drawing> HandMadeDrawings() {
         {"group_number_layer", CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "_3-a_\x95\xc7",
                                      "  0", "LINE", "  8", "_f-f_", "  0", "ENDSEC"})},
         {"no_entities", CrLf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"})},
+        // The line limit: padded with empty lines to 64000 lines, and to one more.
+        {"most_lines", Padded(64000)},
+        {"one_line_too_many", Padded(64001)},
         {"empty", ""},
         {"one_line_feed", "\n"},
     };
