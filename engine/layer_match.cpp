@@ -29,9 +29,14 @@ bool LayerMatches(std::string_view listed, std::string_view layer, bool groupNum
 }
 
 bool IsListedLayer(const DeleteSelection& selection, std::string_view layer) {
-    return std::any_of(selection.layers.begin(), selection.layers.end(),
-                       [&](const std::string& listed) {
-                           return LayerMatches(listed, layer, selection.groupNumbers);
+    // Asked for every record of a chosen type: equal names first, in place;
+    // the group-number forms only when they are asked for.
+    const auto equal = [layer](const std::string& listed) { return SameBytes(listed, layer); };
+    if (std::any_of(selection.layers.begin(), selection.layers.end(), equal)) return true;
+    return selection.groupNumbers &&
+           std::any_of(selection.layers.begin(), selection.layers.end(),
+                       [layer](const std::string& listed) {
+                           return LayerMatches(listed, layer, /*groupNumbers=*/true);
                        });
 }
 
