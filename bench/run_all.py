@@ -148,15 +148,24 @@ def window_start(bins, work, source, runs):
     Timed([bins["window"], "write-settings", settings, source,
            fresh_folder(os.path.join(work, "window-dest"))]).check("writing the settings")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    program, bare = [], []
+    programs = {"frmdxf": [bins["window"], "frmdxf", settings], "bare": [bins["window"], "bare"],
+                "label": [bins["window"], "label"]}
+    seconds = {name: [] for name in programs}
+    phases = {}
     for i in range(runs + 2):  # two warm-up rounds
-        for which in (("frmdxf", "bare") if i % 2 == 0 else ("bare", "frmdxf")):
-            cmd = [bins["window"], "frmdxf", settings] if which == "frmdxf" else [
-                bins["window"], "bare"]
-            run = Timed(cmd, cwd=folder, env=env).check("window start (%s)" % which)
-            if i >= 2:
-                (program if which == "frmdxf" else bare).append(run.seconds)
-    return {"program_s": statistics.median(program), "bare_s": statistics.median(bare)}
+        order = list(programs) if i % 2 == 0 else list(reversed(list(programs)))
+        for name in order:
+            run = Timed(programs[name], cwd=folder, env=env).check("window start (%s)" % name)
+            if i < 2:
+                continue
+            seconds[name].append(run.seconds)
+            if name == "frmdxf":
+                for phase, ms in json.loads(run.stdout).items():
+                    phases.setdefault(phase, []).append(ms)
+    return {"program_s": statistics.median(seconds["frmdxf"]),
+            "bare_s": statistics.median(seconds["bare"]),
+            "label_s": statistics.median(seconds["label"]),
+            "phases": {k: statistics.median(v) for k, v in phases.items()}}
 
 
 def file_list_open(bins, work, count, runs):
@@ -266,6 +275,10 @@ def main():
     print("batch runs (s): tool " + " ".join(f"{s:.3f}" for s in batch["tool_runs"]) +
           "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]))
     print("tolvaner-batch: " + batch["summary"])
+    print(f"window: bare QWidget with one label in the window's Japanese font "
+          f"{window['label_s'] * 1000:.0f} ms (frmdxf / label = "
+          f"{ratio(window['program_s'], window['label_s']):.2f}); frmdxf's time in main (ms): " +
+          ", ".join(f"{k[:-3]} {v:.1f}" for k, v in window["phases"].items()))
 
 
 if __name__ == "__main__":

@@ -3,18 +3,23 @@
 //   tolvaner-bench-window-start frmdxf SETTINGS   the program's window, its
 //       settings read from SETTINGS, as app/main.cpp makes it
 //   tolvaner-bench-window-start bare              an empty QWidget of the same size
+//   tolvaner-bench-window-start label             the same with one label in the
+//       window's Japanese font, which pays for the font system's first use
 //   tolvaner-bench-window-start write-settings SETTINGS SOURCE DEST
 //       writes a settings file as the window leaves it after a run of mode 3
 //       from the folder SOURCE into DEST (native paths)
 //
-// Both windows are started the same way and the program ends when the
-// window's first paint event has been handled, so the time covers loading
-// the libraries, making the window, reading the settings and drawing it once.
-// Dialogs do not block here: any dialog is counted and makes the exit status 3.
+// All are started the same way and the program ends when the window's first
+// paint event has been handled, so the time covers loading the libraries,
+// making the window, reading the settings and drawing it once. frmdxf prints
+// where its time in main went, as one JSON line. Dialogs do not block here:
+// any dialog is counted and makes the exit status 3.
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,6 +30,7 @@
 #include "platform/file_system.h"
 #include "settings/settings_writer.h"
 #include "ui/frmdxf.h"
+#include "ui/japanese_font.h"
 #include "ui/toolkit/twips.h"
 
 namespace {
@@ -96,26 +102,56 @@ int WriteSettings(const char* settingsPath, const char* source, const char* dest
     return 0;
 }
 
+// Milliseconds since the last call (the first: since the clock was made).
+class Lap {
+public:
+    double Next() {
+        const auto now = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+        return ms;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
+    Lap lap;
     QApplication application(argc, argv);
+    const double applicationMs = lap.Next();
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
     CountingDialogs dialogs;
     const std::string settingsFile =
         fs.FromNativePath(std::filesystem::absolute(settingsPath)).value_or(settingsPath);
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFile, [] { QCoreApplication::exit(0); });
+    const double constructMs = lap.Next();
     FirstPaint firstPaint;
     window.form.Widget()->installEventFilter(&firstPaint);
+    window.Load();  // what Show would run first, timed on its own
+    const double loadMs = lap.Next();
     window.Show();
+    const double showMs = lap.Next();
     const int status = QApplication::exec();
+    const double paintMs = lap.Next();
+    std::printf(
+        "{\"qapplication_ms\": %.2f, \"construct_ms\": %.2f, \"load_settings_ms\": %.2f, "
+        "\"show_ms\": %.2f, \"first_paint_ms\": %.2f}\n",
+        applicationMs, constructMs, loadMs, showMs, paintMs);
     return dialogs.Shown() > 0 ? kExitDialogShown : status;
 }
 
-int ShowBareWindow(int argc, char* argv[]) {
+int ShowBareWindow(int argc, char* argv[], bool withLabel) {
     QApplication application(argc, argv);
     QWidget window;
     // The client area of frmdxf (5580 x 6180 twips).
     window.resize(tolvaner::ui::toolkit::TwipsToPixels(5580),
                   tolvaner::ui::toolkit::TwipsToPixels(6180));
+    if (withLabel) {
+        window.setFont(tolvaner::ui::JapaneseFont(9));
+        auto* label = new QLabel(QStringLiteral("削除要素とレイヤー"), &window);
+        label->move(14, 14);
+    }
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();
@@ -127,10 +163,11 @@ int ShowBareWindow(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "frmdxf" && argc == 3) return ShowProgramWindow(argc, argv, argv[2]);
-    if (mode == "bare" && argc == 2) return ShowBareWindow(argc, argv);
+    if (mode == "bare" && argc == 2) return ShowBareWindow(argc, argv, false);
+    if (mode == "label" && argc == 2) return ShowBareWindow(argc, argv, true);
     if (mode == "write-settings" && argc == 5) return WriteSettings(argv[2], argv[3], argv[4]);
     std::fprintf(stderr,
-                 "usage: tolvaner-bench-window-start frmdxf SETTINGS | bare |\n"
+                 "usage: tolvaner-bench-window-start frmdxf SETTINGS | bare | label |\n"
                  "       write-settings SETTINGS SOURCE DEST\n");
     return 2;
 }
