@@ -104,10 +104,12 @@ private:
     DIR* dir_;
 };
 
+// Without waiting: opening a named pipe would otherwise wait for a writer
+// for ever. A plain file reads as it would without the flag.
 int OpenForReading(const std::filesystem::path& path) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -226,6 +228,8 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(LastError());
     if (S_ISDIR(info.st_mode)) return fail({FsError::AccessDenied, EISDIR});
+    // A named pipe holds no file's bytes: what it gives depends on a writer.
+    if (S_ISFIFO(info.st_mode)) return fail({FsError::AccessDenied});
 
     const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     if (expected > maxBytes) return fail({FsError::TooLarge});

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,6 +199,24 @@ TEST_P(SourceVanishes, AfterItWasChosenIsAReadErrorAndTheRunGoesOn) {
     EXPECT_TRUE(SameSnapshot({{"a.dxf", filtered}, {"c.dxf", filtered}}, SnapshotOf(At("out"))));
     EXPECT_EQ(Read("src/a.dxf"), Dxf(kDrawingLines));
     EXPECT_EQ(Read("src/c.dxf"), Dxf(kDrawingLines));
+}
+
+// A named pipe has no writer here: opening it as a file would wait for one
+// for ever. It is no drawing, as a source or as a destination.
+TEST_F(DeviceFaults, NamedPipesAreNoFilesAndHoldNothingUp) {
+    fs::create_directories(At("src"));
+    fs::create_directories(At("out"));
+    ASSERT_EQ(::mkfifo(At("src/pipe.dxf").c_str(), 0644), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkfifo(At("out/b.dxf").c_str(), 0644), 0) << std::strerror(errno);
+    Write("src/b.dxf", Dxf(kDrawingLines));
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/pipe.dxf", "src/b.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, ReadError("src/pipe.dxf"));
+    // The pipe in the destination's place is replaced by the drawing.
+    EXPECT_TRUE(SameSnapshot({{"b.dxf", filtered}}, SnapshotOf(At("out"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, SourceVanishes, ::testing::ValuesIn(kVanishings),

@@ -102,6 +102,8 @@ Snapshot SnapshotOf(const fs::path& folder) {
             snapshot[relative] = "<link>";
         } else if (it->is_directory()) {
             snapshot[relative] = "<folder>";
+        } else if (!it->is_regular_file()) {
+            snapshot[relative] = "<special file>";  // a pipe: reading it could wait for ever
         } else {
             snapshot[relative] = ReadWhole(it->path());
         }

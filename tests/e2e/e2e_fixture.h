@@ -50,7 +50,8 @@ bool Contains(std::string_view text, std::string_view part);
 std::optional<std::filesystem::path> CorpusFolder();
 
 // Every file and folder under a folder, by relative path: a file's bytes, or
-// "<folder>" for a folder. Hidden names (a temporary file) are listed too.
+// "<folder>", "<link>" or "<special file>" for what is no plain file. Hidden
+// names (a temporary file) are listed too.
 using Snapshot = std::map<std::string, std::string>;
 Snapshot SnapshotOf(const std::filesystem::path& folder);
 // Passes when both hold the same paths with the same bytes; otherwise names
