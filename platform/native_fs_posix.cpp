@@ -292,6 +292,9 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (!replacing && errno != ENOENT) return LastError();
     if (replacing) {
         if (S_ISDIR(old.st_mode)) return {FsError::AccessDenied, EISDIR};
+        // A device or a named pipe is no drawing: renaming over it would put a
+        // plain file in the place of, say, /dev/null.
+        if (!S_ISREG(old.st_mode)) return {FsError::AccessDenied};
         // The program's own check: root may write anything, but a file that
         // nobody may write is not the program's to replace.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return {FsError::ReadOnly};

@@ -6,6 +6,7 @@
 // file stays behind, and the run goes on with the next file.
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -209,14 +210,33 @@ TEST_F(DeviceFaults, NamedPipesAreNoFilesAndHoldNothingUp) {
     ASSERT_EQ(::mkfifo(At("src/pipe.dxf").c_str(), 0644), 0) << std::strerror(errno);
     ASSERT_EQ(::mkfifo(At("out/b.dxf").c_str(), 0644), 0) << std::strerror(errno);
     Write("src/b.dxf", Dxf(kDrawingLines));
+    Write("src/c.dxf", Dxf(kDrawingLines));
 
     const ProgramResult result =
-        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/pipe.dxf", "src/b.dxf"}));
+        Run(Arguments({"-m", "3", "-d", "out", "-y", "src/pipe.dxf", "src/b.dxf", "src/c.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, ReadError("src/pipe.dxf"));
-    // The pipe in the destination's place is replaced by the drawing.
-    EXPECT_TRUE(SameSnapshot({{"b.dxf", filtered}}, SnapshotOf(At("out"))));
+    EXPECT_EQ(result.err, ReadError("src/pipe.dxf") + WriteError("src/b.dxf"));
+    EXPECT_TRUE(
+        SameSnapshot({{"b.dxf", "<special file>"}, {"c.dxf", filtered}}, SnapshotOf(At("out"))));
+    EXPECT_TRUE(fs::is_fifo(At("out/b.dxf")));
+}
+
+// Renaming over a device would put a plain file in its place, /dev/null's
+// for one.
+TEST_F(DeviceFaults, DeviceAsDestinationIsLeftInPlace) {
+    fs::create_directories(At("out"));
+    if (::mknod(At("out/a.dxf").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    }
+    Write("src/a.dxf", Dxf(kDrawingLines));
+
+    const ProgramResult result = Run(Arguments({"-y", "-o", "out/a.dxf", "src/a.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, WriteError("src/a.dxf"));
+    EXPECT_TRUE(fs::is_character_file(At("out/a.dxf")));
+    EXPECT_TRUE(SameSnapshot({{"a.dxf", "<special file>"}}, SnapshotOf(At("out"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, SourceVanishes, ::testing::ValuesIn(kVanishings),
