@@ -4,8 +4,9 @@
 //
 // The page keeps the job's saveMode and DstPath current. Its two folder
 // commands make the source drive current and the destination folder the
-// current directory before they work, so the settings file, whose path is
-// relative, follows them at exit.
+// current directory before they work; a bare file name given in the
+// name-each-file mode then lands there. The settings file does not follow:
+// its path is fixed when the program starts.
 //
 // Error policy: the handlers trap the failures of their own work; the folder
 // commands report them in their messages, a failed change of drive or folder
