@@ -24,14 +24,14 @@ enum class Option {
     Version,
 };
 
-struct OptionSpec {
+struct OptionInfo {
     Option option;
     char shortName;  // 0: long form only
     std::string_view longName;
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 13> kOptions = {{
+constexpr std::array<OptionInfo, 13> kOptions = {{
     {Option::Types, 't', "types", true},
     {Option::Layers, 'l', "layers", true},
     {Option::Black, 'k', "black", false},
@@ -47,23 +47,23 @@ constexpr std::array<OptionSpec, 13> kOptions = {{
     {Option::Version, 0, "version", false},
 }};
 
-const OptionSpec* FindShort(char name) {
-    auto spec = std::find_if(kOptions.begin(), kOptions.end(),
-                             [name](const OptionSpec& s) { return s.shortName == name; });
-    return spec != kOptions.end() ? &*spec : nullptr;
+const OptionInfo* FindShort(char name) {
+    auto info = std::find_if(kOptions.begin(), kOptions.end(),
+                             [name](const OptionInfo& s) { return s.shortName == name; });
+    return info != kOptions.end() ? &*info : nullptr;
 }
 
-const OptionSpec* FindLong(std::string_view name) {
-    auto spec = std::find_if(kOptions.begin(), kOptions.end(),
-                             [name](const OptionSpec& s) { return s.longName == name; });
-    return spec != kOptions.end() ? &*spec : nullptr;
+const OptionInfo* FindLong(std::string_view name) {
+    auto info = std::find_if(kOptions.begin(), kOptions.end(),
+                             [name](const OptionInfo& s) { return s.longName == name; });
+    return info != kOptions.end() ? &*info : nullptr;
 }
 
 // How an option is named in messages: "-t/--types", or "--dry-run".
-std::string NameOf(const OptionSpec& spec) {
+std::string NameOf(const OptionInfo& info) {
     std::string name;
-    if (spec.shortName != 0) name = std::string("-") + spec.shortName + "/";
-    return name + "--" + std::string(spec.longName);
+    if (info.shortName != 0) name = std::string("-") + info.shortName + "/";
+    return name + "--" + std::string(info.longName);
 }
 
 // Items of a comma-separated list; empty items (",," or a trailing comma) are
@@ -80,9 +80,9 @@ void AppendItems(std::optional<std::vector<std::string>>& list, std::string_view
 }
 
 // Applies one option; a usage error comes back as its message.
-std::optional<std::string> Apply(CommandLine& line, const OptionSpec& spec,
+std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
                                  std::string_view value) {
-    switch (spec.option) {
+    switch (info.option) {
         case Option::Types:
             AppendItems(line.types, value);
             break;
@@ -97,7 +97,7 @@ std::optional<std::string> Apply(CommandLine& line, const OptionSpec& spec,
             break;
         case Option::Mode:
             if (value != "1" && value != "2" && value != "3") {
-                return NameOf(spec) + " takes 1, 2 or 3, not '" + std::string(value) + "'";
+                return NameOf(info) + " takes 1, 2 or 3, not '" + std::string(value) + "'";
             }
             line.mode = value[0] - '0';
             break;
@@ -152,7 +152,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 
         // The options of this argument with their values: one long option, or
         // a group of short ones of which only the last may take a value.
-        std::vector<std::pair<const OptionSpec*, std::string_view>> found;
+        std::vector<std::pair<const OptionInfo*, std::string_view>> found;
         if (argument.starts_with("--")) {
             std::string_view name = argument.substr(2);
             std::optional<std::string_view> attached;
@@ -160,48 +160,48 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
                 attached = name.substr(equals + 1);
                 name = name.substr(0, equals);
             }
-            const OptionSpec* spec = FindLong(name);
-            if (spec == nullptr) return Failed("unknown option '" + std::string(argument) + "'");
-            if (!spec->takesValue && attached) {
-                return Failed(NameOf(*spec) + " takes no value");
+            const OptionInfo* info = FindLong(name);
+            if (info == nullptr) return Failed("unknown option '" + std::string(argument) + "'");
+            if (!info->takesValue && attached) {
+                return Failed(NameOf(*info) + " takes no value");
             }
-            if (spec->takesValue && !attached) {
-                if (i + 1 == arguments.size()) return Failed(NameOf(*spec) + " needs a value");
+            if (info->takesValue && !attached) {
+                if (i + 1 == arguments.size()) return Failed(NameOf(*info) + " needs a value");
                 attached = arguments[++i];
             }
-            found.emplace_back(spec, attached.value_or(std::string_view{}));
+            found.emplace_back(info, attached.value_or(std::string_view{}));
         } else {
             for (std::size_t k = 1; k < argument.size(); ++k) {
-                const OptionSpec* spec = FindShort(argument[k]);
-                if (spec == nullptr) {
+                const OptionInfo* info = FindShort(argument[k]);
+                if (info == nullptr) {
                     return Failed("unknown option '-" + std::string(1, argument[k]) + "'");
                 }
-                if (!spec->takesValue) {
-                    found.emplace_back(spec, std::string_view{});
+                if (!info->takesValue) {
+                    found.emplace_back(info, std::string_view{});
                     continue;
                 }
                 std::string_view value = argument.substr(k + 1);
                 if (value.empty()) {
                     if (i + 1 == arguments.size()) {
-                        return Failed(NameOf(*spec) + " needs a value");
+                        return Failed(NameOf(*info) + " needs a value");
                     }
                     value = arguments[++i];
                 }
-                found.emplace_back(spec, value);
+                found.emplace_back(info, value);
                 break;
             }
         }
 
-        for (const auto& [spec, value] : found) {
+        for (const auto& [info, value] : found) {
             // Help and version answer at once, whatever else the line holds.
-            if (spec->option == Option::Help || spec->option == Option::Version) {
+            if (info->option == Option::Help || info->option == Option::Version) {
                 CommandLine answer;
-                Apply(answer, *spec, value);
+                Apply(answer, *info, value);
                 return {std::move(answer), std::nullopt};
             }
-            if (auto error = Apply(line, *spec, value)) return Failed(std::move(*error));
-            dryRun = dryRun || spec->option == Option::DryRun;
-            listLayers = listLayers || spec->option == Option::ListLayers;
+            if (auto error = Apply(line, *info, value)) return Failed(std::move(*error));
+            dryRun = dryRun || info->option == Option::DryRun;
+            listLayers = listLayers || info->option == Option::ListLayers;
         }
     }
 

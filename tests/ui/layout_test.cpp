@@ -159,12 +159,12 @@ const std::vector<ControlRow> kInventory = {
 };
 
 // The Qt class and the kind the adapter names its widget with.
-struct KindSpec {
+struct KindInfo {
     const char* qtClass;
     const char* controlKind;
 };
 
-KindSpec SpecOf(Kind kind) {
+KindInfo KindInfoOf(Kind kind) {
     switch (kind) {
         case Kind::TabStrip:
             return {"QTabWidget", "TabStrip"};
@@ -269,10 +269,10 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
         ASSERT_EQ(found.size(), 1) << "controls named " << row.name;
         QWidget* w = found.front();
 
-        const KindSpec spec = SpecOf(row.kind);
-        EXPECT_STREQ(w->metaObject()->className(), spec.qtClass);
+        const KindInfo expected = KindInfoOf(row.kind);
+        EXPECT_STREQ(w->metaObject()->className(), expected.qtClass);
         EXPECT_EQ(w->property(toolkit::kControlKindProperty).toString(),
-                  QString::fromLatin1(spec.controlKind));
+                  QString::fromLatin1(expected.controlKind));
         if (auto* list = qobject_cast<QListWidget*>(w)) {
             const bool extended = row.kind == Kind::ExtendedListBox || row.kind == Kind::FileList;
             EXPECT_EQ(list->selectionMode(), extended ? QAbstractItemView::ExtendedSelection
