@@ -16,8 +16,8 @@
 #include "batch/job_checks.h"
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
-#include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "tests/support/code_page_lines.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
 
@@ -25,24 +25,12 @@ namespace tolvaner::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using support::CodePageLines;
 using support::ScriptedDialogs;
 using support::TempDrives;
 
-// A DXF snippet written one line per line, in the drawings' code page with
-// CR LF after every line.
-std::string Dxf(std::string_view utf8) {
-    std::string bytes;
-    while (!utf8.empty()) {
-        std::size_t lf = utf8.find('\n');
-        bytes += platform::ToCodePage(utf8.substr(0, lf)).text;
-        bytes += "\r\n";
-        utf8.remove_prefix(lf == std::string_view::npos ? utf8.size() : lf + 1);
-    }
-    return bytes;
-}
-
 // A LINE on layer 1-0 and a TEXT on layer 壁 are removed, a CIRCLE on 2-0 stays.
-const std::string kDrawing = Dxf(R"(  0
+const std::string kDrawing = CodePageLines(R"(  0
 SECTION
   2
 HEADER
@@ -81,7 +69,7 @@ ENDSEC
   0
 EOF
 )");
-const std::string kFiltered = Dxf(R"(  0
+const std::string kFiltered = CodePageLines(R"(  0
 SECTION
   2
 HEADER
@@ -106,7 +94,7 @@ ENDSEC
   0
 EOF
 )");
-const std::string kFilteredBlack = Dxf(R"(  0
+const std::string kFilteredBlack = CodePageLines(R"(  0
 SECTION
   2
 HEADER
@@ -131,7 +119,7 @@ ENDSEC
   0
 EOF
 )");
-const std::string kNotADrawing = Dxf(R"(  0
+const std::string kNotADrawing = CodePageLines(R"(  0
 SECTION
   2
 HEADER

@@ -1,23 +1,10 @@
 #include "tests/cli/cli_fixture.h"
 
-#include "platform/code_page.h"
-
 namespace tolvaner::cli::test {
 
 namespace fs = std::filesystem;
 
-std::string Dxf(std::string_view utf8) {
-    std::string bytes;
-    while (!utf8.empty()) {
-        const std::size_t lf = utf8.find('\n');
-        bytes += platform::ToCodePage(utf8.substr(0, lf)).text;
-        bytes += "\r\n";
-        utf8.remove_prefix(lf == std::string_view::npos ? utf8.size() : lf + 1);
-    }
-    return bytes;
-}
-
-const std::string kDrawing = Dxf(R"(  0
+const std::string kDrawing = CodePageLines(R"(  0
 SECTION
   2
 ENTITIES
@@ -49,7 +36,7 @@ ENDSEC
 EOF
 )");
 
-const std::string kDrawingFiltered = Dxf(R"(  0
+const std::string kDrawingFiltered = CodePageLines(R"(  0
 SECTION
   2
 ENTITIES
@@ -65,7 +52,7 @@ ENDSEC
 EOF
 )");
 
-const std::string kDrawingWithoutCircle = Dxf(R"(  0
+const std::string kDrawingWithoutCircle = CodePageLines(R"(  0
 SECTION
   2
 ENTITIES
@@ -91,7 +78,7 @@ ENDSEC
 EOF
 )");
 
-const std::string kNotDxf = Dxf(R"(  0
+const std::string kNotDxf = CodePageLines(R"(  0
 SECTION
   2
 HEADER

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "tests/cli/program_runner.h"
+#include "tests/support/code_page_lines.h"
 #include "tests/support/temp_drives.h"
 
 namespace tolvaner::cli::test {
 
-// A DXF snippet written one line per line, converted to CP932, with CR LF
-// after every line.
-std::string Dxf(std::string_view utf8);
+// DXF snippets are written as UTF-8 lines and stored in CP932 with CR LF.
+using support::CodePageLines;
 
 // A LINE on 1-0 and a TEXT on 壁, each with a colour, then a CIRCLE on 2-0
 // in colour 3.

@@ -130,7 +130,7 @@ TEST_F(CliTest, ListLayersOfRealFilesWritesNothing) {
 }
 
 TEST_F(CliTest, ListLayersShowsRecordsWithoutALayerAndQuotesBlanks) {
-    Write("a.dxf", Dxf(R"(  0
+    Write("a.dxf", CodePageLines(R"(  0
 SECTION
   2
 ENTITIES

@@ -8,32 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_record.h"
 #include "settings/settings_texts.h"
 #include "settings/settings_writer.h"
+#include "tests/support/code_page_lines.h"
 #include "tests/support/temp_drives.h"
 
 namespace tolvaner::settings {
 namespace {
 
 namespace fs = std::filesystem;
-
-// UTF-8 lines, one per "\n", to the file's CP932 lines each ending in CR LF.
-std::string Cp932Lines(std::string_view utf8) {
-    std::string bytes;
-    std::size_t start = 0;
-    while (start < utf8.size()) {
-        std::size_t lf = utf8.find('\n', start);
-        bytes += platform::ToCodePage(utf8.substr(start, lf - start)).text;
-        bytes += "\r\n";
-        start = lf + 1;
-    }
-    return bytes;
-}
 
 // The first `lines` lines of a file, each with its line end.
 std::string FirstLines(const std::string& bytes, int lines) {
@@ -98,7 +85,7 @@ std::string SmallFile() {
     std::string utf8 = kSmallHead;
     utf8 += std::string(256 - 4, '\n');  // layer slots 4 to 255, empty
     utf8 += kSmallTail;
-    return Cp932Lines(utf8);
+    return support::CodePageLines(utf8);
 }
 
 TEST(SettingsFile, IsWrittenByteForByte) {
