@@ -29,8 +29,9 @@ using support::CodePageLines;
 using support::ScriptedDialogs;
 using support::TempDrives;
 
-// A LINE on layer 1-0 and a TEXT on layer 壁 are removed, a CIRCLE on 2-0 stays.
-const std::string kDrawing = CodePageLines(R"(  0
+// A drawing with an R12 HEADER and `entities` as its ENTITIES section.
+std::string Drawing(const std::string& entities) {
+    return CodePageLines(R"(  0
 SECTION
   2
 HEADER
@@ -44,7 +45,20 @@ ENDSEC
 SECTION
   2
 ENTITIES
+)" + entities + R"(  0
+ENDSEC
   0
+EOF
+)");
+}
+
+// The CIRCLE on 2-0 that every run here keeps, in colour (62) `colour`.
+std::string KeptCircle(const std::string& colour) {
+    return "  0\nCIRCLE\n  8\n2-0\n 62\n     " + colour + "\n";
+}
+
+// A LINE on layer 1-0 and a TEXT on layer 壁 are removed, a CIRCLE on 2-0 stays.
+const std::string kDrawing = Drawing(R"(  0
 LINE
   8
 1-0
@@ -58,67 +72,9 @@ TEXT
 壁
   1
 文字
-  0
-CIRCLE
-  8
-2-0
- 62
-     3
-  0
-ENDSEC
-  0
-EOF
-)");
-const std::string kFiltered = CodePageLines(R"(  0
-SECTION
-  2
-HEADER
-  9
-$ACADVER
-  1
-AC1009
-  0
-ENDSEC
-  0
-SECTION
-  2
-ENTITIES
-  0
-CIRCLE
-  8
-2-0
- 62
-     3
-  0
-ENDSEC
-  0
-EOF
-)");
-const std::string kFilteredBlack = CodePageLines(R"(  0
-SECTION
-  2
-HEADER
-  9
-$ACADVER
-  1
-AC1009
-  0
-ENDSEC
-  0
-SECTION
-  2
-ENTITIES
-  0
-CIRCLE
-  8
-2-0
- 62
-     7
-  0
-ENDSEC
-  0
-EOF
-)");
+)" + KeptCircle("3"));
+const std::string kFiltered = Drawing(KeptCircle("3"));
+const std::string kFilteredBlack = Drawing(KeptCircle("7"));
 const std::string kNotADrawing = CodePageLines(R"(  0
 SECTION
   2
