@@ -4,79 +4,29 @@ namespace tolvaner::cli::test {
 
 namespace fs = std::filesystem;
 
-const std::string kDrawing = CodePageLines(R"(  0
-SECTION
-  2
-ENTITIES
-  0
-LINE
-  8
-1-0
- 62
-     1
- 10
-0.0
-  0
-TEXT
-  8
-壁
- 62
-     2
-  1
-文字
-  0
-CIRCLE
-  8
-2-0
- 62
-     3
-  0
-ENDSEC
-  0
-EOF
-)");
+namespace {
 
-const std::string kDrawingFiltered = CodePageLines(R"(  0
-SECTION
-  2
-ENTITIES
-  0
-CIRCLE
-  8
-2-0
- 62
-     7
-  0
-ENDSEC
-  0
-EOF
-)");
+// A drawing of one ENTITIES section holding `entities`.
+std::string Drawing(const std::string& entities) {
+    return CodePageLines("  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n");
+}
 
-const std::string kDrawingWithoutCircle = CodePageLines(R"(  0
-SECTION
-  2
-ENTITIES
-  0
-LINE
-  8
-1-0
- 62
-     7
- 10
-0.0
-  0
-TEXT
-  8
-壁
- 62
-     7
-  1
-文字
-  0
-ENDSEC
-  0
-EOF
-)");
+// The three entities of kDrawing, each in colour (62) `colour`.
+std::string Line(const std::string& colour) {
+    return "  0\nLINE\n  8\n1-0\n 62\n     " + colour + "\n 10\n0.0\n";
+}
+std::string Text(const std::string& colour) {
+    return "  0\nTEXT\n  8\n壁\n 62\n     " + colour + "\n  1\n文字\n";
+}
+std::string Circle(const std::string& colour) {
+    return "  0\nCIRCLE\n  8\n2-0\n 62\n     " + colour + "\n";
+}
+
+}  // namespace
+
+const std::string kDrawing = Drawing(Line("1") + Text("2") + Circle("3"));
+const std::string kDrawingFiltered = Drawing(Circle("7"));
+const std::string kDrawingWithoutCircle = Drawing(Line("7") + Text("7"));
 
 const std::string kNotDxf = CodePageLines(R"(  0
 SECTION
