@@ -108,35 +108,6 @@ protected:
         EXPECT_EQ(Page().txtDstDir.Text(), Q(folder));
     }
 
-    // Picks a drive in a drive list with the arrow keys.
-    void ChooseDrive(toolkit::DriveList& list, char letter) {
-        QComboBox* combo = list.Widget();
-        const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
-        ASSERT_GE(target, 0) << letter;
-        for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
-            PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        }
-        ASSERT_EQ(combo->currentIndex(), target) << letter;
-    }
-    // The row of the list that shows `text`, from the bottom up (subfolders
-    // first, then the open folder and its ancestors).
-    static int RowOf(const QListWidget* list, const QString& text) {
-        for (int row = list->count() - 1; row >= 0; --row) {
-            if (list->item(row)->text() == text) return row;
-        }
-        return -1;
-    }
-    // Opens a full path from its drive's root down, by double clicks.
-    void OpenFolder(toolkit::DriveList& drive, toolkit::DirList& dir, const QString& path) {
-        ASSERT_NO_FATAL_FAILURE(ChooseDrive(drive, path.front().toLatin1()));
-        DoubleClickItem(dir.Widget(), 0);
-        for (const QString& name : path.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
-            const int row = RowOf(dir.Widget(), name);
-            ASSERT_GE(row, 0) << name.toStdString();
-            DoubleClickItem(dir.Widget(), row);
-        }
-        ASSERT_EQ(dir.Path(), path);
-    }
     void OpenDstFolder(const std::string& path) { OpenFolder(Page().lstDstDrv, DstDir(), Q(path)); }
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);

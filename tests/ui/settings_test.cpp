@@ -223,6 +223,7 @@ public:
     using WindowFixture::ClickItem;
     using WindowFixture::dialogs;
     using WindowFixture::Native;
+    using WindowFixture::RowOf;
     using WindowFixture::settingsFilePath;
     using WindowFixture::Type;
     using WindowFixture::window;
@@ -254,42 +255,15 @@ public:
     }
 
     // --- gestures ---
-    // Picks a drive in a drive list with the arrow keys.
-    void ChooseDrive(toolkit::DriveList& list, char letter) {
-        QComboBox* combo = list.Widget();
-        const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
-        ASSERT_GE(target, 0) << letter;
-        for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
-            PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        }
-        ASSERT_EQ(combo->currentIndex(), target) << letter;
-    }
-    // The row that shows `text`, from the bottom up (subfolders first).
-    static int RowOf(const QListWidget* list, const QString& text) {
-        for (int row = list->count() - 1; row >= 0; --row) {
-            if (list->item(row)->text() == text) return row;
-        }
-        return -1;
-    }
-    // Opens a full path from its drive's root down, by double clicks.
-    void OpenFolder(toolkit::DriveList& drive, toolkit::DirList& dir, const std::string& path) {
-        const QString full = ToQString(path);
-        ASSERT_NO_FATAL_FAILURE(ChooseDrive(drive, full.front().toLatin1()));
-        DoubleClickItem(dir.Widget(), 0);
-        for (const QString& name : full.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
-            const int row = RowOf(dir.Widget(), name);
-            ASSERT_GE(row, 0) << name.toStdString();
-            DoubleClickItem(dir.Widget(), row);
-        }
-        ASSERT_EQ(dir.Path(), full);
-    }
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(window->sourceFilesPage.lstSosDrv, window->sourceFilesPage.lstSosDir, path);
+        OpenFolder(window->sourceFilesPage.lstSosDrv, window->sourceFilesPage.lstSosDir,
+                   ToQString(path));
     }
     void OpenDestinationFolder(const std::string& path) {
         ClickTab(3);
-        OpenFolder(window->destinationPage.lstDstDrv, window->destinationPage.lstDstDir, path);
+        OpenFolder(window->destinationPage.lstDstDrv, window->destinationPage.lstDstDir,
+                   ToQString(path));
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);

@@ -37,8 +37,9 @@ QString Entries(const toolkit::FileList& files) {
     return entries.join(QLatin1Char(' '));
 }
 
-// The row of a directory list that reads `text`, -1 when none does.
-int RowOf(QListWidget* list, const QString& text) {
+// The first row of a directory list, from the top, that reads `text`; -1
+// when none does.
+int TopRowOf(QListWidget* list, const QString& text) {
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text() == text) return row;
     }
@@ -72,7 +73,7 @@ protected:
     // The user double-clicks a folder of the directory list by its row text.
     void OpenFolder(const QString& text) {
         QListWidget* list = page->lstSosDir.Widget();
-        const int row = RowOf(list, text);
+        const int row = TopRowOf(list, text);
         ASSERT_GE(row, 0) << text.toStdString();
         DoubleClickItem(list, row);
     }
@@ -142,7 +143,7 @@ TEST_F(SourceFilesPageTest, OpeningAFolderMovesTheFileListAndKeepsThePattern) {
     // Up again with Enter on the parent, with the other pattern.
     ChoosePattern(kDxfFiles);
     QListWidget* list = page->lstSosDir.Widget();
-    ClickItem(list, RowOf(list, QStringLiteral("work")));
+    ClickItem(list, TopRowOf(list, QStringLiteral("work")));
     PressKey(list, Qt::Key_Return);
     EXPECT_EQ(page->lstSosDir.Path(), QStringLiteral("C:\\work"));
     EXPECT_EQ(page->lstSosFile.Path(), QStringLiteral("C:\\work"));

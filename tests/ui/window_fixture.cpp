@@ -1,6 +1,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPoint>
 #include <QTabBar>
 #include <QTest>
@@ -106,6 +107,35 @@ void WindowFixture::PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers
 void WindowFixture::Choose(toolkit::MenuEntry& entry) { entry.Action()->trigger(); }
 
 void WindowFixture::CloseFromFrame() { window->form.Widget()->close(); }
+
+void WindowFixture::ChooseDrive(toolkit::DriveList& list, char letter) {
+    QComboBox* combo = list.Widget();
+    const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
+    ASSERT_GE(target, 0) << letter;
+    for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
+        PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
+    ASSERT_EQ(combo->currentIndex(), target) << letter;
+}
+
+void WindowFixture::OpenFolder(toolkit::DriveList& drive, toolkit::DirList& dir,
+                               const QString& path) {
+    ASSERT_NO_FATAL_FAILURE(ChooseDrive(drive, path.front().toLatin1()));
+    DoubleClickItem(dir.Widget(), 0);
+    for (const QString& name : path.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
+        const int row = RowOf(dir.Widget(), name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        DoubleClickItem(dir.Widget(), row);
+    }
+    ASSERT_EQ(dir.Path(), path);
+}
+
+int WindowFixture::RowOf(const QListWidget* list, const QString& text) {
+    for (int row = list->count() - 1; row >= 0; --row) {
+        if (list->item(row)->text() == text) return row;
+    }
+    return -1;
+}
 
 int WindowFixture::FrontPage() const {
     QWidget* client = window->form.Client();

@@ -19,6 +19,8 @@
 #include "tests/support/temp_drives.h"
 #include "ui/frmdxf.h"
 #include "ui/toolkit/command_button.h"
+#include "ui/toolkit/dir_list.h"
+#include "ui/toolkit/drive_list.h"
 #include "ui/toolkit/menu.h"
 
 namespace tolvaner::ui::testing {
@@ -59,6 +61,14 @@ protected:
     void Choose(toolkit::MenuEntry& entry);
     // Closes the window from its frame (title bar, system menu).
     void CloseFromFrame();
+    // Picks a drive in a drive list with the arrow keys.
+    void ChooseDrive(toolkit::DriveList& list, char letter);
+    // Opens a full path ("D:\\図面\\受領") from its drive's root down, by
+    // double clicks in the folder list.
+    void OpenFolder(toolkit::DriveList& drive, toolkit::DirList& dir, const QString& path);
+    // The row of a folder list that shows `text`, from the bottom up
+    // (subfolders first, then the open folder and its ancestors); -1 if none.
+    static int RowOf(const QListWidget* list, const QString& text);
 
     // The page frame that shows at the middle of the tab strip's page area:
     // 0 to 2, or -1 when none does.
