@@ -41,6 +41,8 @@ const std::string kReadError(engine::kReadErrorMessage);
 const std::string kWriteError(engine::kWriteErrorMessage);
 const std::string kNotDxf(engine::kNotDxfMessage);
 const std::string kOverwrite(engine::kOverwriteQuestion);
+// What a destination file held before the run, to be kept by a failed write.
+const std::string kLastWeek = "the drawing of last week\r\n";
 
 Record Message(const std::string& text) { return {Kind::Message, text, {}, {}}; }
 Record Question() { return {Kind::YesNo, kOverwrite, {}, {}}; }
@@ -161,18 +163,8 @@ protected:
         ClickTab(3);
         Click(window->destinationPage.optDstFileName(namingButton).Widget());
         if (namingButton != 0) {
-            ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+            ASSERT_NO_FATAL_FAILURE(ChooseDrive(window->destinationPage.lstDstDrv, 'D'));
         }
-    }
-
-    void ChooseDestinationDrive(char letter) {
-        QComboBox* combo = window->destinationPage.lstDstDrv.Widget();
-        const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
-        ASSERT_GE(target, 0) << letter;
-        for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
-            PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        }
-        ASSERT_EQ(combo->currentIndex(), target) << letter;
     }
 
     void SelectAllFiles() {
@@ -181,6 +173,15 @@ protected:
     }
 
     void Run() { Click(window->cmdAct); }
+
+    // A run over every source file that answers yes to the overwrite
+    // question `yesAnswers` times.
+    void RunAllFiles(int namingButton, int yesAnswers) {
+        ASSERT_NO_FATAL_FAILURE(OpenAndChoose(namingButton));
+        SelectAllFiles();
+        for (int i = 0; i < yesAnswers; ++i) dialogs.QueueYesNo(platform::kAnswerYes);
+        Run();
+    }
 
     std::map<std::string, std::string> Folder(std::string_view programPath) const {
         return Snapshot(Native(programPath));
@@ -297,17 +298,12 @@ TEST_F(FaultInjectionTest, FullDestinationDeviceKeepsTheOldFileAndFreesItsSpace)
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a_huge.dxf", Drawing(kHugePadding));
     MakeFile("C:\\work\\src\\b_small.dxf", Drawing());
-    MakeFile("D:\\out\\a_huge.dxf", "the drawing of last week\r\n");
-    ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
-    SelectAllFiles();
-    dialogs.QueueYesNo(platform::kAnswerYes);
-
-    Run();
+    MakeFile("D:\\out\\a_huge.dxf", kLastWeek);
+    ASSERT_NO_FATAL_FAILURE(RunAllFiles(2, 1));
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Question(), Message(kWriteError)}));
     // The small file fits only because the huge one's temporary file is gone.
-    EXPECT_EQ(Folder("D:\\out"),
-              (std::map<std::string, std::string>{{"a_huge.dxf", "the drawing of last week\r\n"},
-                                                  {"b_small.dxf", Filtered()}}));
+    EXPECT_EQ(Folder("D:\\out"), (std::map<std::string, std::string>{{"a_huge.dxf", kLastWeek},
+                                                                     {"b_small.dxf", Filtered()}}));
     ExpectWindowBack();
 }
 
@@ -317,12 +313,7 @@ TEST_F(FaultInjectionTest, FullDeviceUnderTheSourcesKeepsThemInModeOne) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a_large.dxf", Drawing(kLargePadding));
     MakeFile("C:\\work\\src\\b_small.dxf", Drawing());
-    ASSERT_NO_FATAL_FAILURE(OpenAndChoose(0));
-    SelectAllFiles();
-    dialogs.QueueYesNo(platform::kAnswerYes);
-    dialogs.QueueYesNo(platform::kAnswerYes);
-
-    Run();
+    ASSERT_NO_FATAL_FAILURE(RunAllFiles(0, 2));
     EXPECT_EQ(dialogs.Records(),
               (std::vector<Record>{Question(), Message(kWriteError), Question()}));
     EXPECT_EQ(Folder("C:\\work\\src"),
@@ -337,18 +328,13 @@ TEST_F(FaultInjectionTest, ReadOnlyDestinationDeviceFailsEveryFile) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", Drawing());
     MakeFile("C:\\work\\src\\b.dxf", Drawing());
-    MakeFile("D:\\out\\a.dxf", "the drawing of last week\r\n");
+    MakeFile("D:\\out\\a.dxf", kLastWeek);
     if (!device.RemountReadOnly())
         GTEST_SKIP() << "read-only remount refused: " << std::strerror(errno);
-    ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
-    SelectAllFiles();
-    dialogs.QueueYesNo(platform::kAnswerYes);
-
-    Run();
+    ASSERT_NO_FATAL_FAILURE(RunAllFiles(2, 1));
     EXPECT_EQ(dialogs.Records(),
               (std::vector<Record>{Question(), Message(kWriteError), Message(kWriteError)}));
-    EXPECT_EQ(Folder("D:\\out"),
-              (std::map<std::string, std::string>{{"a.dxf", "the drawing of last week\r\n"}}));
+    EXPECT_EQ(Folder("D:\\out"), (std::map<std::string, std::string>{{"a.dxf", kLastWeek}}));
     ExpectWindowBack();
 }
 
@@ -358,17 +344,12 @@ TEST_F(FaultInjectionTest, ReadOnlyDestinationFileIsKeptAndTheNextWritten) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     MakeFile("C:\\work\\src\\a.dxf", Drawing());
     MakeFile("C:\\work\\src\\b.dxf", Drawing());
-    MakeFile("D:\\out\\a.dxf", "the drawing of last week\r\n");
+    MakeFile("D:\\out\\a.dxf", kLastWeek);
     fs::permissions(Native("D:\\out\\a.dxf"), fs::perms::owner_read | fs::perms::group_read);
-    ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
-    SelectAllFiles();
-    dialogs.QueueYesNo(platform::kAnswerYes);
-
-    Run();
+    ASSERT_NO_FATAL_FAILURE(RunAllFiles(2, 1));
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Question(), Message(kWriteError)}));
     EXPECT_EQ(Folder("D:\\out"),
-              (std::map<std::string, std::string>{{"a.dxf", "the drawing of last week\r\n"},
-                                                  {"b.dxf", Filtered()}}));
+              (std::map<std::string, std::string>{{"a.dxf", kLastWeek}, {"b.dxf", Filtered()}}));
     EXPECT_EQ(fs::status(Native("D:\\out\\a.dxf")).permissions(),
               fs::perms::owner_read | fs::perms::group_read);
     ExpectWindowBack();
