@@ -198,13 +198,7 @@ protected:
     // opens that drive's current folder.
     void ChooseDestinationDrive(char letter) {
         ClickTab(3);
-        QComboBox* combo = window->destinationPage.lstDstDrv.Widget();
-        const int target = combo->findText(QString(QLatin1Char(letter)).toLower() + u':');
-        ASSERT_GE(target, 0) << letter;
-        for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step) {
-            PressKey(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
-        }
-        ASSERT_EQ(combo->currentIndex(), target) << letter;
+        ChooseDrive(window->destinationPage.lstDstDrv, letter);
     }
 
     void Run() { Click(window->cmdAct); }
