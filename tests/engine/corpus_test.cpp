@@ -23,29 +23,13 @@ namespace tolvaner::engine {
 namespace {
 
 using testing::LineList;
+using testing::PlainLines;
 using testing::SameLines;
 using testing::WithCrLf;
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Lines end at LF; a CR right before it belongs to the line end.
-LineList SplitLines(const std::string& bytes) {
-    LineList lines;
-    std::string line;
-    for (char ch : bytes) {
-        if (ch != '\n') {
-            line += ch;
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
 }
 
 struct Record {
@@ -199,7 +183,7 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
         SCOPED_TRACE(name);
         tolvaner::support::ScriptedDialogs dialogs;
         const std::string bytes = ReadAll(file);
-        const LineList lines = SplitLines(bytes);
+        const LineList lines = PlainLines(bytes);
         const std::optional<Layout> layout = Model(lines);
         const Outcome outcome = lines.size() > static_cast<std::size_t>(MaxLines)
                                     ? Outcome::ReadError

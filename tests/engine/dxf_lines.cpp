@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/line_splitter.h"
 
@@ -37,6 +38,22 @@ LineList FixtureLines(std::string_view text) {
         lines.emplace_back(text.substr(start, stop - start));
         start = stop + 1;
     }
+    return lines;
+}
+
+LineList PlainLines(const std::string& bytes) {
+    LineList lines;
+    std::string line;
+    for (char ch : bytes) {
+        if (ch != '\n') {
+            line += ch;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -18,6 +18,11 @@ using LineList = std::vector<std::string>;
 // The tests' own split, so that the reader is not checked against itself.
 LineList FixtureLines(std::string_view text);
 
+// A file's lines by the reader's rule spelt out plainly: a line ends at LF,
+// and a CR right before that LF belongs to the line end. A last line without
+// LF counts; no empty line is added after a final LF.
+LineList PlainLines(const std::string& bytes);
+
 // Lines 1 to Count() of a buffer.
 LineList LinesOf(const DxfLineBuffer& buffer);
 

@@ -11,6 +11,7 @@ namespace {
 
 using testing::LineList;
 using testing::LoadBytes;
+using testing::PlainLines;
 using testing::SameLines;
 
 // Short contents live inside the string object itself; the lines must still
@@ -39,24 +40,6 @@ TEST(LineSplitter, RefusedBytesLeaveTheLinesAsTheyWere) {
     EXPECT_TRUE(SameLines({"kept", "lines"}, buffer));
 }
 
-// The reader's rule spelt out plainly: a line ends at LF, and a CR right
-// before that LF belongs to the line end.
-LineList SplitPlainly(const std::string& bytes) {
-    LineList lines;
-    std::string line;
-    for (char ch : bytes) {
-        if (ch != '\n') {
-            line += ch;
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // Line feeds are looked for a block of bytes at a time, and the CR of a CR LF
 // may lie in the block before its LF: every line end at every place of the
 // first blocks, next to other line ends and lone CRs.
@@ -73,8 +56,8 @@ TEST(LineSplitter, LineEndsAtEveryPlaceOfABlock) {
                                       std::string(at % 5, 'z') + end + std::string(40, fill) + end;
             SCOPED_TRACE(::testing::PrintToString(bytes));
             LoadBytes(buffer, bytes);
-            EXPECT_TRUE(SameLines(SplitPlainly(bytes), buffer));
-            EXPECT_EQ(CountLines(bytes), static_cast<int>(SplitPlainly(bytes).size()));
+            EXPECT_TRUE(SameLines(PlainLines(bytes), buffer));
+            EXPECT_EQ(CountLines(bytes), static_cast<int>(PlainLines(bytes).size()));
         }
     }
 }
