@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-de
           libbenchmark-dev fonts-ipafont-gothic fontconfig)
 for arg in "$@"; do
     case "$arg" in
-        --window) packages+=(xvfb xauth imagemagick) ;;
+        --window) packages+=(xvfb xauth imagemagick xdotool) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
         --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;
         *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;

@@ -31,5 +31,11 @@ if ! kill -0 "$program_pid" 2>/dev/null; then
     echo "The window program ended early." >&2
     exit 1
 fi
+# At the first start the window opens behind its first-use notice: one picture
+# of the notice, then OK is pressed (Enter) and one picture of the window.
+notice="$repo/build/release/tolvaner-first-start.png"
+DISPLAY="$display" import -window root "$notice"
+DISPLAY="$display" xdotool key Return
+sleep 2
 DISPLAY="$display" import -window root "$picture"
-echo "The window is running; a picture of the screen was saved to $picture"
+echo "The window is running; pictures of the screen were saved to $notice and $picture"
