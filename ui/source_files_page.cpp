@@ -3,8 +3,6 @@
 #include <QChar>
 #include <QString>
 
-#include "ui/frmdxf.h"
-
 namespace tolvaner::ui {
 namespace {
 
@@ -18,7 +16,7 @@ bool IsOnDrive(const QString& path, const QString& drive) {
 
 }  // namespace
 
-SourceFilesPage::SourceFilesPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs)
+SourceFilesPage::SourceFilesPage(QWidget* frame, platform::FileSystem& fs)
     : lstSosDrv(frame, QStringLiteral("lstSosDrv"), {210, 420, 2115, 300}, fs),
       lstSosDir(frame, QStringLiteral("lstSosDir"), {210, 840, 2115, 3030}, fs),
       lstSosFilePatern(frame, QStringLiteral("lstSosFilePatern"), {2415, 315, 645, 420},
@@ -27,8 +25,7 @@ SourceFilesPage::SourceFilesPage(frmdxf& window, QWidget* frame, platform::FileS
                  {3150, 420, 750, 330}),
       cmdNofile(frame, QStringLiteral("cmdNofile"), QStringLiteral("選択消"),
                 {3990, 420, 750, 330}),
-      lstSosFile(frame, QStringLiteral("lstSosFile"), {2415, 840, 2325, 2970}, fs),
-      window_(window) {
+      lstSosFile(frame, QStringLiteral("lstSosFile"), {2415, 840, 2325, 2970}, fs) {
     lstSosFilePatern.AddItem(QStringLiteral("*.*"));
     lstSosFilePatern.AddItem(DefaultPattern());
     ConnectEvents();

@@ -24,13 +24,12 @@
 
 namespace tolvaner::ui {
 
-class frmdxf;
-
 class SourceFilesPage {
 public:
     // The controls go into `frame` and list the drives and folders of
-    // `fs`; the page reaches the window's state through `window`.
-    SourceFilesPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs);
+    // `fs`. The page keeps no state of the window's: its state is its
+    // controls', which the run, the settings and the destination page read.
+    SourceFilesPage(QWidget* frame, platform::FileSystem& fs);
     SourceFilesPage(const SourceFilesPage&) = delete;
     SourceFilesPage& operator=(const SourceFilesPage&) = delete;
 
@@ -55,8 +54,6 @@ private:
     void SelectAllFiles(bool selected);
     // The pattern entry that reads `pattern`, -1 for none.
     int IndexOfPattern(const QString& pattern) const;
-
-    frmdxf& window_;
 };
 
 }  // namespace tolvaner::ui
