@@ -3,7 +3,8 @@
 // standard output and error, and its standard input for the overwrite
 // question. Texts are UTF-8; on Windows they reach a console as wide text and
 // a file or pipe as UTF-8 bytes. Each platform implements this header in its
-// own file (console_posix.cpp, console_win.cpp). Nothing here fails: a write
+// own file (console_posix.cpp, console_win.cpp); reading the answer is shared
+// (console_input.cpp). Nothing here fails: a write
 // that the system refuses is dropped, as there is nowhere left to report it.
 
 #include <optional>

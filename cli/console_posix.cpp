@@ -27,13 +27,4 @@ void WriteError(std::string_view utf8) {
 
 bool InputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-std::optional<std::string> ReadInputLine() {
-    std::string line;
-    int c = 0;
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (c == EOF && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
 }  // namespace tolvaner::cli

@@ -52,6 +52,23 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
     return !error && same;
 }
 
+// The names of a folder's entries that `keep` takes, sorted as the lists show them.
+template <class Keep>
+FsResult<std::vector<std::string>> ListNames(const FileSystem& files, std::string_view folder,
+                                             Keep keep) {
+    const auto native = files.NativePath(folder);
+    if (!native) return {{}, {FsError::InvalidPath}};
+    auto listing = native::ListFolder(*native);
+    if (!listing) return {{}, listing.status};
+    std::vector<std::string> names;
+    for (auto& entry : listing.value) {
+        if (keep(entry)) names.push_back(std::move(entry.name));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return NameLess(a, b); });
+    return {std::move(names), FsStatus::Ok()};
+}
+
 }  // namespace
 
 FileSystem::FileSystem(DriveTable drives) : drives_(std::move(drives)) {
@@ -156,34 +173,14 @@ FsStatus FileSystem::CanOpenFolder(std::string_view path) const {
 }
 
 FsResult<std::vector<std::string>> FileSystem::ListSubfolders(std::string_view folder) const {
-    const auto native = NativePath(folder);
-    if (!native) return {{}, {FsError::InvalidPath}};
-    auto listing = native::ListFolder(*native);
-    if (!listing) return {{}, listing.status};
-    std::vector<std::string> names;
-    for (auto& entry : listing.value) {
-        if (entry.isFolder) names.push_back(std::move(entry.name));
-    }
-    std::sort(names.begin(), names.end(),
-              [](const auto& a, const auto& b) { return NameLess(a, b); });
-    return {std::move(names), FsStatus::Ok()};
+    return ListNames(*this, folder, [](const native::DirEntry& entry) { return entry.isFolder; });
 }
 
 FsResult<std::vector<std::string>> FileSystem::ListFiles(std::string_view folder,
                                                          std::string_view pattern) const {
-    const auto native = NativePath(folder);
-    if (!native) return {{}, {FsError::InvalidPath}};
-    auto listing = native::ListFolder(*native);
-    if (!listing) return {{}, listing.status};
-    std::vector<std::string> names;
-    for (auto& entry : listing.value) {
-        if (!entry.isFolder && MatchesWildcard(pattern, entry.name)) {
-            names.push_back(std::move(entry.name));
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const auto& a, const auto& b) { return NameLess(a, b); });
-    return {std::move(names), FsStatus::Ok()};
+    return ListNames(*this, folder, [pattern](const native::DirEntry& entry) {
+        return !entry.isFolder && MatchesWildcard(pattern, entry.name);
+    });
 }
 
 FsStatus FileSystem::MakeDirectory(std::string_view path) {
