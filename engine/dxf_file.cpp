@@ -1,9 +1,9 @@
 #include "engine/dxf_file.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
+#include "engine/entities_section.h"
 #include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
@@ -11,39 +11,21 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Lines 1 to Count(), each followed by CR LF. Lines that follow one another
-// in the bytes they view, joined there by CR LF, are copied as one block:
-// the kept records of a CR LF file go out in a few long copies instead of a
-// copy per line. A line views a string's bytes or a literal (see
-// dxf_line_buffer.h), or nothing when it was never set, so the byte after a
-// line that views bytes is readable: its line end or the terminating NUL; the
-// byte after that is read only when the first is a CR.
-std::string ContentOf(const DxfLineBuffer& lines) {
-    const int n = lines.Count();
-    std::size_t size = 0;
-    for (int i = 1; i <= n; ++i) size += lines.Line(i).size() + kLineEnd.size();
-    std::string content;
-    content.reserve(size);
-    if (n == 0) return content;
-
-    const char* blockStart = lines.Line(1).data();
-    const char* blockEnd = blockStart + lines.Line(1).size();
-    for (int i = 2; i <= n; ++i) {
-        const std::string_view line = lines.Line(i);
-        if (reinterpret_cast<std::uintptr_t>(line.data()) ==
-                reinterpret_cast<std::uintptr_t>(blockEnd) + 2 &&
-            blockEnd != nullptr && blockEnd[0] == '\r' && blockEnd[1] == '\n') {
-            blockEnd = line.data() + line.size();
-            continue;
-        }
-        content.append(blockStart, blockEnd);
-        content += kLineEnd;
-        blockStart = line.data();
-        blockEnd = blockStart + line.size();
+// The bytes to write: every line followed by CR LF. The filter's result
+// already is that; a buffer read from a file with other line ends, or whose
+// last line has none, is made so here.
+std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
+    const std::string_view text = lines.Text();
+    if (lines.CrLfThroughout() && (text.empty() || text.back() == '\n')) return text;
+    converted.clear();
+    converted.reserve(text.size() + kLineEnd.size());
+    for (std::size_t s = 0; s < text.size();) {
+        const TextLine line = LineAt(text, s);
+        converted += line.In(text);
+        converted += kLineEnd;
+        s = line.next;
     }
-    content.append(blockStart, blockEnd);
-    content += kLineEnd;
-    return content;
+    return converted;
 }
 
 }  // namespace
@@ -67,7 +49,8 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultL
         return WriteOutcome::Declined;
     }
 
-    const std::string content = ContentOf(resultLines);
+    std::string converted;
+    const std::string_view content = ContentOf(resultLines, converted);
 
     // The replace is atomic: on failure the destination keeps its old content.
     if (!fs.ReplaceFile(dstFullName, content).ok()) {

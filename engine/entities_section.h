@@ -1,13 +1,15 @@
 #pragma once
-// Finding the way through the ENTITIES section by its marker lines, compared
-// byte for byte. A record runs from its type line (the line after a "  0") up
-// to and including the next line that reads "  0". Every search stops at the
-// buffer's last line; a search that finds nothing there returns 0, which the
-// callers take as a broken file.
+// Finding the way through the ENTITIES section of a file's bytes by its
+// marker lines, compared byte for byte. A record runs from its type line (the
+// line after a "  0") up to and including the next line that reads "  0".
+// Lines are found by the rule of line_splitter.h, and every search stops at
+// the end of the bytes: a search that finds nothing there reports it, which
+// the callers take as a broken file.
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
-
-#include "engine/dxf_line_buffer.h"
+#include <vector>
 
 namespace tolvaner::engine {
 
@@ -19,59 +21,102 @@ inline constexpr std::string_view kGroupCodeColour = " 62";
 // Colour number 7 as DXF writes a 16-bit integer, right-aligned in six columns.
 inline constexpr std::string_view kColourSeven = "     7";
 
-// The first line from `from` to `to` (both included) that reads text; 0 when none does.
-// Inline, so that the comparison with a marker of three bytes is made in place.
-inline int FindLine(const DxfLineBuffer& lines, int from, int to, std::string_view text) {
-    for (int i = from; i <= to; ++i) {
-        if (lines.Line(i) == text) return i;
-    }
-    return 0;
+// One line of a file's bytes: bytes start to end, without its line end; the
+// next line starts at next (the size of the bytes after the last line).
+struct TextLine {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+
+    std::string_view In(std::string_view text) const { return text.substr(start, end - start); }
+};
+
+// The line that starts at start, which must be before the end of text.
+// Inline and byte by byte: the lines asked for (type names, layer names,
+// group codes) are a few bytes long, shorter than a call to memchr is worth.
+inline TextLine LineAt(std::string_view text, std::size_t start) {
+    const std::size_t size = text.size();
+    std::size_t at = start;
+    while (at < size && text[at] != '\n') ++at;
+    if (at == size) return {start, size, size};
+    const std::size_t end = at > start && text[at - 1] == '\r' ? at - 1 : at;
+    return {start, end, at + 1};
 }
 
-// The "  0" that follows the first "ENTITIES" line: the line before the first
-// record. 0 when there is no "ENTITIES" line or no "  0" after it.
-int FindEntitiesStart(const DxfLineBuffer& lines);
+// The marker lines a search looks for; "  0" always ends it.
+enum MarkerSet : unsigned {
+    kZeroOnly = 0,
+    kZeroOrLayer = 1,   // also "  8"
+    kZeroOrColour = 2,  // also " 62"
+};
 
-// The closing "  0" of the record whose type line is typeLine; 0 when no line
-// from typeLine to the last reads "  0".
-inline int FindRecordEnd(const DxfLineBuffer& lines, int typeLine) {
-    return FindLine(lines, typeLine, lines.Count(), kGroupCodeZero);
-}
-
-// The number of the line that holds the record's own layer name: the line
-// after its first "  8", looked for only between its type line and its
-// closing "  0". 0 when the record has no "  8" line of its own.
-int FindOwnLayer(const DxfLineBuffer& lines, int typeLine, int closingLine);
+struct MarkerLine {
+    bool found = false;
+    TextLine line;
+    std::string_view marker;  // kGroupCodeZero, kGroupCodeLayer or kGroupCodeColour
+};
 
 struct RecordBounds {
-    int closingLine = 0;  // FindRecordEnd
-    int layerLine = 0;    // FindOwnLayer; 0 also when closingLine is 0
+    MarkerLine closing;  // FindRecordEnd
+    // The line after the record's first "  8", looked for only between its
+    // type line and its closing "  0" (so at most the closing line itself).
+    bool hasLayer = false;
+    TextLine layer;
 };
-
-// FindRecordEnd and FindOwnLayer in one pass over the record.
-inline RecordBounds FindRecordBounds(const DxfLineBuffer& lines, int typeLine) {
-    const int n = lines.Count();
-    if (typeLine > n) return {};
-    if (lines.Line(typeLine) == kGroupCodeZero) return {typeLine, 0};
-    int layerCode = 0;
-    for (int i = typeLine + 1; i <= n; ++i) {
-        const std::string_view line = lines.Line(i);
-        if (line == kGroupCodeZero) return {i, layerCode == 0 ? 0 : layerCode + 1};
-        if (layerCode == 0 && line == kGroupCodeLayer) layerCode = i;
-    }
-    return {};
-}
 
 enum class AfterRecord {
-    NextRecord,  // line c + 1 is the next record's type line
-    Tail,        // line c + 1 reads "ENDSEC": the records are done
-    Broken,      // c is the last line: no line is left to test
+    NextRecord,  // a type line follows
+    Tail,        // the next line reads "ENDSEC": the records are done
+    Broken,      // zero is the last line: no line is left to test
 };
 
-// What follows line c, the "  0" that ends the head or a record.
-inline AfterRecord WhatFollows(const DxfLineBuffer& lines, int c) {
-    if (c >= lines.Count()) return AfterRecord::Broken;
-    return lines.Line(c + 1) == kEndSectionLine ? AfterRecord::Tail : AfterRecord::NextRecord;
-}
+struct NextLine {
+    AfterRecord after = AfterRecord::Broken;
+    TextLine line;  // the type line or "ENDSEC", unless Broken
+};
+
+// A file's bytes with an index of the lines that may be marker lines: one
+// bit for each LF after which a line begins with "  0", "  8" or " 62". The
+// index is made in one pass over the bytes, 16 at a time with SSE2 (every
+// x86-64 processor has it); a search then steps from bit to bit and confirms
+// each line whole, line end included, so that the thousands of searches a
+// file takes cost little each.
+class EntitiesText {
+public:
+    explicit EntitiesText(std::string_view text);
+
+    std::string_view Text() const { return text_; }
+
+    // The first line from the one that starts at from on that reads "  0" or
+    // another marker of the set.
+    MarkerLine FindMarkerLine(std::size_t from, MarkerSet markers) const;
+
+    // The "  0" line that follows the first "ENTITIES" line: the line before
+    // the first record. Not found when there is no "ENTITIES" line or no
+    // "  0" after it.
+    MarkerLine FindEntitiesStart() const;
+
+    // The closing "  0" of the record whose type line starts at typeLine; not
+    // found when no line from the type line to the last reads "  0".
+    MarkerLine FindRecordEnd(std::size_t typeLine) const {
+        return FindMarkerLine(typeLine, kZeroOnly);
+    }
+
+    // The closing "  0" and the layer of the record whose type line is
+    // typeLine, in one pass over the record.
+    RecordBounds FindRecordBounds(TextLine typeLine) const;
+
+    // What follows zero, the "  0" line that ends the head or a record.
+    NextLine WhatFollows(const TextLine& zero) const {
+        if (zero.next >= text_.size()) return {};
+        const TextLine line = LineAt(text_, zero.next);
+        return {line.In(text_) == kEndSectionLine ? AfterRecord::Tail : AfterRecord::NextRecord,
+                line};
+    }
+
+private:
+    std::string_view text_;
+    std::vector<std::uint64_t> candidates_;  // bit q: LF at q, a marker may start at q + 1
+};
 
 }  // namespace tolvaner::engine

@@ -1,9 +1,11 @@
 #include "engine/entity_filter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/entities_section.h"
 #include "engine/layer_match.h"
+#include "engine/line_splitter.h"
 #include "engine/same_bytes.h"
 
 namespace tolvaner::engine {
@@ -12,6 +14,7 @@ namespace {
 // A POLYLINE's VERTEX records and an INSERT's ATTRIB records, each chain
 // ended by a SEQEND record, belong to the entity before them.
 constexpr std::string_view kSequenceEnd = "SEQEND";
+constexpr std::string_view kLineEnd = "\r\n";
 
 std::string_view ChainMemberOf(std::string_view type) {
     if (type == "POLYLINE") return "VERTEX";
@@ -24,49 +27,113 @@ bool IsChosenType(const DeleteSelection& selection, std::string_view type) {
                        [type](const std::string& chosen) { return SameBytes(chosen, type); });
 }
 
-FilterResult Reject(platform::Dialogs& dialogs) {
-    dialogs.ShowMessage(kNotDxfMessage);
-    return {};
-}
+// The result's bytes: runs of whole source lines, each line followed by CR
+// LF. Where every line of the source already ends so, a run is one copy.
+class ResultText {
+public:
+    ResultText(std::string_view source, bool crLfThroughout, std::string& out)
+        : source_(source), crLf_(crLfThroughout), out_(out) {
+        out_.clear();
+        out_.reserve(source.size() + kLineEnd.size());
+    }
+
+    // The source lines from the one starting at from up to the one starting at to.
+    void Keep(std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        if (!crLf_) {
+            for (std::size_t s = from; s < to;) {
+                const TextLine line = LineAt(source_, s);
+                out_ += line.In(source_);
+                out_ += kLineEnd;
+                s = line.next;
+            }
+            return;
+        }
+        out_.append(source_, from, to - from);
+        if (to == source_.size() && source_.back() != '\n') out_ += kLineEnd;  // last line
+    }
+    void Add(std::string_view line) {
+        out_ += line;
+        out_ += kLineEnd;
+    }
+
+private:
+    std::string_view source_;
+    bool crLf_;
+    std::string& out_;
+};
+
+// Numbers the source lines that the colour option replaces, counting the
+// line feeds before each; the replacements come in file order.
+class LineNumbers {
+public:
+    explicit LineNumbers(std::string_view text) : text_(text) {}
+    int At(std::size_t start) {
+        number_ += static_cast<int>(CountLineFeeds(text_.substr(counted_, start - counted_)));
+        counted_ = start;
+        return number_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t counted_ = 0;
+    int number_ = 1;
+};
 
 }  // namespace
 
 FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs) {
-    const int n = sourceLines.Count();
+    const EntitiesText entities(sourceLines.Text());
+    const std::string_view text = entities.Text();
     FilterResult result;
+    ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
+    LineNumbers numbers(text);
+    std::vector<int> recolouredLines;  // under blackMode: lines whose value becomes "     7"
+
+    // The colour values replaced in the source lines stand there whatever
+    // the filter then makes of the file.
+    const auto finish = [&](bool accepted) {
+        for (const int line : recolouredLines) sourceLines.SetLine(line, kColourSeven);
+        if (!accepted) {
+            dialogs.ShowMessage(kNotDxfMessage);
+            return FilterResult{};
+        }
+        // Counted only when asked for: the batch writes the bytes and never asks.
+        resultLines.AdoptSpareBytes(/*crLfThroughout=*/true);
+        result.accepted = true;
+        return result;
+    };
 
     // Head: everything up to "ENTITIES" and the "  0" after it, one to one.
-    int c = FindEntitiesStart(sourceLines);
-    if (c == 0) return Reject(dialogs);
-    for (int i = 1; i <= c; ++i) resultLines.SetLine(i, sourceLines.Line(i));
-    int m = c;
+    MarkerLine c = entities.FindEntitiesStart();
+    if (!c.found) return finish(false);
+    std::size_t keptFrom = 0;  // source lines from here on go out unless dropped
 
     // The chain member type that follows a dropped POLYLINE or INSERT; empty
     // when the last record started no dropped chain.
     std::string_view droppedChain;
 
     for (;;) {
-        // Line c is the "  0" that ends the head or the record before.
-        const AfterRecord next = WhatFollows(sourceLines, c);
-        if (next == AfterRecord::Broken) return Reject(dialogs);
-        if (next == AfterRecord::Tail) break;
+        // c is the "  0" that ends the head or the record before.
+        const NextLine next = entities.WhatFollows(c.line);
+        if (next.after == AfterRecord::Broken) return finish(false);
+        if (next.after == AfterRecord::Tail) break;
 
-        const int t = c + 1;
-        const std::string_view type = sourceLines.Line(t);
+        const TextLine t = next.line;
+        const std::string_view type = t.In(text);
         bool drop = false;
-        int end = 0;  // the closing "  0", once it has been looked for
+        MarkerLine end;  // the closing "  0", once it has been looked for
         if (!droppedChain.empty() && (type == droppedChain || type == kSequenceEnd)) {
             drop = true;
             if (type == kSequenceEnd) droppedChain = {};
         } else {
             droppedChain = {};
             if (IsChosenType(selection, type)) {
-                const RecordBounds bounds = FindRecordBounds(sourceLines, t);
-                end = bounds.closingLine;
-                if (end == 0) return Reject(dialogs);
-                drop = bounds.layerLine != 0 &&
-                       IsListedLayer(selection, sourceLines.Line(bounds.layerLine));
+                const RecordBounds bounds = entities.FindRecordBounds(t);
+                end = bounds.closing;
+                if (!end.found) return finish(false);
+                drop = bounds.hasLayer && IsListedLayer(selection, bounds.layer.In(text));
                 if (drop) droppedChain = ChainMemberOf(type);
             }
         }
@@ -74,42 +141,47 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
         if (drop) {
             // Neither the record's lines nor its closing "  0" go out: the "  0"
             // before its type line already ended the record before it.
-            if (end == 0) end = FindRecordEnd(sourceLines, t);
-            if (end == 0) return Reject(dialogs);
+            if (!end.found) end = entities.FindRecordEnd(t.start);
+            if (!end.found) return finish(false);
+            out.Keep(keptFrom, t.start);
+            keptFrom = end.line.next;
             c = end;
             ++result.removedRecords;
             continue;
         }
 
-        // Kept: copied through its closing "  0". Without the colour option a
-        // closing "  0" already found ends it as it stands.
-        if (end != 0 && !selection.blackMode) {
-            for (c = t; c <= end; ++c) resultLines.SetLine(++m, sourceLines.Line(c));
-            c = end;
+        // Kept: it goes out through its closing "  0". Without the colour
+        // option a closing "  0" already found ends it as it stands.
+        if (!selection.blackMode) {
+            c = end.found ? end : entities.FindRecordEnd(t.start);
+            if (!c.found) return finish(false);
             continue;
         }
         // Under blackMode the value after each " 62" becomes "     7" before it
         // is compared or copied, so a replaced "  0" does not end the record.
         bool recoloured = false;
-        for (c = t;; ++c) {
-            const std::string_view line = sourceLines.Line(c);
-            resultLines.SetLine(++m, line);
-            if (selection.blackMode && line == kGroupCodeColour) {
-                if (c == n) return Reject(dialogs);
-                sourceLines.SetLine(c + 1, kColourSeven);
-                recoloured = true;
+        for (std::size_t from = t.start;;) {
+            const MarkerLine m = entities.FindMarkerLine(from, kZeroOrColour);
+            if (!m.found) return finish(false);
+            if (m.marker == kGroupCodeZero) {
+                c = m;
+                break;
             }
-            if (line == kGroupCodeZero) break;
-            if (c == n) return Reject(dialogs);
+            if (m.line.next >= text.size()) return finish(false);  // " 62" is the last line
+            const TextLine value = LineAt(text, m.line.next);
+            out.Keep(keptFrom, value.start);
+            out.Add(kColourSeven);
+            keptFrom = value.next;
+            recolouredLines.push_back(numbers.At(value.start));
+            recoloured = true;
+            from = value.next;
         }
         if (recoloured) ++result.recolouredRecords;
     }
 
     // Tail: from "ENDSEC" to the last line.
-    while (c < n) resultLines.SetLine(++m, sourceLines.Line(++c));
-    resultLines.SetCount(m);
-    result.accepted = true;
-    return result;
+    out.Keep(keptFrom, text.size());
+    return finish(true);
 }
 
 }  // namespace tolvaner::engine

@@ -28,20 +28,21 @@ void Count(LayerCensusResult& census, bool hasOwnLayer, std::string_view layer,
 }  // namespace
 
 LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
+    const EntitiesText entities(sourceLines.Text());
+    const std::string_view text = entities.Text();
     LayerCensusResult census;
-    int c = FindEntitiesStart(sourceLines);
-    if (c == 0) return census;
+    MarkerLine c = entities.FindEntitiesStart();
+    if (!c.found) return census;
     for (;;) {
-        const AfterRecord next = WhatFollows(sourceLines, c);
-        if (next == AfterRecord::Broken) return LayerCensusResult{};
-        if (next == AfterRecord::Tail) break;
-        const int t = c + 1;
-        const int end = FindRecordEnd(sourceLines, t);
-        if (end == 0) return LayerCensusResult{};
-        const int layer = FindOwnLayer(sourceLines, t, end);
-        Count(census, layer != 0, layer != 0 ? sourceLines.Line(layer) : std::string_view{},
-              sourceLines.Line(t));
-        c = end;
+        const NextLine next = entities.WhatFollows(c.line);
+        if (next.after == AfterRecord::Broken) return LayerCensusResult{};
+        if (next.after == AfterRecord::Tail) break;
+        const TextLine type = next.line;
+        const RecordBounds bounds = entities.FindRecordBounds(type);
+        if (!bounds.closing.found) return LayerCensusResult{};
+        Count(census, bounds.hasLayer, bounds.hasLayer ? bounds.layer.In(text) : std::string_view{},
+              type.In(text));
+        c = bounds.closing;
     }
     census.accepted = true;
     return census;

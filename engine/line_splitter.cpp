@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -14,149 +13,169 @@ namespace tolvaner::engine {
 namespace {
 
 // Most lines of a drawing are a few bytes long, too short for a call to
-// memchr each. The line feeds are found a block at a time: 16 bytes with SSE2
-// (every x86-64 processor has it), else 8 bytes in a 64-bit word; a block's
-// mask has one bit set for each line feed in it.
+// memchr each. Bytes are matched a block at a time: 16 bytes with SSE2 (every
+// x86-64 processor has it), else 8 bytes in a 64-bit word. A block's mask has
+// one bit set for each matching byte; kBitsPerByte bits stand for one byte,
+// the lowest for the first.
+
+// ScanBlocks: the number of line feeds in `count` blocks, and whether one of
+// them has no CR before it.
+struct BlockScan {
+    std::size_t lineFeeds = 0;
+    bool bare = false;
+};
 
 #ifdef TOLVANER_LINE_FEEDS_BY_SSE2
 
 constexpr std::size_t kBlockBytes = 16;
+constexpr int kBitsPerByte = 1;
 using BlockMask = std::uint32_t;
 
-BlockMask LineFeedMask(const char* block) {
+BlockMask ByteMask(const char* block, char byte) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    return static_cast<BlockMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    return static_cast<BlockMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
 }
 
-BlockMask CarriageReturnMask(const char* block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    return static_cast<BlockMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
-}
-
-// Bit k stands for byte k.
-int ByteOfLowestBit(BlockMask mask) { return std::countr_zero(mask); }
-
-std::size_t CountLineFeeds(const char* blocks, std::size_t count) {
-    std::size_t lineFeeds = 0;
+BlockScan ScanBlocks(const char* blocks, std::size_t count) {
+    BlockScan scan;
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    __m128i bare = _mm_setzero_si128();
+    // Byte k of `previous` is the byte before byte k of the block.
+    __m128i previous = _mm_setzero_si128();
     while (count > 0) {
         // Each byte of the sum counts the line feeds of its column, up to 255.
         const std::size_t run = std::min<std::size_t>(count, 255);
         __m128i sum = _mm_setzero_si128();
         for (std::size_t b = 0; b < run; ++b, blocks += kBlockBytes) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks));
-            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(bytes, lineFeed));
+            const __m128i feeds = _mm_cmpeq_epi8(bytes, lineFeed);
+            const __m128i before =
+                _mm_or_si128(_mm_slli_si128(bytes, 1), _mm_srli_si128(previous, 15));
+            bare =
+                _mm_or_si128(bare, _mm_andnot_si128(_mm_cmpeq_epi8(before, carriageReturn), feeds));
+            sum = _mm_sub_epi8(sum, feeds);
+            previous = bytes;
         }
         const __m128i halves = _mm_sad_epu8(sum, _mm_setzero_si128());
-        lineFeeds += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
-                     static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+        scan.lineFeeds += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+                          static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
         count -= run;
     }
-    return lineFeeds;
+    scan.bare = _mm_movemask_epi8(bare) != 0;
+    return scan;
 }
 
 #else
 
 constexpr std::size_t kBlockBytes = 8;
+constexpr int kBitsPerByte = 8;
 using BlockMask = std::uint64_t;
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 
-// The high bit of each byte that is a line feed, and of no other: adding 0x7F
+// The high bit of each byte that equals `byte`, and of no other: adding 0x7F
 // to the low seven bits of a byte carries into its high bit for every value
 // but 0, and never into the next byte.
-BlockMask LineFeedMask(const char* block) {
+BlockMask ByteMask(const char* block, char byte) {
     // Byte k at bits 8k to 8k + 7 whatever the machine's byte order; one load
     // where it is little-endian.
     std::uint64_t word = 0;
     for (int k = 0; k < 8; ++k) {
         word |= std::uint64_t{static_cast<unsigned char>(block[k])} << (8 * k);
     }
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t x = word ^ ('\n' * kOnes);  // line feeds become 0
+    const std::uint64_t x = word ^ (static_cast<unsigned char>(byte) * kOnes);  // matches become 0
     return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// Bit 8k + 7 stands for byte k.
-int ByteOfLowestBit(BlockMask mask) { return std::countr_zero(mask) / 8; }
-
-std::size_t CountLineFeeds(const char* blocks, std::size_t count) {
-    std::size_t lineFeeds = 0;
+BlockScan ScanBlocks(const char* blocks, std::size_t count) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    BlockScan scan;
+    BlockMask previousCr = 0;
     for (std::size_t b = 0; b < count; ++b, blocks += kBlockBytes) {
+        const BlockMask returns = ByteMask(blocks, '\r');
+        const BlockMask feeds = ByteMask(blocks, '\n');
+        const BlockMask crBeforeByte = returns << 8 | previousCr >> 56;
+        if ((feeds & ~crBeforeByte) != 0) scan.bare = true;
         // The product adds the eight bytes up in its top byte.
-        lineFeeds += static_cast<std::size_t>(((LineFeedMask(blocks) >> 7) * kOnes) >> 56);
+        scan.lineFeeds += static_cast<std::size_t>(((feeds >> 7) * kOnes) >> 56);
+        previousCr = returns;
     }
-    return lineFeeds;
+    return scan;
 }
 
 #endif
 
+int ByteOfLowestBit(BlockMask mask) { return std::countr_zero(mask) / kBitsPerByte; }
+
+// The bit of a block's first byte, set when the last byte of the block before
+// was in `mask`.
+BlockMask CarryOfLastByte(BlockMask mask) {
+    return (mask >> ((kBlockBytes - 1) * kBitsPerByte)) & BlockMask{1} << (kBitsPerByte - 1);
+}
+
 }  // namespace
 
-int CountLines(std::string_view bytes) {
-    if (bytes.empty()) return 0;
+LineEnds ScanLineEnds(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const std::size_t blocks = bytes.size() / kBlockBytes;
+    BlockScan scan = ScanBlocks(bytes.data(), blocks);
+    for (std::size_t p = blocks * kBlockBytes; p < bytes.size(); ++p) {
+        if (bytes[p] != '\n') continue;
+        ++scan.lineFeeds;
+        if (p == 0 || bytes[p - 1] != '\r') scan.bare = true;
+    }
+    const std::size_t lines =
+        scan.lineFeeds + (bytes.back() != '\n' ? 1 : 0);  // unterminated last line
+    // A file this large is refused anyway; the clamp keeps the count an int.
+    return {static_cast<int>(std::min<std::size_t>(lines, MaxLines + 1)), !scan.bare};
+}
+
+std::size_t CountLineFeeds(std::string_view bytes) {
     const std::size_t blocks = bytes.size() / kBlockBytes;
     const std::size_t tail = blocks * kBlockBytes;
-    const std::size_t ends =
-        CountLineFeeds(bytes.data(), blocks) +
-        static_cast<std::size_t>(
-            std::count(bytes.begin() + static_cast<std::ptrdiff_t>(tail), bytes.end(), '\n')) +
-        (bytes.back() != '\n' ? 1 : 0);  // unterminated last line
-    // A file this large is refused anyway; the clamp keeps the count an int.
-    return static_cast<int>(std::min<std::size_t>(ends, MaxLines + 1));
+    return ScanBlocks(bytes.data(), blocks).lineFeeds +
+           static_cast<std::size_t>(
+               std::count(bytes.begin() + static_cast<std::ptrdiff_t>(tail), bytes.end(), '\n'));
 }
 
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer) {
     // Counted before adopting, so that a refused file leaves the buffer as it was.
-    const int n = CountLines(buffer.SpareBytes());
-    if (n > MaxLines) return false;
-    // Split only after the swap: views into a short string's inline storage
-    // would not follow it from one member to the other.
-    buffer.AdoptSpareBytes();
-    const std::string& bytes = buffer.Bytes();
+    const LineEnds ends = ScanLineEnds(buffer.SpareBytes());
+    if (ends.lines > MaxLines) return false;
+    buffer.AdoptSpareBytes(ends.lines, ends.crLfThroughout);
+    return true;
+}
+
+void SplitLines(std::string_view bytes, std::string_view* slots) {
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     const char* lineStart = begin;
-    int i = 0;
-    const auto endLineAt = [&](const char* lf) {
-        const char* lineEnd = lf != lineStart && lf[-1] == '\r' ? lf - 1 : lf;
-        buffer.SetLine(++i,
-                       std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+    std::string_view* slot = slots + 1;
+    const auto endLineAt = [&](const char* lf, bool crBefore) {
+        const char* lineEnd = lf - (crBefore ? 1 : 0);
+        *slot++ = std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
         lineStart = lf + 1;
     };
 
     const char* block = begin;
-#ifdef TOLVANER_LINE_FEEDS_BY_SSE2
-    // The carriage returns are found with the line feeds: bit k of crBefore is
-    // set when byte k - 1 (of this block or the one before) is a CR.
-    BlockMask crBefore = 0;
+    BlockMask crBefore = 0;  // bit of byte k: byte k - 1 is a CR
     for (; static_cast<std::size_t>(end - block) >= kBlockBytes; block += kBlockBytes) {
-        const BlockMask returns = CarriageReturnMask(block);
-        crBefore |= returns << 1;
-        for (BlockMask found = LineFeedMask(block); found != 0; found &= found - 1) {
+        const BlockMask returns = ByteMask(block, '\r');
+        crBefore |= returns << kBitsPerByte;
+        for (BlockMask found = ByteMask(block, '\n'); found != 0; found &= found - 1) {
             const int k = ByteOfLowestBit(found);
-            const char* lf = block + k;
-            const char* lineEnd = lf - ((crBefore >> k) & 1);
-            buffer.SetLine(
-                ++i, std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
-            lineStart = lf + 1;
+            endLineAt(block + k, ((crBefore >> (k * kBitsPerByte)) &
+                                  (BlockMask{1} << (kBitsPerByte - 1))) != 0);
         }
-        crBefore = (returns >> (kBlockBytes - 1)) & 1;
+        crBefore = CarryOfLastByte(returns);
     }
-#else
-    for (; static_cast<std::size_t>(end - block) >= kBlockBytes; block += kBlockBytes) {
-        for (BlockMask found = LineFeedMask(block); found != 0; found &= found - 1) {
-            endLineAt(block + ByteOfLowestBit(found));
-        }
-    }
-#endif
     for (const char* p = block; p != end; ++p) {
-        if (*p == '\n') endLineAt(p);
+        if (*p == '\n') endLineAt(p, p != lineStart && p[-1] == '\r');
     }
     if (lineStart != end) {
-        buffer.SetLine(++i, std::string_view(lineStart, static_cast<std::size_t>(end - lineStart)));
+        *slot = std::string_view(lineStart, static_cast<std::size_t>(end - lineStart));
     }
-    buffer.SetCount(i);
-    return true;
 }
 
 }  // namespace tolvaner::engine

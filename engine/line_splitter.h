@@ -4,19 +4,31 @@
 // text after the last line end is one more line, so a file that ends with a
 // line end has no empty line after it. Nothing fails here but the count.
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/dxf_line_buffer.h"
 
 namespace tolvaner::engine {
 
-// The number of lines in bytes by the rule above (0 for no bytes), counted
-// no further than MaxLines + 1: beyond that a file is refused anyway.
-int CountLines(std::string_view bytes);
+struct LineEnds {
+    int lines = 0;               // by the rule above, at most MaxLines + 1
+    bool crLfThroughout = true;  // every LF has a CR before it
+};
 
-// Makes the buffer's spare bytes its lines 1 to Count(), each a view into
-// those bytes. More than MaxLines lines: returns false and the buffer keeps
-// the lines and count it had.
+// One pass over the bytes for both answers; a file of more than MaxLines
+// lines is refused anyway, and its count stops at MaxLines + 1.
+LineEnds ScanLineEnds(std::string_view bytes);
+inline int CountLines(std::string_view bytes) { return ScanLineEnds(bytes).lines; }
+
+// The number of LF bytes.
+std::size_t CountLineFeeds(std::string_view bytes);
+
+// Makes the buffer's spare bytes its lines 1 to Count(). More than MaxLines
+// lines: returns false and the buffer keeps the lines and count it had.
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer);
+
+// Views of the lines of bytes (at most MaxLines) into slots[1], slots[2], ...
+void SplitLines(std::string_view bytes, std::string_view* slots);
 
 }  // namespace tolvaner::engine

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/line_splitter.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -210,32 +211,29 @@ void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class FilterEntitiesRejects : public ::testing::TestWithParam<RejectCase> {};
 
-// The buffers first hold a longer file whose lines past the fixture's end
+// The source's bytes are followed in memory by a longer file whose lines
 // would complete any record, so that a search running past the last line
 // would be caught accepting the file.
 TEST_P(FilterEntitiesRejects, ReportsTheFileAndStopsAtItsEnd) {
     const RejectCase& c = GetParam();
-    std::string stale;
+    // The string's terminating NUL lands on the first of these line feeds.
+    std::string stale = "\n\n";
     for (int i = 0; i < 100; ++i) stale += "  0\n 62\n  8\n1-0\n  0\nENDSEC\n";
-    const auto staleLines = FixtureLines(stale);
+    std::string bytes = c.source + stale;
+    bytes.resize(c.source.size());
     DxfLineBuffer sourceLines;
     DxfLineBuffer resultLines;
-    LoadBytes(sourceLines, stale);
     LoadBytes(resultLines, "a\nb\nc\n");
-    LoadBytes(sourceLines, c.source);
-    const int n = sourceLines.Count();
+    sourceLines.SpareBytes().swap(bytes);
+    ASSERT_TRUE(AdoptSpareBytesAsLines(sourceLines));
+    ASSERT_EQ(sourceLines.Text().data()[c.source.size() + 2], ' ') << "stale bytes not in place";
     tolvaner::support::ScriptedDialogs dialogs;
 
     const FilterResult result = FilterEntities(c.selection, sourceLines, resultLines, dialogs);
 
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{std::string(kNotDxfMessage)});
-    EXPECT_EQ(resultLines.Count(), 3);
-    // Past the file's end the earlier file's lines are as they were: nothing wrote there.
-    sourceLines.SetCount(static_cast<int>(staleLines.size()));
-    for (int i = n + 1; i <= sourceLines.Count(); ++i) {
-        ASSERT_EQ(sourceLines.Line(i), staleLines[static_cast<std::size_t>(i - 1)]) << "line " << i;
-    }
+    EXPECT_TRUE(SameLines({"a", "b", "c"}, resultLines));
 }
 
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesRejects, ::testing::ValuesIn(RejectCases()),

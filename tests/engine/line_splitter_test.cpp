@@ -58,6 +58,11 @@ TEST(LineSplitter, LineEndsAtEveryPlaceOfABlock) {
             LoadBytes(buffer, bytes);
             EXPECT_TRUE(SameLines(PlainLines(bytes), buffer));
             EXPECT_EQ(CountLines(bytes), static_cast<int>(PlainLines(bytes).size()));
+            bool crLf = true;
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) crLf = false;
+            }
+            EXPECT_EQ(ScanLineEnds(bytes).crLfThroughout, crLf);
         }
     }
 }
@@ -75,6 +80,28 @@ TEST(LineSplitter, CountsLinesAsTheReaderSplitsThem) {
         SCOPED_TRACE(c.bytes.substr(0, 8));
         EXPECT_EQ(CountLines(c.bytes), c.lines);
     }
+}
+
+// Lines set by number are written back as bytes, each followed by CR LF,
+// whatever the bytes they came from; the count of bytes adopted without one
+// is made when it is asked for.
+TEST(LineSplitter, BufferKeepsBytesAndLinesInStep) {
+    DxfLineBuffer buffer;
+    LoadBytes(buffer, "a\nb\r\nc");
+    EXPECT_EQ(buffer.Text(), "a\nb\r\nc");
+    EXPECT_FALSE(buffer.CrLfThroughout());
+
+    buffer.SetLine(2, "B\r");
+    EXPECT_TRUE(SameLines({"a", "B\r", "c"}, buffer));
+    EXPECT_EQ(buffer.Text(), "a\r\nB\r\r\nc\r\n");
+    EXPECT_TRUE(buffer.CrLfThroughout());
+    buffer.SetCount(2);
+    EXPECT_EQ(buffer.Text(), "a\r\nB\r\r\n");
+
+    buffer.SpareBytes() = "x\r\n\r\ny\r\n";
+    buffer.AdoptSpareBytes(/*crLfThroughout=*/true);
+    EXPECT_EQ(buffer.Count(), 3);
+    EXPECT_TRUE(SameLines({"x", "", "y"}, buffer));
 }
 
 }  // namespace

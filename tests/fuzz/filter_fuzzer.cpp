@@ -4,8 +4,8 @@
 // sanitizers' findings, a broken promise of the engine traps:
 //   - lines are the bytes split at LF (a CR before it belongs to the line end);
 //   - an accepted result is the source lines in order less whole records,
-//     as many as the filter says it dropped, every line a view into this
-//     file's bytes (or the colour value "     7");
+//     as many as the filter says it dropped, its bytes each line followed
+//     by CR LF;
 //   - the colour option changes only values right after a " 62" line;
 //   - a refused file leaves the result's count as it was;
 //   - the census and the filter agree on which files they refuse and, where
@@ -52,7 +52,7 @@ void Require(bool promise) {
     if (!promise) __builtin_trap();
 }
 
-bool Inside(std::string_view line, const std::string& bytes) {
+bool Inside(std::string_view line, std::string_view bytes) {
     const char* begin = bytes.data();
     return line.data() >= begin && line.data() + line.size() <= begin + bytes.size();
 }
@@ -60,7 +60,7 @@ bool Inside(std::string_view line, const std::string& bytes) {
 // Each line starts where the one before ended plus its line end (LF or CR
 // LF), holds no LF, and the last one ends the bytes (or its line end does).
 void CheckSplit(const DxfLineBuffer& lines, std::string_view file) {
-    const std::string& bytes = lines.Bytes();
+    const std::string_view bytes = lines.Text();
     Require(bytes == file);
     std::size_t pos = 0;
     for (int i = 1; i <= lines.Count(); ++i) {
@@ -109,6 +109,15 @@ int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
     return drops;
 }
 
+// The model's own way through the lines, one line at a time: the first line
+// from `from` on that reads text, or 0.
+int FindLine(const DxfLineBuffer& lines, int from, std::string_view text) {
+    for (int i = from; i <= lines.Count(); ++i) {
+        if (lines.Line(i) == text) return i;
+    }
+    return 0;
+}
+
 // Checks that `out` is the lines of `lines` (as the filter left them) less
 // whole records: the head through the "  0" after "ENTITIES", then each
 // record (its type line through the next "  0") either whole or not at all,
@@ -118,7 +127,8 @@ int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
 int WholeRecordsLeftOut(const DxfLineBuffer& lines, const std::vector<std::string_view>& out) {
     namespace engine = tolvaner::engine;
     const int n = lines.Count();
-    int c = engine::FindEntitiesStart(lines);
+    const int entities = FindLine(lines, 1, engine::kEntitiesLine);
+    int c = entities == 0 ? 0 : FindLine(lines, entities + 1, engine::kGroupCodeZero);
     Require(c != 0 && out.size() >= static_cast<std::size_t>(c));
     for (int i = 1; i <= c; ++i) Require(out[static_cast<std::size_t>(i - 1)] == lines.Line(i));
     std::size_t p = static_cast<std::size_t>(c);
@@ -127,7 +137,7 @@ int WholeRecordsLeftOut(const DxfLineBuffer& lines, const std::vector<std::strin
         Require(c < n);
         if (lines.Line(c + 1) == engine::kEndSectionLine) break;
         const int t = c + 1;
-        const int end = engine::FindRecordEnd(lines, t);
+        const int end = FindLine(lines, t, engine::kGroupCodeZero);
         Require(end != 0);
         const auto length = static_cast<std::size_t>(end - t + 1);
         bool kept = p + length <= out.size();
@@ -204,12 +214,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 after[i] == engine::kColourSeven);
     }
 
-    // Every result line is a view into this file's bytes or the colour value
-    // (a literal, whose address each translation unit may hold apart).
+    // The result's bytes are its lines, each followed by CR LF: what is written.
     const std::vector<std::string_view> out = LinesOf(resultLines);
-    for (const std::string_view line : out) {
-        Require(Inside(line, sourceLines.Bytes()) || line == engine::kColourSeven);
-    }
+    std::string joined;
+    for (const std::string_view line : out) (joined += line) += "\r\n";
+    Require(resultLines.CrLfThroughout() && resultLines.Text() == joined);
     Require(WholeRecordsLeftOut(sourceLines, out) == result.removedRecords);
     return 0;
 }
