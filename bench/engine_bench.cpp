@@ -22,6 +22,7 @@
 #include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
+#include "engine/line_splitter.h"
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
@@ -137,14 +138,20 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     state.counters["kept_lines"] = resultLines.Count();
 }
 
-// The filter alone, on a file read once.
+// The filter alone, on a file read once and put back as read before each
+// round (the colour option replaces lines of the source).
 void FilterOnly(benchmark::State& state, DeleteSelection selection) {
     tolvaner::platform::FileSystem fs(Drive().Table());
     NoDialogs dialogs;
     DxfLineBuffer sourceLines;
     DxfLineBuffer resultLines;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
+    const std::string bytes(sourceLines.Text());
     for (auto _ : state) {
+        state.PauseTiming();
+        sourceLines.SpareBytes() = bytes;
+        tolvaner::engine::AdoptSpareBytesAsLines(sourceLines);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(
             tolvaner::engine::FilterEntities(selection, sourceLines, resultLines, dialogs));
     }

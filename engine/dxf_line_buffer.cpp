@@ -1,5 +1,7 @@
 #include "engine/dxf_line_buffer.h"
 
+#include <algorithm>
+
 #include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
@@ -8,22 +10,57 @@ void DxfLineBuffer::CountOwnLines() const { count_ = ScanLineEnds(bytes_).lines;
 
 void DxfLineBuffer::MakeTable() const {
     if (table_.empty()) table_.resize(MaxLines + 1);
-    if (bytesCurrent_) SplitLines(bytes_, table_.data());
-    tableCurrent_ = true;
+    if (!tableCurrent_) {
+        SplitLines(bytes_, table_.data());
+        const auto first = table_.begin() + 1;
+        const auto last = first + Count();
+        for (const PendingLine& line : pending_) {
+            std::size_t i = static_cast<std::size_t>(line.number);
+            if (i == 0) {
+                // Lines are in the order of their bytes: the first that starts at the offset.
+                const char* const start = bytes_.data() + line.offset;
+                i = static_cast<std::size_t>(
+                    std::partition_point(first, last,
+                                         [start](std::string_view l) { return l.data() < start; }) -
+                    table_.begin());
+                assert(i < table_.size() && table_[i].data() == start);
+            }
+            table_[i] = line.text;
+        }
+        pending_.clear();
+        tableCurrent_ = true;
+    }
 }
 
 void DxfLineBuffer::SetLine(int i, std::string_view text) {
     assert(i >= 1 && i <= MaxLines);
-    if (!tableCurrent_ || table_.empty()) MakeTable();
-    table_[static_cast<std::size_t>(i)] = text;
+    // Lines set before the table is made (the colour values the filter
+    // replaces in a file just read) wait for it, so that setting a few lines
+    // does not cost a table of the whole file.
+    if (!tableCurrent_) {
+        pending_.push_back({i, 0, text});
+    } else {
+        MakeTable();
+        table_[static_cast<std::size_t>(i)] = text;
+    }
     // The table's views may point into bytes_, which therefore stays as it is.
+    bytesCurrent_ = false;
+    joinedCurrent_ = false;
+}
+
+void DxfLineBuffer::SetLineStartingAt(std::size_t offset, std::string_view text) {
+    if (tableCurrent_) {
+        SetLine(1 + static_cast<int>(CountLineFeeds(Text().substr(0, offset))), text);
+        return;
+    }
+    pending_.push_back({0, offset, text});
     bytesCurrent_ = false;
     joinedCurrent_ = false;
 }
 
 void DxfLineBuffer::SetCount(int n) {
     assert(n >= 0 && n <= MaxLines);
-    if (!tableCurrent_ || table_.empty()) MakeTable();
+    MakeTable();
     count_ = n;
     bytesCurrent_ = false;
     joinedCurrent_ = false;
@@ -32,6 +69,7 @@ void DxfLineBuffer::SetCount(int n) {
 std::string_view DxfLineBuffer::Text() const {
     if (bytesCurrent_) return bytes_;
     if (!joinedCurrent_) {
+        MakeTable();
         joined_.clear();
         for (int i = 1; i <= Count(); ++i) {
             joined_ += table_[static_cast<std::size_t>(i)];
@@ -45,6 +83,7 @@ std::string_view DxfLineBuffer::Text() const {
 void DxfLineBuffer::AdoptSpareBytes(int count, bool crLfThroughout) {
     assert(count >= -1 && count <= MaxLines);
     bytes_.swap(spare_);
+    pending_.clear();
     count_ = count;
     crLfThroughout_ = crLfThroughout;
     bytesCurrent_ = true;

@@ -38,6 +38,9 @@ public:
     // buffer's use of it. Lines past the count keep what they last held.
     void SetLine(int i, std::string_view text);
     void SetCount(int n);
+    // For the filter, which walks Text() by bytes: the line that starts at
+    // byte offset of Text(), as it stood before any line was set, becomes text.
+    void SetLineStartingAt(std::size_t offset, std::string_view text);
 
     // Lines 1 to Count(), each followed by its line end (LF or CR LF; the last
     // line may have none), valid until the buffer next changes. After SetLine
@@ -70,6 +73,14 @@ private:
     // Slot 0 unused: lines count from 1. Sized MaxLines + 1 on first use.
     mutable std::vector<std::string_view> table_;
     mutable bool tableCurrent_ = true;
+    // Lines set before the table was made, by number or (number 0) by the
+    // offset their bytes start at; made part of the table with it.
+    struct PendingLine {
+        int number = 0;
+        std::size_t offset = 0;
+        std::string_view text;
+    };
+    mutable std::vector<PendingLine> pending_;
     mutable std::string joined_;  // Text() once lines were set by number
     mutable bool joinedCurrent_ = false;
 };

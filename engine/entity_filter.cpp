@@ -5,7 +5,6 @@
 
 #include "engine/entities_section.h"
 #include "engine/layer_match.h"
-#include "engine/line_splitter.h"
 #include "engine/same_bytes.h"
 
 namespace tolvaner::engine {
@@ -63,23 +62,6 @@ private:
     std::string& out_;
 };
 
-// Numbers the source lines that the colour option replaces, counting the
-// line feeds before each; the replacements come in file order.
-class LineNumbers {
-public:
-    explicit LineNumbers(std::string_view text) : text_(text) {}
-    int At(std::size_t start) {
-        number_ += static_cast<int>(CountLineFeeds(text_.substr(counted_, start - counted_)));
-        counted_ = start;
-        return number_;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t counted_ = 0;
-    int number_ = 1;
-};
-
 }  // namespace
 
 FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,
@@ -88,13 +70,15 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
     const std::string_view text = entities.Text();
     FilterResult result;
     ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
-    LineNumbers numbers(text);
-    std::vector<int> recolouredLines;  // under blackMode: lines whose value becomes "     7"
+    // Under blackMode: where the values that become "     7" start.
+    std::vector<std::size_t> recolouredLines;
 
     // The colour values replaced in the source lines stand there whatever
     // the filter then makes of the file.
     const auto finish = [&](bool accepted) {
-        for (const int line : recolouredLines) sourceLines.SetLine(line, kColourSeven);
+        for (const std::size_t line : recolouredLines) {
+            sourceLines.SetLineStartingAt(line, kColourSeven);
+        }
         if (!accepted) {
             dialogs.ShowMessage(kNotDxfMessage);
             return FilterResult{};
@@ -172,7 +156,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
             out.Keep(keptFrom, value.start);
             out.Add(kColourSeven);
             keptFrom = value.next;
-            recolouredLines.push_back(numbers.At(value.start));
+            recolouredLines.push_back(value.start);
             recoloured = true;
             from = value.next;
         }

@@ -132,11 +132,14 @@ LineEnds ScanLineEnds(std::string_view bytes) {
 }
 
 std::size_t CountLineFeeds(std::string_view bytes) {
-    const std::size_t blocks = bytes.size() / kBlockBytes;
-    const std::size_t tail = blocks * kBlockBytes;
-    return ScanBlocks(bytes.data(), blocks).lineFeeds +
-           static_cast<std::size_t>(
-               std::count(bytes.begin() + static_cast<std::ptrdiff_t>(tail), bytes.end(), '\n'));
+    // Asked for short stretches of a file: the blocks' masks one by one.
+    const char* block = bytes.data();
+    const char* const end = block + bytes.size();
+    std::size_t lineFeeds = 0;
+    for (; static_cast<std::size_t>(end - block) >= kBlockBytes; block += kBlockBytes) {
+        for (BlockMask found = ByteMask(block, '\n'); found != 0; found &= found - 1) ++lineFeeds;
+    }
+    return lineFeeds + static_cast<std::size_t>(std::count(block, end, '\n'));
 }
 
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer) {
