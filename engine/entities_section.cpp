@@ -46,17 +46,9 @@ MarkerLine MarkerAt(std::string_view text, std::size_t s, MarkerSet markers) {
     return {true, {s, s + kMarkerBytes, next}, marker};
 }
 
-// Whether the three bytes from s begin a marker of any set.
-bool MarkerPrefixAt(std::string_view text, std::size_t s) {
-    if (text.size() - s < kMarkerBytes || text[s] != ' ') return false;
-    return (text[s + 1] == ' ' && (text[s + 2] == '0' || text[s + 2] == '8')) ||
-           (text[s + 1] == '6' && text[s + 2] == '2');
-}
-
 }  // namespace
 
-EntitiesText::EntitiesText(std::string_view text)
-    : text_(text), candidates_(text.size() / 64 + 1, 0) {
+EntitiesText::EntitiesText(std::string_view text) : text_(text), words_(text.size() / 64 + 1) {
     const std::size_t size = text.size();
     std::size_t q = 0;
 #ifdef TOLVANER_MARKERS_BY_SSE2
@@ -64,36 +56,40 @@ EntitiesText::EntitiesText(std::string_view text)
     const auto load = [d](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
     };
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i eight = _mm_set1_epi8('8');
-    const __m128i six = _mm_set1_epi8('6');
-    const __m128i two = _mm_set1_epi8('2');
-    // LF, blank, then blank and "0" or "8", or "62". The loads of 64 LFs'
-    // worth read up to q + 63 + kMarkerBytes.
-    for (; size - q >= 64 + kMarkerBytes; q += 64) {
-        std::uint64_t word = 0;
+    const auto equal = [](__m128i bytes, char c) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+    };
+    const auto mask = [](__m128i bits) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bits)));
+    };
+    // LF, the marker's three bytes, then LF or CR LF. The loads for 64 LFs
+    // read up to q + 63 + kMarkerBytes + 2.
+    for (; size - q >= 64 + kMarkerBytes + 2; q += 64) {
+        MarkerWords& word = words_[q / 64];
+        word = {};
         for (std::size_t k = 0; k < 64; k += 16) {
             const __m128i c2 = load(q + k + 2);
             const __m128i c3 = load(q + k + 3);
-            const __m128i start = _mm_and_si128(_mm_cmpeq_epi8(load(q + k), lineFeed),
-                                                _mm_cmpeq_epi8(load(q + k + 1), blank));
-            const __m128i code = _mm_or_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(c2, blank),
-                              _mm_or_si128(_mm_cmpeq_epi8(c3, zero), _mm_cmpeq_epi8(c3, eight))),
-                _mm_and_si128(_mm_cmpeq_epi8(c2, six), _mm_cmpeq_epi8(c3, two)));
-            word |= static_cast<std::uint64_t>(
-                        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(start, code))))
-                    << k;
+            const __m128i c4 = load(q + k + 4);
+            const __m128i ended = _mm_or_si128(
+                equal(c4, '\n'), _mm_and_si128(equal(c4, '\r'), equal(load(q + k + 5), '\n')));
+            const __m128i start = _mm_and_si128(_mm_and_si128(equal(load(q + k), '\n'), ended),
+                                                equal(load(q + k + 1), ' '));
+            const __m128i blankCode = _mm_and_si128(start, equal(c2, ' '));
+            word.zero |= mask(_mm_and_si128(blankCode, equal(c3, '0'))) << k;
+            word.layer |= mask(_mm_and_si128(blankCode, equal(c3, '8'))) << k;
+            word.colour |= mask(_mm_and_si128(_mm_and_si128(start, equal(c2, '6')), equal(c3, '2')))
+                           << k;
         }
-        candidates_[q / 64] = word;
     }
 #endif
     for (; q < size; ++q) {
-        if (text[q] == '\n' && q + 1 < size && MarkerPrefixAt(text, q + 1)) {
-            candidates_[q / 64] |= std::uint64_t{1} << (q % 64);
-        }
+        if (text[q] != '\n' || q + 1 == size) continue;
+        const std::uint64_t bit = std::uint64_t{1} << (q % 64);
+        MarkerWords& word = words_[q / 64];
+        if (MarkerAt(text, q + 1, kZeroOnly).found) word.zero |= bit;
+        if (MarkerAt(text, q + 1, kZeroOrLayer).marker == kGroupCodeLayer) word.layer |= bit;
+        if (MarkerAt(text, q + 1, kZeroOrColour).marker == kGroupCodeColour) word.colour |= bit;
     }
 }
 
@@ -101,17 +97,26 @@ MarkerLine EntitiesText::FindMarkerLine(std::size_t from, MarkerSet markers) con
     if (from >= text_.size()) return {};
     if (const MarkerLine m = MarkerAt(text_, from, markers); m.found) return m;
     // Every other line starts after an LF at q >= from.
+    const auto wanted = [markers](const MarkerWords& word) {
+        return word.zero | (markers == kZeroOrLayer ? word.layer : 0) |
+               (markers == kZeroOrColour ? word.colour : 0);
+    };
     std::size_t w = from / 64;
-    std::uint64_t word = candidates_[w] & (~std::uint64_t{0} << (from % 64));
-    for (;;) {
-        while (word == 0) {
-            if (++w == candidates_.size()) return {};
-            word = candidates_[w];
-        }
-        const std::size_t s = w * 64 + static_cast<std::size_t>(std::countr_zero(word)) + 1;
-        if (const MarkerLine m = MarkerAt(text_, s, markers); m.found) return m;
-        word &= word - 1;
+    std::uint64_t bits = wanted(words_[w]) & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (++w == words_.size()) return {};
+        bits = wanted(words_[w]);
     }
+    const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+    const std::size_t s = w * 64 + bit + 1;
+    const std::size_t end = s + kMarkerBytes;
+    const std::size_t next = end == text_.size() ? end : end + (text_[end] == '\r' ? 2 : 1);
+    const bool zero = ((words_[w].zero >> bit) & 1) != 0;
+    return {true,
+            {s, end, next},
+            zero                      ? kGroupCodeZero
+            : markers == kZeroOrLayer ? kGroupCodeLayer
+                                      : kGroupCodeColour};
 }
 
 MarkerLine EntitiesText::FindEntitiesStart() const {

@@ -75,12 +75,11 @@ struct NextLine {
     TextLine line;  // the type line or "ENDSEC", unless Broken
 };
 
-// A file's bytes with an index of the lines that may be marker lines: one
-// bit for each LF after which a line begins with "  0", "  8" or " 62". The
-// index is made in one pass over the bytes, 16 at a time with SSE2 (every
-// x86-64 processor has it); a search then steps from bit to bit and confirms
-// each line whole, line end included, so that the thousands of searches a
-// file takes cost little each.
+// A file's bytes with an index of its marker lines: for each of "  0", "  8"
+// and " 62", one bit for each LF after which a line reads it. The index is
+// made in one pass over the bytes, 16 at a time with SSE2 (every x86-64
+// processor has it), so that each of the thousands of searches a file takes
+// is a step to the next bit.
 class EntitiesText {
 public:
     explicit EntitiesText(std::string_view text);
@@ -116,7 +115,14 @@ public:
 
 private:
     std::string_view text_;
-    std::vector<std::uint64_t> candidates_;  // bit q: LF at q, a marker may start at q + 1
+    // Bit q of a word (q counted from the word's first byte): an LF at q, and
+    // the line after it reads the marker, line end included.
+    struct MarkerWords {
+        std::uint64_t zero = 0;
+        std::uint64_t layer = 0;
+        std::uint64_t colour = 0;
+    };
+    std::vector<MarkerWords> words_;
 };
 
 }  // namespace tolvaner::engine
