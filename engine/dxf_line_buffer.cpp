@@ -48,14 +48,28 @@ void DxfLineBuffer::SetLine(int i, std::string_view text) {
     joinedCurrent_ = false;
 }
 
-void DxfLineBuffer::SetLineStartingAt(std::size_t offset, std::string_view text) {
-    if (tableCurrent_) {
-        SetLine(1 + static_cast<int>(CountLineFeeds(Text().substr(0, offset))), text);
+void DxfLineBuffer::SetLinesStartingAt(const std::vector<std::size_t>& offsets,
+                                       std::string_view text) {
+    if (offsets.empty()) return;
+    if (!tableCurrent_) {
+        // Text() is bytes_ until the table is made, which places the lines.
+        for (const std::size_t offset : offsets) pending_.push_back({0, offset, text});
+        bytesCurrent_ = false;
+        joinedCurrent_ = false;
         return;
     }
-    pending_.push_back({0, offset, text});
-    bytesCurrent_ = false;
-    joinedCurrent_ = false;
+    // Numbered from Text() as it stands before the first is set.
+    const std::string_view before = Text();
+    std::vector<int> numbers;
+    numbers.reserve(offsets.size());
+    int number = 1;
+    std::size_t counted = 0;
+    for (const std::size_t offset : offsets) {
+        number += static_cast<int>(CountLineFeeds(before.substr(counted, offset - counted)));
+        counted = offset;
+        numbers.push_back(number);
+    }
+    for (const int i : numbers) SetLine(i, text);
 }
 
 void DxfLineBuffer::SetCount(int n) {

@@ -38,9 +38,9 @@ public:
     // buffer's use of it. Lines past the count keep what they last held.
     void SetLine(int i, std::string_view text);
     void SetCount(int n);
-    // For the filter, which walks Text() by bytes: the line that starts at
-    // byte offset of Text(), as it stood before any line was set, becomes text.
-    void SetLineStartingAt(std::size_t offset, std::string_view text);
+    // For the filter, which walks Text() by bytes: each line that starts at
+    // one of the byte offsets of Text() (in ascending order) becomes text.
+    void SetLinesStartingAt(const std::vector<std::size_t>& offsets, std::string_view text);
 
     // Lines 1 to Count(), each followed by its line end (LF or CR LF; the last
     // line may have none), valid until the buffer next changes. After SetLine

@@ -76,9 +76,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
     // The colour values replaced in the source lines stand there whatever
     // the filter then makes of the file.
     const auto finish = [&](bool accepted) {
-        for (const std::size_t line : recolouredLines) {
-            sourceLines.SetLineStartingAt(line, kColourSeven);
-        }
+        sourceLines.SetLinesStartingAt(recolouredLines, kColourSeven);
         if (!accepted) {
             dialogs.ShowMessage(kNotDxfMessage);
             return FilterResult{};

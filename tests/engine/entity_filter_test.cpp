@@ -239,17 +239,30 @@ TEST_P(FilterEntitiesRejects, ReportsTheFileAndStopsAtItsEnd) {
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesRejects, ::testing::ValuesIn(RejectCases()),
                          [](const auto& p) { return p.param.name; });
 
-TEST(EntityFilter, ColourOptionReplacesTheSourceLine) {
-    DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
-    LoadBytes(sourceLines, Section(Entity("LINE", "2-0", " 62\n     1\n")));
-    tolvaner::support::ScriptedDialogs dialogs;
+// Whether or not the source's lines were asked for by number before (which
+// makes its table of lines), the replaced values land on their own lines.
+TEST(EntityFilter, ColourOptionReplacesTheSourceLines) {
+    const std::string source =
+        Section(Entity("LINE", "2-0", " 62\n     1\n") + Entity("LINE", "2-1", " 62\n   256\n"));
+    const std::string replaced =
+        Section(Entity("LINE", "2-0", " 62\n     7\n") + Entity("LINE", "2-1", " 62\n     7\n"));
+    for (const bool tableFirst : {false, true}) {
+        SCOPED_TRACE(tableFirst);
+        DxfLineBuffer sourceLines;
+        DxfLineBuffer resultLines;
+        LoadBytes(sourceLines, source);
+        if (tableFirst) {
+            ASSERT_TRUE(SameLines(FixtureLines(source), sourceLines));
+        }
+        tolvaner::support::ScriptedDialogs dialogs;
 
-    ASSERT_TRUE(FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
-                    .accepted);
+        ASSERT_TRUE(
+            FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
+                .accepted);
 
-    EXPECT_TRUE(SameLines(FixtureLines(Section(Entity("LINE", "2-0", " 62\n     7\n"))),
-                          LinesOf(sourceLines)));
+        EXPECT_TRUE(SameLines(FixtureLines(replaced), LinesOf(sourceLines)));
+        EXPECT_TRUE(SameLines(FixtureLines(replaced), resultLines));
+    }
 }
 
 TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
