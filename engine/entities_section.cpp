@@ -95,8 +95,13 @@ EntitiesText::EntitiesText(std::string_view text) : text_(text), words_(text.siz
 
 MarkerLine EntitiesText::FindMarkerLine(std::size_t from, MarkerSet markers) const {
     if (from >= text_.size()) return {};
-    if (const MarkerLine m = MarkerAt(text_, from, markers); m.found) return m;
-    // Every other line starts after an LF at q >= from.
+    // The first line has no LF before it; every other line starts after an
+    // LF at q >= from - 1 (from is a line start).
+    if (from == 0) {
+        if (const MarkerLine m = MarkerAt(text_, 0, markers); m.found) return m;
+        from = 1;
+    }
+    --from;
     const auto wanted = [markers](const MarkerWords& word) {
         return word.zero | (markers == kZeroOrLayer ? word.layer : 0) |
                (markers == kZeroOrColour ? word.colour : 0);

@@ -86,8 +86,8 @@ public:
 
     std::string_view Text() const { return text_; }
 
-    // The first line from the one that starts at from on that reads "  0" or
-    // another marker of the set.
+    // The first line from the one that starts at from (a line start) on that
+    // reads "  0" or another marker of the set.
     MarkerLine FindMarkerLine(std::size_t from, MarkerSet markers) const;
 
     // The "  0" line that follows the first "ENTITIES" line: the line before

@@ -5,7 +5,7 @@
 
 #include "engine/entities_section.h"
 #include "engine/layer_match.h"
-#include "engine/same_bytes.h"
+#include "engine/name_set.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -19,11 +19,6 @@ std::string_view ChainMemberOf(std::string_view type) {
     if (type == "POLYLINE") return "VERTEX";
     if (type == "INSERT") return "ATTRIB";
     return {};
-}
-
-bool IsChosenType(const DeleteSelection& selection, std::string_view type) {
-    return std::any_of(selection.types.begin(), selection.types.end(),
-                       [type](const std::string& chosen) { return SameBytes(chosen, type); });
 }
 
 // The result's bytes: runs of whole source lines, each line followed by CR
@@ -67,6 +62,13 @@ private:
 FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs) {
     const EntitiesText entities(sourceLines.Text());
+    const NameSet chosenTypes(selection.types);
+    const NameSet listedLayers(selection.layers);
+    // Equal names first, in place; the group-number forms only when asked for.
+    const auto isListedLayer = [&](std::string_view layer) {
+        return listedLayers.Contains(layer) ||
+               (selection.groupNumbers && IsListedLayer(selection, layer));
+    };
     const std::string_view text = entities.Text();
     FilterResult result;
     ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
@@ -111,11 +113,11 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
             if (type == kSequenceEnd) droppedChain = {};
         } else {
             droppedChain = {};
-            if (IsChosenType(selection, type)) {
+            if (chosenTypes.Contains(type)) {
                 const RecordBounds bounds = entities.FindRecordBounds(t);
                 end = bounds.closing;
                 if (!end.found) return finish(false);
-                drop = bounds.hasLayer && IsListedLayer(selection, bounds.layer.In(text));
+                drop = bounds.hasLayer && isListedLayer(bounds.layer.In(text));
                 if (drop) droppedChain = ChainMemberOf(type);
             }
         }
