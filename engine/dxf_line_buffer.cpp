@@ -12,20 +12,20 @@ void DxfLineBuffer::MakeTable() const {
     if (table_.empty()) table_.resize(MaxLines + 1);
     if (!tableCurrent_) {
         SplitLines(bytes_, table_.data());
+        // Lines placed by offset are found while the table is still in the
+        // order of its bytes, before any line is set; then all are set in turn.
         const auto first = table_.begin() + 1;
         const auto last = first + Count();
+        for (PendingLine& line : pending_) {
+            if (line.number != 0) continue;
+            const char* const start = bytes_.data() + line.offset;
+            const auto at = std::partition_point(
+                first, last, [start](std::string_view l) { return l.data() < start; });
+            assert(at != last && at->data() == start);
+            line.number = static_cast<int>(at - table_.begin());
+        }
         for (const PendingLine& line : pending_) {
-            std::size_t i = static_cast<std::size_t>(line.number);
-            if (i == 0) {
-                // Lines are in the order of their bytes: the first that starts at the offset.
-                const char* const start = bytes_.data() + line.offset;
-                i = static_cast<std::size_t>(
-                    std::partition_point(first, last,
-                                         [start](std::string_view l) { return l.data() < start; }) -
-                    table_.begin());
-                assert(i < table_.size() && table_[i].data() == start);
-            }
-            table_[i] = line.text;
+            table_[static_cast<std::size_t>(line.number)] = line.text;
         }
         pending_.clear();
         tableCurrent_ = true;

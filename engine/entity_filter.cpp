@@ -1,6 +1,5 @@
 #include "engine/entity_filter.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/entities_section.h"

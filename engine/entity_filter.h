@@ -25,8 +25,8 @@ struct FilterResult {
 // after each " 62" of a kept record is replaced in sourceLines by "     7".
 // Never reads past the last source line: a file in which a search would have
 // to go further is rejected like one without "ENTITIES"; resultLines then
-// keeps its count. Result lines are views into the bytes of sourceLines (or
-// into "     7"), valid until sourceLines reads its next file.
+// keeps its lines and count. The result holds its own bytes, the kept lines
+// each followed by CR LF: the file as WriteDxfFile writes it.
 //
 // A record's layer is the value after its own "  8" line; a record without
 // one is kept. A dropped POLYLINE takes the VERTEX records right after it and

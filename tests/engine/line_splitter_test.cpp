@@ -98,6 +98,12 @@ TEST(LineSplitter, BufferKeepsBytesAndLinesInStep) {
     buffer.SetCount(2);
     EXPECT_EQ(buffer.Text(), "a\r\nB\r\r\n");
 
+    // Set by number and by where the bytes start, before the table is made.
+    LoadBytes(buffer, "a\nbb\r\nc\n");
+    buffer.SetLine(1, "A");
+    buffer.SetLinesStartingAt({2, 6}, "7");
+    EXPECT_TRUE(SameLines({"A", "7", "7"}, buffer));
+
     buffer.SpareBytes() = "x\r\n\r\ny\r\n";
     buffer.AdoptSpareBytes(/*crLfThroughout=*/true);
     EXPECT_EQ(buffer.Count(), 3);
