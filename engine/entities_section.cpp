@@ -11,39 +11,9 @@
 namespace tolvaner::engine {
 namespace {
 
-constexpr std::size_t kMarkerBytes = 3;  // every marker is a group code of three columns
-
-// Where the next line starts when the line that starts at s ends right
-// after its first `length` bytes (at the end of text, at LF, or at CR LF);
-// 0 when it goes on.
-std::size_t NextAfter(std::string_view text, std::size_t s, std::size_t length) {
-    const std::size_t e = s + length;
-    const std::size_t size = text.size();
-    if (e == size) return size;
-    const char* const d = text.data();
-    if (d[e] == '\n') return e + 1;
-    return d[e] == '\r' && e + 1 < size && d[e + 1] == '\n' ? e + 2 : 0;
-}
-
-// The line starting at s when it reads a marker of the set.
-MarkerLine MarkerAt(std::string_view text, std::size_t s, MarkerSet markers) {
-    const char* const d = text.data() + s;
-    if (text.size() - s < kMarkerBytes || d[0] != ' ') return {};
-    std::string_view marker;
-    if (d[1] == ' ') {
-        if (d[2] == '0') {
-            marker = kGroupCodeZero;
-        } else if (d[2] == '8' && markers == kZeroOrLayer) {
-            marker = kGroupCodeLayer;
-        }
-    } else if (d[1] == '6' && d[2] == '2' && markers == kZeroOrColour) {
-        marker = kGroupCodeColour;
-    }
-    if (marker.empty()) return {};
-    const std::size_t next = NextAfter(text, s, kMarkerBytes);
-    if (next == 0) return {};
-    return {true, {s, s + kMarkerBytes, next}, marker};
-}
+using detail::kMarkerBytes;
+using detail::MarkerAt;
+using detail::NextAfter;
 
 }  // namespace
 
@@ -92,37 +62,6 @@ EntitiesText::EntitiesText(std::string_view text) : text_(text), words_(text.siz
     }
 }
 
-MarkerLine EntitiesText::FindMarkerLine(std::size_t from, MarkerSet markers) const {
-    if (from >= text_.size()) return {};
-    // The first line has no LF before it; every other line starts after an
-    // LF at q >= from - 1 (from is a line start).
-    if (from == 0) {
-        if (const MarkerLine m = MarkerAt(text_, 0, markers); m.found) return m;
-        from = 1;
-    }
-    --from;
-    const auto wanted = [markers](const MarkerWords& word) {
-        return word.zero | (markers == kZeroOrLayer ? word.layer : 0) |
-               (markers == kZeroOrColour ? word.colour : 0);
-    };
-    std::size_t w = from / 64;
-    std::uint64_t bits = wanted(words_[w]) & (~std::uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        if (++w == words_.size()) return {};
-        bits = wanted(words_[w]);
-    }
-    const auto bit = static_cast<unsigned>(std::countr_zero(bits));
-    const std::size_t s = w * 64 + bit + 1;
-    const std::size_t end = s + kMarkerBytes;
-    const std::size_t next = end == text_.size() ? end : end + (text_[end] == '\r' ? 2 : 1);
-    const bool zero = ((words_[w].zero >> bit) & 1) != 0;
-    return {true,
-            {s, end, next},
-            zero                      ? kGroupCodeZero
-            : markers == kZeroOrLayer ? kGroupCodeLayer
-                                      : kGroupCodeColour};
-}
-
 MarkerLine EntitiesText::FindEntitiesStart() const {
     for (std::size_t at = text_.find(kEntitiesLine); at != std::string_view::npos;
          at = text_.find(kEntitiesLine, at + 1)) {
@@ -132,21 +71,6 @@ MarkerLine EntitiesText::FindEntitiesStart() const {
         }
     }
     return {};
-}
-
-RecordBounds EntitiesText::FindRecordBounds(TextLine typeLine) const {
-    if (typeLine.In(text_) == kGroupCodeZero) return {{true, typeLine, kGroupCodeZero}, false, {}};
-    RecordBounds bounds;
-    MarkerLine found = FindMarkerLine(typeLine.next, kZeroOrLayer);
-    if (found.found && found.marker == kGroupCodeLayer) {
-        // The value line; it may itself be the closing "  0".
-        bounds.hasLayer = true;
-        bounds.layer = found.line.next < text_.size() ? LineAt(text_, found.line.next) : TextLine{};
-        found = FindRecordEnd(found.line.next);
-    }
-    if (!found.found) return {};
-    bounds.closing = found;
-    return bounds;
 }
 
 }  // namespace tolvaner::engine
