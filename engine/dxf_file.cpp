@@ -3,13 +3,10 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/entities_section.h"
 #include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
 
 // The bytes to write: every line followed by CR LF. The filter's result
 // already is that; a buffer read from a file with other line ends, or whose
@@ -18,13 +15,8 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
     const std::string_view text = lines.Text();
     if (lines.CrLfThroughout() && (text.empty() || text.back() == '\n')) return text;
     converted.clear();
-    converted.reserve(text.size() + kLineEnd.size());
-    for (std::size_t s = 0; s < text.size();) {
-        const TextLine line = LineAt(text, s);
-        converted += line.In(text);
-        converted += kLineEnd;
-        s = line.next;
-    }
+    converted.reserve(text.size() + 2);
+    AppendWithCrLf(text, lines.CrLfThroughout(), converted);
     return converted;
 }
 

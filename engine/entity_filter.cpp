@@ -4,6 +4,7 @@
 
 #include "engine/entities_section.h"
 #include "engine/layer_match.h"
+#include "engine/line_splitter.h"
 #include "engine/name_set.h"
 
 namespace tolvaner::engine {
@@ -32,18 +33,7 @@ public:
 
     // The source lines from the one starting at from up to the one starting at to.
     void Keep(std::size_t from, std::size_t to) {
-        if (from >= to) return;
-        if (!crLf_) {
-            for (std::size_t s = from; s < to;) {
-                const TextLine line = LineAt(source_, s);
-                out_ += line.In(source_);
-                out_ += kLineEnd;
-                s = line.next;
-            }
-            return;
-        }
-        out_.append(source_, from, to - from);
-        if (to == source_.size() && source_.back() != '\n') out_ += kLineEnd;  // last line
+        if (from < to) AppendWithCrLf(source_.substr(from, to - from), crLf_, out_);
     }
     void Add(std::string_view line) {
         out_ += line;
@@ -63,10 +53,8 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
     const EntitiesText entities(sourceLines.Text());
     const NameSet chosenTypes(selection.types);
     const NameSet listedLayers(selection.layers);
-    // Equal names first, in place; the group-number forms only when asked for.
     const auto isListedLayer = [&](std::string_view layer) {
-        return listedLayers.Contains(layer) ||
-               (selection.groupNumbers && IsListedLayer(selection, layer));
+        return listedLayers.Contains(layer) || MatchesListedGroupNumber(selection, layer);
     };
     const std::string_view text = entities.Text();
     FilterResult result;

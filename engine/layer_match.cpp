@@ -28,16 +28,19 @@ bool LayerMatches(std::string_view listed, std::string_view layer, bool groupNum
            layer[2] == '-' && AsciiLower(layer[3]) == AsciiLower(listed[2]) && layer[4] == '_';
 }
 
-bool IsListedLayer(const DeleteSelection& selection, std::string_view layer) {
-    // Asked for every record of a chosen type: equal names first, in place;
-    // the group-number forms only when they are asked for.
-    const auto equal = [layer](const std::string& listed) { return SameBytes(listed, layer); };
-    if (std::any_of(selection.layers.begin(), selection.layers.end(), equal)) return true;
+bool MatchesListedGroupNumber(const DeleteSelection& selection, std::string_view layer) {
     return selection.groupNumbers &&
            std::any_of(selection.layers.begin(), selection.layers.end(),
                        [layer](const std::string& listed) {
                            return LayerMatches(listed, layer, /*groupNumbers=*/true);
                        });
+}
+
+bool IsListedLayer(const DeleteSelection& selection, std::string_view layer) {
+    // Equal names first, in place; the group-number forms only when they are asked for.
+    const auto equal = [layer](const std::string& listed) { return SameBytes(listed, layer); };
+    return std::any_of(selection.layers.begin(), selection.layers.end(), equal) ||
+           MatchesListedGroupNumber(selection, layer);
 }
 
 }  // namespace tolvaner::engine

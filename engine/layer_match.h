@@ -19,4 +19,9 @@ bool LayerMatches(std::string_view listed, std::string_view layer, bool groupNum
 // Whether layer matches any of selection.layers.
 bool IsListedLayer(const DeleteSelection& selection, std::string_view layer);
 
+// The group-number part of IsListedLayer: with selection.groupNumbers, a
+// listed "g-l" that layer's "_g-l_" prefix matches. For callers that have
+// compared the equal names already.
+bool MatchesListedGroupNumber(const DeleteSelection& selection, std::string_view layer);
+
 }  // namespace tolvaner::engine

@@ -142,6 +142,26 @@ std::size_t CountLineFeeds(std::string_view bytes) {
     return lineFeeds + static_cast<std::size_t>(std::count(block, end, '\n'));
 }
 
+void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    if (bytes.empty()) return;
+    if (crLfThroughout) {
+        out += bytes;
+        if (bytes.back() != '\n') out += kLineEnd;
+        return;
+    }
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
+        const std::size_t end =
+            stop > start && lf != std::string_view::npos && bytes[stop - 1] == '\r' ? stop - 1
+                                                                                    : stop;
+        out += bytes.substr(start, end - start);
+        out += kLineEnd;
+        start = stop + 1;
+    }
+}
+
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer) {
     // Counted before adopting, so that a refused file leaves the buffer as it was.
     const LineEnds ends = ScanLineEnds(buffer.SpareBytes());

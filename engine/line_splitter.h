@@ -5,6 +5,7 @@
 // line end has no empty line after it. Nothing fails here but the count.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "engine/dxf_line_buffer.h"
@@ -27,6 +28,11 @@ std::size_t CountLineFeeds(std::string_view bytes);
 // Makes the buffer's spare bytes its lines 1 to Count(). More than MaxLines
 // lines: returns false and the buffer keeps the lines and count it had.
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer);
+
+// Appends the lines of bytes to out, each followed by CR LF. crLfThroughout
+// says that every LF in bytes has a CR before it (ScanLineEnds): the bytes
+// then go out as one copy, with CR LF added after an unterminated last line.
+void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out);
 
 // Views of the lines of bytes (at most MaxLines) into slots[1], slots[2], ...
 void SplitLines(std::string_view bytes, std::string_view* slots);
