@@ -6,7 +6,9 @@
 // run goes on with the next file and the buttons come back.
 
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/mount.h>
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,21 +105,31 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 class SmallDevice {
 public:
     explicit SmallDevice(fs::path folder) : folder_(std::move(folder)) {
+#ifdef __linux__
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kSmallDevice) != 0) {
             error_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
         }
+#else
+        error_ = "a small device is a tmpfs mount, which is Linux's";
+#endif
     }
     SmallDevice(const SmallDevice&) = delete;
     SmallDevice& operator=(const SmallDevice&) = delete;
     ~SmallDevice() {
+#ifdef __linux__
         if (error_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
+#endif
     }
 
     bool Mounted() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
     bool RemountReadOnly() {
+#ifdef __linux__
         return ::mount("tmpfs", folder_.c_str(), "tmpfs",
                        MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, kSmallDevice) == 0;
+#else
+        return false;
+#endif
     }
 
 private:
