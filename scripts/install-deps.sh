@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic fontconfig)
+          libbenchmark-dev fonts-ipafont-gothic fontconfig python3-ezdxf)
 for arg in "$@"; do
     case "$arg" in
         --window) packages+=(xvfb xauth imagemagick xdotool) ;;
