@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test
 # Tolvaner. Safe to run again: it installs only what is missing.
-# Usage: scripts/install-deps.sh [--window] [--fuzz] [--windows-cross] [--package]
+# Usage: scripts/install-deps.sh [--window] [--fuzz] [--format] [--windows-cross] [--package]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic fontconfig)
+          libbenchmark-dev fonts-ipafont-gothic fontconfig python3-ezdxf)
 for arg in "$@"; do
     case "$arg" in
         --window) packages+=(xvfb xauth imagemagick xdotool) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        --format) packages+=(clang-format-14 git) ;;
         --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;
         # The zip, the installer and the .deb, and the clean root the .deb is
         # tested in; the icon drawn from its SVG.
