@@ -12,12 +12,12 @@
 #include <QListWidget>
 #include <QString>
 #include <algorithm>
-#include <fstream>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
