@@ -17,11 +17,20 @@ hash="$(sha256sum "$repo/scripts/build-qt-windows.sh" | cut -c1-12)"
 cache="${TOLVANER_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvaner}"
 prefix="$cache/qt-$qt_version-mingw-$hash"
 
-if [ -f "$prefix/.complete" ]; then
-    echo "Qt $qt_version for Windows: found in the cache"
-    echo "$prefix"
-    exit 0
-fi
+found_in_cache() {
+    if [ -f "$prefix/.complete" ]; then
+        echo "Qt $qt_version for Windows: found in the cache"
+        echo "$prefix"
+        exit 0
+    fi
+}
+found_in_cache
+# One build at a time: a second caller waits for the first and then finds
+# its result.
+mkdir -p "$cache"
+exec 9>"$cache/.qt-build.lock"
+flock 9
+found_in_cache
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -110,8 +110,6 @@ appdata="$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')"
 appdata_unix="$("$wine" winepath -u "$appdata" 2>/dev/null | tr -d '\r')"
 appdata_unix="${appdata_unix%/}"
 "$wine" "$setup" /S
-"$wineserver" -w
-"$wineserver" -p
 failed=0
 (cd "$stage" && find . -type f) | while read -r file; do
     cmp -s "$stage/$file" "$installed/$file" || { echo "Installer: $file not installed" >&2; exit 1; }
@@ -123,8 +121,13 @@ done
 reported="$("$wine" "C:\\Program Files\\Tolvaner\\tolvaner-batch.exe" --version | tr -d '\r')"
 [ "$reported" = "tolvaner-batch $version" ] ||
     { echo "Installer: the installed tolvaner-batch.exe says \"$reported\"" >&2; failed=1; }
+# The uninstaller runs from a copy of itself in the temporary folder and
+# returns at once; the copy is waited for by the files it removes.
 "$wine" "C:\\Program Files\\Tolvaner\\uninstall.exe" /S
-"$wineserver" -w
+for _ in $(seq 1 120); do
+    [ -e "$installed" ] || break
+    sleep 0.5
+done
 if [ -e "$installed" ] || [ -e "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner" ]; then
     echo "Uninstaller: left behind:" >&2
     find "$installed" "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner" 2>/dev/null >&2 || true

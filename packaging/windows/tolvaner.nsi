@@ -10,9 +10,10 @@
 ; of the staged files, so that the uninstaller removes what was installed and
 ; nothing else).
 
-Unicode true
+; A 64-bit installer, like the programs it installs (it also runs under a
+; wine that has no 32-bit side).
+Target amd64-unicode
 !include MUI2.nsh
-!include x64.nsh
 
 Name "Tolvaner ${VERSION}"
 OutFile "${OUTFILE}"
@@ -20,15 +21,15 @@ InstallDir "$PROGRAMFILES64\Tolvaner"
 InstallDirRegKey HKLM "Software\Tolvaner" "InstallDir"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
-Icon "${STAGE}\tolvaner.ico"
-UninstallIcon "${STAGE}\tolvaner.ico"
+Icon "${STAGE}/tolvaner.ico"
+UninstallIcon "${STAGE}/tolvaner.ico"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tolvaner"
 
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION StartInSettingsFolder
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -43,18 +44,6 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "FileDescription" "Tolvaner Setup"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "The Tolvaner developers"
-
-Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "Tolvaner は 64 ビット版 Windows 用です。$\nTolvaner needs 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
-FunctionEnd
-
-Function un.onInit
-    SetRegView 64
-FunctionEnd
 
 Function StartInSettingsFolder
     SetOutPath "$APPDATA\Tolvaner"

@@ -9,6 +9,11 @@
 #ifdef __linux__
 #include <sys/mount.h>
 #endif
+#ifdef _WIN32
+#include "platform/win32_api_win.h"
+// The file system's method of that name, not the Win32 macro.
+#undef SetCurrentDirectory
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -263,10 +268,21 @@ TEST_F(FaultInjectionTest, SourcesThatCannotBeReadAnyMoreAreToldAndSkipped) {
     const fs::path c = Native("C:\\work\\src\\c.dxf");
     fs::remove(b);
     fs::create_directory(b);  // a folder of that name: no file to read
+#ifdef _WIN32
+    // Links need a right Windows users lack; a file that another program
+    // holds open without sharing cannot be read either.
+    const HANDLE held = CreateFileW(c.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
     fs::remove(c);
     fs::create_symlink(c.filename(), c);  // a link to itself
+#endif
 
     Run();
+#ifdef _WIN32
+    CloseHandle(held);
+#endif
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kReadError)}));
     EXPECT_EQ(Folder("D:\\out"),
               (std::map<std::string, std::string>{{"a.dxf", Filtered()}, {"d.dxf", Filtered()}}));
@@ -362,8 +378,9 @@ TEST_F(FaultInjectionTest, ReadOnlyDestinationFileIsKeptAndTheNextWritten) {
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Question(), Message(kWriteError)}));
     EXPECT_EQ(Folder("D:\\out"),
               (std::map<std::string, std::string>{{"a.dxf", kLastWeek}, {"b.dxf", Filtered()}}));
-    EXPECT_EQ(fs::status(Native("D:\\out\\a.dxf")).permissions(),
-              fs::perms::owner_read | fs::perms::group_read);
+    // Still read-only: Windows keeps only that attribute of the bits.
+    EXPECT_EQ(fs::status(Native("D:\\out\\a.dxf")).permissions() & fs::perms::owner_write,
+              fs::perms::none);
     ExpectWindowBack();
 }
 
