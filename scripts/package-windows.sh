@@ -41,7 +41,8 @@ if [ -d "$qt/plugins/imageformats" ]; then
     mkdir -p "$stage/imageformats"
     cp "$qt/plugins/imageformats/"*.dll "$stage/imageformats/"
 fi
-x86_64-w64-mingw32-strip "$stage"/*.exe
+# Without their symbols (a third of Qt's size); the DLLs stay replaceable.
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
 # Nothing may need a DLL that is neither Windows' own nor shipped.
 for binary in "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll; do
