@@ -8,8 +8,12 @@ bool DxfRecords::ReadHead() {
     bool afterSection = false;  // the pair before was (0, SECTION)
     for (;;) {
         if (ReadPair(text_, lines_, pair) != PairRead::Pair) return false;
-        if (pair.code == kCodeName && afterSection && pair.value.In(text_) == kEntitiesName) break;
-        afterSection = pair.code == kCodeRecordStart && pair.value.In(text_) == kSectionType;
+        if (pair.code == kCodeName && afterSection &&
+            pair.Value(lines_).In(text_) == kEntitiesName) {
+            break;
+        }
+        afterSection =
+            pair.code == kCodeRecordStart && pair.Value(lines_).In(text_) == kSectionType;
     }
     do {
         if (ReadPair(text_, lines_, pair) != PairRead::Pair) return false;

@@ -32,8 +32,15 @@ inline constexpr std::string_view kColourSeven = "     7";
 
 struct DxfPair {
     int code = kNotAGroupCode;
-    TextLine codeLine;
-    TextLine value;
+    std::size_t codeStart = 0;
+    // The value line, found by where it starts and where its LF is; most
+    // values are passed over, so its end is made only when asked for.
+    std::size_t valueStart = 0;
+    std::size_t valueLineFeed = 0;
+
+    TextLine Value(const LineCursor& lines) const {
+        return lines.LineBefore(valueStart, valueLineFeed);
+    }
 };
 
 enum class PairRead {
@@ -45,10 +52,12 @@ enum class PairRead {
 // The pair at the cursor, which moves past it.
 inline PairRead ReadPair(std::string_view text, LineCursor& lines, DxfPair& pair) {
     if (lines.AtEnd()) return PairRead::End;
-    pair.codeLine = lines.Next();
-    pair.code = GroupCodeOf(pair.codeLine.In(text));
+    pair.codeStart = lines.Position();
+    const TextLine code = lines.LineBefore(pair.codeStart, lines.NextLineFeed());
+    pair.code = GroupCodeOf(code.In(text));
     if (pair.code == kNotAGroupCode || lines.AtEnd()) return PairRead::Broken;
-    pair.value = lines.Next();
+    pair.valueStart = lines.Position();
+    pair.valueLineFeed = lines.NextLineFeed();
     return PairRead::Pair;
 }
 
@@ -75,7 +84,7 @@ public:
     // Reads the head; false when the file is broken. The head is the bytes
     // before HeadEnd().
     bool ReadHead();
-    std::size_t HeadEnd() const { return next_.codeLine.start; }
+    std::size_t HeadEnd() const { return next_.codeStart; }
 
     // The next record after the head or the record before; with colourValues,
     // the value lines of the record's code-62 pairs go there (it is cleared
@@ -89,24 +98,28 @@ private:
 };
 
 inline RecordRead DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
-    record.start = next_.codeLine.start;
-    record.type = next_.value;
+    record.start = next_.codeStart;
+    record.type = next_.Value(lines_);
     if (record.type.In(text_) == kEndSectionType) return RecordRead::Tail;
     record.hasLayer = false;
     if (colourValues != nullptr) colourValues->clear();
+    // The walk's own cursor, which the stores into the record cannot alias:
+    // it stays in registers through the pairs.
+    LineCursor lines = lines_;
     DxfPair pair;
     for (;;) {
-        if (ReadPair(text_, lines_, pair) != PairRead::Pair) return RecordRead::Broken;
+        if (ReadPair(text_, lines, pair) != PairRead::Pair) return RecordRead::Broken;
         if (pair.code == kCodeRecordStart) break;
         if (pair.code == kCodeLayer && !record.hasLayer) {
             record.hasLayer = true;
-            record.layer = pair.value;
+            record.layer = pair.Value(lines);
         } else if (pair.code == kCodeColour && colourValues != nullptr) {
-            colourValues->push_back(pair.value);
+            colourValues->push_back(pair.Value(lines));
         }
     }
+    lines_ = lines;
     next_ = pair;
-    record.end = pair.codeLine.start;
+    record.end = pair.codeStart;
     return RecordRead::Record;
 }
 

@@ -21,7 +21,10 @@ struct TextLine {
     std::size_t end = 0;
     std::size_t next = 0;
 
-    std::string_view In(std::string_view text) const { return text.substr(start, end - start); }
+    // Unchecked: the line lies in text.
+    std::string_view In(std::string_view text) const {
+        return std::string_view(text.data() + start, end - start);
+    }
 };
 
 namespace detail {
@@ -62,22 +65,34 @@ public:
     // Where the next line starts.
     std::size_t Position() const { return next_; }
 
-    // The next line; not AtEnd().
-    TextLine Next() {
-        const std::size_t start = next_;
+    // Where the next line ends: the position of its LF, or the size of the
+    // bytes for a last line without one; the cursor moves past it. Not AtEnd().
+    std::size_t NextLineFeed() {
         while (bits_ == 0) {
             block_ += detail::kCursorBlock;
             if (block_ >= text_.size()) {
                 next_ = text_.size();
-                return {start, next_, next_};
+                return next_;
             }
             bits_ = BitsOfBlock();
         }
         const std::size_t lineFeed = block_ + static_cast<std::size_t>(std::countr_zero(bits_));
         bits_ &= bits_ - 1;
         next_ = lineFeed + 1;
+        return lineFeed;
+    }
+
+    // The line that starts at start and whose LF is at lineFeed (NextLineFeed).
+    TextLine LineBefore(std::size_t start, std::size_t lineFeed) const {
+        if (lineFeed == text_.size()) return {start, lineFeed, lineFeed};
         const bool crBefore = lineFeed > start && text_[lineFeed - 1] == '\r';
-        return {start, crBefore ? lineFeed - 1 : lineFeed, next_};
+        return {start, crBefore ? lineFeed - 1 : lineFeed, lineFeed + 1};
+    }
+
+    // The next line; not AtEnd().
+    TextLine Next() {
+        const std::size_t start = next_;
+        return LineBefore(start, NextLineFeed());
     }
 
 private:

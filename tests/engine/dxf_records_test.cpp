@@ -79,10 +79,10 @@ TEST(DxfRecords, PairsAreReadFromTheFirstLine) {
     DxfPair pair;
     ASSERT_EQ(ReadPair(text, lines, pair), PairRead::Pair);
     EXPECT_EQ(pair.code, 0);
-    EXPECT_EQ(pair.value.In(text), "  8");
+    EXPECT_EQ(pair.Value(lines).In(text), "  8");
     ASSERT_EQ(ReadPair(text, lines, pair), PairRead::Pair);
     EXPECT_EQ(pair.code, 8);
-    EXPECT_EQ(pair.value.In(text), " 62");
+    EXPECT_EQ(pair.Value(lines).In(text), " 62");
     EXPECT_EQ(ReadPair(text, lines, pair), PairRead::Broken) << "a code without its value";
     LineCursor done(text, text.size());
     EXPECT_EQ(ReadPair(text, done, pair), PairRead::End);

@@ -20,7 +20,7 @@ void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
     while (taken < kFileLayersTaken &&
            engine::ReadPair(file, lines, pair) == engine::PairRead::Pair) {
         if (pair.code != engine::kCodeLayer) continue;
-        selection.layers.emplace_back(pair.value.In(file));
+        selection.layers.emplace_back(pair.Value(lines).In(file));
         ++taken;
     }
 }
