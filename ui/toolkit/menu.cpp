@@ -7,6 +7,9 @@ namespace tolvaner::ui::toolkit {
 Menu::Menu(QMenuBar* bar, const QString& name, const QString& caption)
     : widget_(new QMenu(caption, bar)) {
     NameControl(widget_.get(), name, "Menu");
+    // A separator is drawn wherever it stands, the first entry too, as in a
+    // Windows menu; Qt would leave out a leading one.
+    widget_->setSeparatorsCollapsible(false);
     bar->addMenu(widget_.get());
 }
 

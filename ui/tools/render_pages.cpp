@@ -167,9 +167,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    // The dialogs in the window's font, as on a Japanese system: the pictures
-    // then depend on the Japanese fonts alone, not on the machine's default.
-    QApplication::setFont(tolvaner::ui::JapaneseFont(9));
 
     bool japanese = false;
     for (const QString& family : tolvaner::ui::PGothicFamilies()) {
