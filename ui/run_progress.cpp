@@ -1,19 +1,19 @@
 #include "ui/run_progress.h"
 
+#include <qdrawutil.h>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QTextLayout>
-#include <qdrawutil.h>
 
 #include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui {
 namespace {
 
-constexpr int kMargin = 3;          // pixels between the frame and the text or the bar
-constexpr int kFillHeight = 10;     // pixels
+constexpr int kMargin = 3;       // pixels between the frame and the text or the bar
+constexpr int kFillHeight = 10;  // pixels
 constexpr int kMaxLines = 2;
 
 }  // namespace
@@ -62,7 +62,8 @@ void RunProgressBar::paintEvent(QPaintEvent* /*event*/) {
     const int lineHeight = fontMetrics().height();
     const QStringList lines = TextLines();
     // The lines stand in the middle of the room above the bar.
-    int top = textRect.top() + (textRect.height() - lineHeight * static_cast<int>(lines.size())) / 2;
+    int top =
+        textRect.top() + (textRect.height() - lineHeight * static_cast<int>(lines.size())) / 2;
     for (const QString& line : lines) {
         painter.drawText(QRect(textRect.left(), top, textRect.width(), lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);

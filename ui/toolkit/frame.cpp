@@ -1,8 +1,8 @@
 #include "ui/toolkit/frame.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyle>
-#include <qdrawutil.h>
 
 #include "ui/toolkit/control_setup.h"
 

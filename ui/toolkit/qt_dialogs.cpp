@@ -3,12 +3,12 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "ui/toolkit/text.h"
 
