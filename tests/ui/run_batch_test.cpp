@@ -624,6 +624,31 @@ void PrintTo(const Seen& s, std::ostream* out) {
          << s.barText.toStdString() << "\" " << s.value << "/" << s.maximum;
 }
 
+// A name that is not UTF-8 (Latin-1 "café" from an old archive) is listed
+// with the replacement character and run like any other: the program keeps
+// the name's bytes, reads the file by them and names the result by them.
+TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string latin1 = "caf\xE9.dxf";
+    MakeFile("C:\\work\\src\\" + latin1, kSource);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(1);  // "$" and the name, into the destination folder
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 2);
+    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
+    SelectFiles({"b.dxf", "caf\uFFFD.dxf"});
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{});
+    EXPECT_EQ(Read("D:\\out\\$" + latin1), kFiltered);
+    EXPECT_EQ(Read("D:\\out\\$b.dxf"), kFiltered);
+    EXPECT_EQ(Read("C:\\work\\src\\" + latin1), kSource);
+    // Nothing was written under the name as the list shows it.
+    EXPECT_FALSE(Exists("D:\\out\\$caf\uFFFD.dxf"));
+}
+
 // The bar is painted at once for every file, as the run gets to it: a paint
 // is the only way a window can change while the run holds the thread.
 TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {

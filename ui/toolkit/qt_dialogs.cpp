@@ -100,6 +100,9 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     dialog.setWindowModality(Qt::ApplicationModal);
     WidenForText(dialog);
     if (dialog.exec() != QDialog::Accepted) return {};
+    // The offer taken as it stands keeps its bytes: a file name that is not
+    // UTF-8 shows a replacement character, which is not the file's name.
+    if (dialog.textValue() == ToQString(defaultText)) return std::string(defaultText);
     return ToUtf8(dialog.textValue());
 }
 
