@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/window_fixture.h"
@@ -32,14 +33,14 @@ namespace {
 
 class LooksTest : public WindowFixture {};
 
-// The frames of the window, page frames first.
-std::vector<toolkit::Frame*> Frames(frmdxf& w) {
-    return {&w.fraTab(0),
-            &w.fraTab(1),
-            &w.fraTab(2),
-            &w.elementLayerPage.fraRayerElement,
-            &w.destinationPage.fraDstDir,
-            &w.destinationPage.fraDstFileName(0)};
+// The frames of the window with the tab of the page they are on.
+std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
+    return {{1, &w.fraTab(0)},
+            {2, &w.fraTab(1)},
+            {3, &w.fraTab(2)},
+            {1, &w.elementLayerPage.fraRayerElement},
+            {3, &w.destinationPage.fraDstDir},
+            {3, &w.destinationPage.fraDstFileName(0)}};
 }
 
 bool IsDark(QColor c) { return c.lightness() < 160; }
@@ -49,10 +50,10 @@ bool IsDark(QColor c) { return c.lightness() < 160; }
 // border of "保存ﾌｧｲﾙ名" when the border ran below the caption.
 TEST_F(LooksTest, AFrameBorderRunsThroughTheMiddleOfItsCaption) {
     frmdxf& w = OpenWindow();
-    for (toolkit::Frame* frame : Frames(w)) {
+    for (auto [tab, frame] : Frames(w)) {
         toolkit::FrameBox* box = frame->Widget();
         SCOPED_TRACE(box->objectName().toStdString());
-        box->raise();
+        ClickTab(tab);
         const QRect caption = box->CaptionRect();
         ASSERT_FALSE(caption.isEmpty());
         EXPECT_EQ(caption.top(), 0);

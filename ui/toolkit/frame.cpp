@@ -1,8 +1,11 @@
 #include "ui/toolkit/frame.h"
 
 #include <qdrawutil.h>
+
+#include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <vector>
 
 #include "ui/toolkit/control_setup.h"
 
@@ -44,11 +47,72 @@ Frame::Frame(QWidget* parent, const QString& name, const QString& caption, Twips
     SetUpControl(widget_.get(), name, "Frame", place);
 }
 
+namespace {
+
+// The frames among `parent`'s children, bottom first (Qt keeps a widget's
+// children in their stacking order).
+std::vector<FrameBox*> FramesOf(QWidget* parent) {
+    std::vector<FrameBox*> frames;
+    for (QObject* child : parent->children()) {
+        if (auto* frame = dynamic_cast<FrameBox*>(child)) frames.push_back(frame);
+    }
+    return frames;
+}
+
+// Whether a frame above `frame` covers the whole of it.
+bool IsCovered(const std::vector<FrameBox*>& frames, std::size_t index) {
+    for (std::size_t above = index + 1; above < frames.size(); ++above) {
+        if (!frames[above]->isHidden() &&
+            frames[above]->geometry().contains(frames[index]->geometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first control of `frame` that Tab reaches, or null.
+QWidget* FirstInTabOrder(QWidget* frame) {
+    for (QWidget* w = frame->nextInFocusChain(); w != frame; w = w->nextInFocusChain()) {
+        if (!frame->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w->isVisibleTo(frame)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void Frame::ZOrder(int position) {
     if (position == 0) {
         widget_->raise();
     } else {
         widget_->lower();
+    }
+    QWidget* parent = widget_->parentWidget();
+    if (parent == nullptr) return;
+    // A frame covered by another takes neither the focus nor a key, so that
+    // Tab, arrows, Space and Enter reach only what the user sees: its
+    // controls are disabled for input while it is covered (their values and
+    // selections stay, and code still sets them). The focus on a control
+    // that goes behind moves to the first control of the frame in front.
+    const std::vector<FrameBox*> frames = FramesOf(parent);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* front = nullptr;
+    std::vector<FrameBox*> covered;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (IsCovered(frames, i)) {
+            covered.push_back(frames[i]);
+        } else {
+            frames[i]->setEnabled(true);
+            if (!frames[i]->isHidden()) front = frames[i];
+        }
+    }
+    for (FrameBox* frame : covered) {
+        if (focus != nullptr && frame->isAncestorOf(focus) && front != nullptr) {
+            if (QWidget* first = FirstInTabOrder(front)) first->setFocus(Qt::TabFocusReason);
+        }
+        frame->setEnabled(false);
     }
 }
 

@@ -5,7 +5,10 @@
 // controls inside keep their places, counted from the frame's outer top-left
 // corner. ZOrder(0) brings it in front of the controls at its place,
 // ZOrder(1) behind them; neither hides anything, so covered controls keep
-// their state.
+// their state. A frame covered whole by a sibling frame takes neither the
+// focus nor a key (it is disabled for input until it is uncovered; code still
+// sets its controls), and the focus on a control that goes behind moves to the
+// first control, in tab order, of the frame in front.
 
 #include <QGroupBox>
 #include <QString>
