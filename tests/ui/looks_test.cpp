@@ -113,7 +113,8 @@ TEST_F(LooksTest, TheFileMenuDrawsItsLeadingSeparator) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     const QRect separator = menu->actionGeometry(w.mnuFileSub(0).Action());
     const QRect exit = menu->actionGeometry(w.mnuFileSub(1).Action());
-    EXPECT_GT(separator.height(), 0);
+    // As tall as a Windows menu's separator, not a strip under the border.
+    EXPECT_GE(separator.height(), menu->fontMetrics().height() / 2);
     EXPECT_LT(separator.top(), exit.top());
     menu->close();
 }
