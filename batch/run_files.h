@@ -48,8 +48,9 @@ struct RunObserver {
 };
 
 struct RunOptions {
-    bool write = true;          // false: read and filter only
-    bool groupNumbers = false;  // see engine::DeleteSelection; off for the window
+    bool write = true;                // false: read and filter only
+    bool groupNumbers = false;        // see engine::DeleteSelection; off for the window
+    int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
 };
 
 struct RunSummary {

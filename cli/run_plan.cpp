@@ -80,6 +80,7 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.action = line.action;
     plan.groupNumbers = line.groupNumbers;
     plan.yes = line.yes;
+    plan.maxLines = line.maxLines;
 
     if (line.files.empty()) return Refused("no FILE given");
     for (const std::string& typed : line.files) {
