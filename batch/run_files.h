@@ -48,8 +48,8 @@ struct RunObserver {
 };
 
 struct RunOptions {
-    bool write = true;          // false: read and filter only
-    bool groupNumbers = false;  // see engine::DeleteSelection; off for the window
+    bool write = true;      // false: read and filter only
+    bool jwcadForm = true;  // see engine::DeleteSelection; off with --exact-layers
 };
 
 struct RunSummary {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/entities_section.h"
-#include "engine/layer_match.h"
 #include "engine/line_splitter.h"
+#include "engine/listed_layers.h"
 #include "engine/name_set.h"
 
 namespace tolvaner::engine {
@@ -52,10 +52,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs) {
     const EntitiesText entities(sourceLines.Text());
     const NameSet chosenTypes(selection.types);
-    const NameSet listedLayers(selection.layers);
-    const auto isListedLayer = [&](std::string_view layer) {
-        return listedLayers.Contains(layer) || MatchesListedGroupNumber(selection, layer);
-    };
+    ListedLayers listedLayers(selection.layers, selection.jwcadForm);
     const std::string_view text = entities.Text();
     FilterResult result;
     ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
@@ -79,6 +76,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
     // Head: everything up to "ENTITIES" and the "  0" after it, one to one.
     MarkerLine c = entities.FindEntitiesStart();
     if (!c.found) return finish(false);
+    listedLayers.StartFile(EncodingOfHead(text.substr(0, c.line.start)));
     std::size_t keptFrom = 0;  // source lines from here on go out unless dropped
 
     // The chain member type that follows a dropped POLYLINE or INSERT; empty
@@ -104,7 +102,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sou
                 const RecordBounds bounds = entities.FindRecordBounds(t);
                 end = bounds.closing;
                 if (!end.found) return finish(false);
-                drop = bounds.hasLayer && isListedLayer(bounds.layer.In(text));
+                drop = bounds.hasLayer && listedLayers.Contains(bounds.layer.In(text));
                 if (drop) droppedChain = ChainMemberOf(type);
             }
         }

@@ -28,9 +28,10 @@ struct FilterResult {
 // keeps its lines and count. The result holds its own bytes, the kept lines
 // each followed by CR LF: the file as WriteDxfFile writes it.
 //
-// A record's layer is the value after its own "  8" line; a record without
-// one is kept. A dropped POLYLINE takes the VERTEX records right after it and
-// their SEQEND with it, a dropped INSERT its ATTRIB records and their SEQEND,
+// A record's layer is the value after its own "  8" line, decoded in the
+// file's encoding (EncodingOfHead) and compared with the listed names as
+// text (ListedLayers); a record without one is kept. A dropped POLYLINE takes the VERTEX records
+// right after it and their SEQEND with it, a dropped INSERT its ATTRIB records and their SEQEND,
 // whatever layer those name. An ENTITIES section whose "  0" is followed by
 // "ENDSEC" holds no record.
 FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,

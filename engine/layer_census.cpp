@@ -33,6 +33,7 @@ LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
     LayerCensusResult census;
     MarkerLine c = entities.FindEntitiesStart();
     if (!c.found) return census;
+    census.encoding = EncodingOfHead(text.substr(0, c.line.start));
     for (;;) {
         const NextLine next = entities.WhatFollows(c.line);
         if (next.after == AfterRecord::Broken) return LayerCensusResult{};

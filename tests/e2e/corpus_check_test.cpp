@@ -5,6 +5,8 @@
 // (a dropped POLYLINE or INSERT takes its VERTEX or ATTRIB records and their
 // SEQEND along), and the count of removed records that the program reports is
 // the count of those records. A second run over an output removes nothing.
+// Layer names are given as the text the file's values read as in its
+// encoding, and compared exactly (--exact-layers).
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
-#include "platform/code_page.h"
+#include "engine/text_encoding.h"
 #include "tests/e2e/e2e_fixture.h"
 
 namespace tolvaner::e2e {
@@ -64,12 +66,20 @@ std::optional<std::vector<Record>> Records(const LineList& lines) {
 struct Selection {
     std::string name;
     std::vector<std::string> types;
-    std::vector<std::string> layers;  // CP932 bytes, as in the file
+    std::vector<std::string> layers;  // text (UTF-8)
     bool black = false;
 };
 
 bool Listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The text a layer value reads as in the file's encoding; nothing when it
+// does not decode, and then it matches no name.
+std::optional<std::string> LayerName(const std::string& value, engine::DxfTextEncoding encoding) {
+    platform::ConvertedText name = engine::DecodeDxfText(value, encoding);
+    if (!name.exact) return std::nullopt;
+    return std::move(name.text);
 }
 
 struct Expected {
@@ -82,7 +92,7 @@ struct Expected {
 // What the run must give. Records are judged one by one; under the colour
 // option the value after each " 62" of a kept record becomes "     7" before
 // it is looked at, so a colour value that reads "  0" does not end its record.
-Expected Expect(LineList lines, const Selection& selection) {
+Expected Expect(LineList lines, const Selection& selection, engine::DxfTextEncoding encoding) {
     Expected expected;
     const auto entities = std::find(lines.begin(), lines.end(), "ENTITIES");
     if (entities == lines.end()) return expected;
@@ -113,8 +123,10 @@ Expected Expect(LineList lines, const Selection& selection) {
                 if (end == n) return {};
                 const auto code = std::find(lines.begin() + static_cast<long>(t) + 1,
                                             lines.begin() + static_cast<long>(end), "  8");
-                drop = code != lines.begin() + static_cast<long>(end) &&
-                       Listed(selection.layers, code[1]);
+                if (code != lines.begin() + static_cast<long>(end)) {
+                    const std::optional<std::string> name = LayerName(code[1], encoding);
+                    drop = name && Listed(selection.layers, *name);
+                }
                 if (drop && type == "POLYLINE") chain = "VERTEX";
                 if (drop && type == "INSERT") chain = "ATTRIB";
             }
@@ -181,17 +193,19 @@ int WholeRecordsLeftOut(const LineList& lines, const std::vector<Record>& record
     return leftOut;
 }
 
-// Names for the command line: UTF-8 that converts back to the same bytes,
-// with no comma (the list separator); the others cannot be typed.
-std::optional<std::string> Typable(const std::string& bytes) {
-    if (bytes.empty() || bytes.find(',') != std::string::npos) return std::nullopt;
-    const platform::ConvertedText utf8 = platform::FromCodePage(bytes);
-    if (!utf8.exact || platform::ToCodePage(utf8.text).text != bytes) return std::nullopt;
-    return utf8.text;
+// Names for the command line: the text of a value that decodes, with no
+// comma (the list separator); the others cannot be typed.
+std::optional<std::string> Typable(const std::optional<std::string>& value,
+                                   engine::DxfTextEncoding encoding) {
+    if (!value) return std::nullopt;
+    std::optional<std::string> name = LayerName(*value, encoding);
+    if (!name || name->empty() || name->find(',') != std::string::npos) return std::nullopt;
+    return name;
 }
 
 std::vector<Selection> SelectionsFor(const LineList& lines,
-                                     const std::optional<std::vector<Record>>& records) {
+                                     const std::optional<std::vector<Record>>& records,
+                                     engine::DxfTextEncoding encoding) {
     std::vector<Selection> selections;
     selections.push_back({"NothingMatchesRecoloured", {"NO_SUCH_TYPE"}, {"0"}, true});
     if (!records) return selections;
@@ -200,10 +214,11 @@ std::vector<Selection> SelectionsFor(const LineList& lines,
     std::map<std::string, int> types;
     std::vector<std::string> layers;
     for (const Record& r : *records) {
-        if (!r.layer || !Typable(*r.layer)) continue;
-        ++pairs[{lines[r.type], *r.layer}];
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if (!name) continue;
+        ++pairs[{lines[r.type], *name}];
         ++types[lines[r.type]];
-        if (!Listed(layers, *r.layer) && layers.size() < kMaxLayers) layers.push_back(*r.layer);
+        if (!Listed(layers, *name) && layers.size() < kMaxLayers) layers.push_back(*name);
     }
     if (!pairs.empty()) {
         const auto commonest =
@@ -223,26 +238,27 @@ std::vector<Selection> SelectionsFor(const LineList& lines,
     }
     for (const Record& r : *records) {
         const std::string& type = lines[r.type];
-        if ((type == "POLYLINE" || type == "INSERT") && r.layer && Typable(*r.layer)) {
-            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*r.layer}, true});
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if ((type == "POLYLINE" || type == "INSERT") && name) {
+            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*name}, true});
             break;
         }
     }
     return selections;
 }
 
-std::string Joined(const std::vector<std::string>& items, bool asLayers) {
+std::string Joined(const std::vector<std::string>& items) {
     std::string joined;
     for (const std::string& item : items) {
         if (!joined.empty()) joined += ',';
-        joined += asLayers ? *Typable(item) : item;
+        joined += item;
     }
     return joined;
 }
 
 std::vector<std::string> SelectionArguments(const Selection& selection) {
-    std::vector<std::string> arguments = {"--types=" + Joined(selection.types, false),
-                                          "--layers=" + Joined(selection.layers, true)};
+    std::vector<std::string> arguments = {"--types=" + Joined(selection.types),
+                                          "--layers=" + Joined(selection.layers), "--exact-layers"};
     if (selection.black) arguments.push_back("-k");
     return arguments;
 }
@@ -283,8 +299,9 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
     const std::string bytes = support::TempDrives::ReadBytes(file);
     const LineList lines = SplitLines(bytes);
     const auto records = Records(lines);
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(bytes);
 
-    for (const Selection& selection : SelectionsFor(lines, records)) {
+    for (const Selection& selection : SelectionsFor(lines, records, encoding)) {
         SCOPED_TRACE(selection.name);
         const fs::path out = At(selection.name);
         fs::create_directories(out);
@@ -293,7 +310,7 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         const ProgramResult result = Run(arguments);
         ASSERT_NE(result.status, -1) << "the program did not end normally:\n" << result.err;
 
-        const Expected expected = Expect(lines, selection);
+        const Expected expected = Expect(lines, selection, encoding);
         if (lines.size() > kMaxLines || !expected.accepted) {
             const std::string_view message =
                 lines.size() > kMaxLines ? engine::kReadErrorMessage : engine::kNotDxfMessage;

@@ -1,6 +1,8 @@
 // Every real DXF file of the corpus through the read, the filter and the
 // write. What the result must be comes from a small model of the records
-// written here over plain string lists, not from the engine's own code.
+// written here over plain string lists, not from the engine's own code; a
+// record's layer is the text its value reads as in the file's encoding
+// (text_encoding.h, tested on its own).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
+#include "engine/text_encoding.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
@@ -35,7 +38,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 struct Record {
     std::size_t typeLine;  // index of the type line
     std::size_t closing;   // index of the "  0" that ends it
-    std::optional<std::string> layer;
+    std::optional<std::string>
+        layer;  // the value's text; nothing without "  8" or when it does not decode
 };
 
 // The file as head, records and tail; nullopt when the filter must refuse it.
@@ -45,7 +49,7 @@ struct Layout {
     std::size_t tailStart;  // index of the "ENDSEC" that ends the records
 };
 
-std::optional<Layout> Model(const LineList& lines) {
+std::optional<Layout> Model(const LineList& lines, DxfTextEncoding encoding) {
     const auto entities = std::find(lines.begin(), lines.end(), "ENTITIES");
     if (entities == lines.end()) return std::nullopt;
     const auto firstZero = std::find(entities + 1, lines.end(), "  0");
@@ -61,7 +65,10 @@ std::optional<Layout> Model(const LineList& lines) {
         const auto code = std::find(type + 1, closing, "  8");
         Record record{static_cast<std::size_t>(type - lines.begin()),
                       static_cast<std::size_t>(closing - lines.begin()), std::nullopt};
-        if (code != closing) record.layer = code[1];
+        if (code != closing) {
+            platform::ConvertedText name = DecodeDxfText(code[1], encoding);
+            if (name.exact) record.layer = std::move(name.text);
+        }
         layout.records.push_back(record);
         zero = closing;
     }
@@ -184,7 +191,7 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
         tolvaner::support::ScriptedDialogs dialogs;
         const std::string bytes = ReadAll(file);
         const LineList lines = PlainLines(bytes);
-        const std::optional<Layout> layout = Model(lines);
+        const std::optional<Layout> layout = Model(lines, EncodingOfHead(bytes));
         const Outcome outcome = lines.size() > static_cast<std::size_t>(MaxLines)
                                     ? Outcome::ReadError
                                 : layout ? Outcome::Accepted

@@ -28,8 +28,8 @@
 #include "engine/entities_section.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
-#include "engine/layer_match.h"
 #include "engine/line_splitter.h"
+#include "engine/listed_layers.h"
 #include "platform/dialogs.h"
 #include "tests/fuzz/filter_input.h"
 
@@ -94,9 +94,11 @@ std::vector<std::string_view> LinesOf(const DxfLineBuffer& buffer) {
 // The records the census counts that the selection names, chains aside.
 int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
                 const tolvaner::engine::DeleteSelection& selection) {
+    tolvaner::engine::ListedLayers listed(selection.layers, selection.jwcadForm);
+    listed.StartFile(census.encoding);
     int drops = 0;
     for (const auto& layer : census.layers) {
-        if (!layer.hasOwnLayer || !tolvaner::engine::IsListedLayer(selection, layer.layer)) {
+        if (!layer.hasOwnLayer || !listed.Contains(layer.layer)) {
             continue;
         }
         for (const auto& type : layer.types) {

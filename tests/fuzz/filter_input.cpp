@@ -9,8 +9,10 @@ std::uint8_t HeadByte(std::string_view data, std::size_t i) {
 }
 
 // The values after the first "  8" lines, found as the filter finds lines:
-// split at LF, a CR before it belonging to the line end.
+// split at LF, a CR before it belonging to the line end; listed as the text
+// they read as in the file's encoding.
 void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(file);
     bool valueNext = false;
     int taken = 0;
     std::size_t pos = 0;
@@ -22,7 +24,7 @@ void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
             line.remove_suffix(1);
         }
         if (valueNext) {
-            selection.layers.emplace_back(line);
+            selection.layers.push_back(engine::DecodeDxfText(line, encoding).text);
             ++taken;
         }
         valueNext = line == "  8";
@@ -47,7 +49,7 @@ FilterInput DecodeFilterInput(std::string_view data) {
     }
     if (options & kFileLayersBit) AddFileLayers(input.file, input.selection);
     input.selection.blackMode = (options & kBlackModeBit) != 0;
-    input.selection.groupNumbers = (options & kGroupNumbersBit) != 0;
+    input.selection.jwcadForm = (options & kJwcadFormBit) != 0;
     return input;
 }
 

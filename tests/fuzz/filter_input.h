@@ -4,7 +4,7 @@
 // bytes count as 0. Nothing fails: every input is some selection and file.
 //
 //   bytes 0-1  which of kFuzzTypeNames are chosen (bit i: name i, little endian)
-//   byte 2     bit 0 blackMode, bit 1 groupNumbers, bit 2 also list the layers
+//   byte 2     bit 0 blackMode, bit 1 jwcadForm, bit 2 also list the layers
 //              of the file's first "  8" lines
 //   byte 3     which of kFuzzLayerNames are listed (bit i: name i)
 
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/delete_selection.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::fuzz {
 
@@ -29,7 +30,7 @@ inline constexpr std::array<std::string_view, 8> kFuzzLayerNames = {
 
 inline constexpr std::size_t kHeadSize = 4;
 inline constexpr std::uint8_t kBlackModeBit = 1;
-inline constexpr std::uint8_t kGroupNumbersBit = 2;
+inline constexpr std::uint8_t kJwcadFormBit = 2;
 inline constexpr std::uint8_t kFileLayersBit = 4;
 // How many of the file's first "  8" lines give a listed layer.
 inline constexpr int kFileLayersTaken = 4;
