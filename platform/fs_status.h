@@ -10,17 +10,17 @@ namespace tolvaner::platform {
 
 enum class FsError {
     None,
-    InvalidPath,    // empty, malformed, or on a drive the table does not have
-    NotFound,       // no such file or folder
+    InvalidPath,  // empty, malformed, or on a drive the table does not have
+    NotFound,     // no such file or folder
     NotAFolder,
-    AccessDenied,   // no right to read or write
-    ReadOnly,       // the destination file is read-only and is not replaced
+    AccessDenied,  // no right to read or write
+    ReadOnly,      // the destination file is read-only and is not replaced
     AlreadyExists,
     NotEmpty,
-    InUse,          // the folder is the current folder of the current drive
-    NoSpace,        // the device is full
-    TooLarge,       // more than the caller's limit
-    Io,             // any other failure of the system
+    InUse,     // the folder is the current folder of the current drive
+    NoSpace,   // the device is full
+    TooLarge,  // more than the caller's limit
+    Io,        // any other failure of the system
 };
 
 struct FsStatus {
