@@ -48,8 +48,9 @@ struct RunObserver {
 };
 
 struct RunOptions {
-    bool write = true;      // false: read and filter only
-    bool jwcadForm = true;  // see engine::DeleteSelection; off with --exact-layers
+    bool write = true;                // false: read and filter only
+    bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
 };
 
 struct RunSummary {

@@ -142,6 +142,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         batch::RunOptions options;
         options.write = !dryRun;
         options.jwcadForm = plan.jwcadForm;
+        options.maxLines = plan.maxLines;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
     }
 

@@ -79,7 +79,7 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
     int failed = 0;
     for (const SourceFile& file : plan.files) {
         dialogs.BeginFile(file.typed, file.typed);
-        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs)) {
+        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
             ++failed;
             continue;
         }
