@@ -385,6 +385,40 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_EQ(job.writeAllowed, batch::kAllowed);
 }
 
+// A drawing of Jw_cad 10 names its layers "_2-5_層2-5" and "_f-f_層F-F"; the
+// names built from the digit lists, 2-5 and F-F, take them.
+TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
+    const std::filesystem::path corpus = TOLVANER_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no DXF corpus at " << corpus;
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string source = support::TempDrives::ReadBytes(corpus / "jw_settings.dxf");
+    MakeFile("C:\\work\\src\\jw.dxf", source);
+    OpenWindow();
+    Tick(0);  // LINE
+    Tick(2);  // CIRCLE
+    ElementLayerPage& page = window->elementLayerPage;
+    for (const int digit : {2, 15}) {
+        ClickItem(page.lstDxfRayer2.Widget(), digit);
+        ClickItem(page.lstDxfRayer1.Widget(), digit == 2 ? 5 : 15);
+        Click(page.cmdAdd);
+    }
+    ASSERT_EQ(page.cmbDelRayer.ListCount(), 2);
+    EXPECT_EQ(page.cmbDelRayer.List(0).toStdString(), "2-5");
+    EXPECT_EQ(page.cmbDelRayer.List(1).toStdString(), "F-F");
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"jw.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    // Both records go: the section keeps its "  0" and ENDSEC.
+    const std::string entities = "\r\nENTITIES\r\n  0\r\n";
+    const std::size_t head = source.find(entities) + entities.size();
+    const std::size_t tail = source.find("ENDSEC\r\n", head);
+    ASSERT_NE(tail, std::string::npos);
+    EXPECT_EQ(Read("D:\\out\\jw.dxf"), source.substr(0, head) + source.substr(tail));
+}
+
 // Each entity box alone removes its one type, as its caption says, and none
 // other: the types are written out here, not taken from the program's table.
 struct BoxCase {
