@@ -63,7 +63,7 @@ const char* Advice(FsError error) {
         case FsError::InUse:
             return "close the program that holds it open";
         case FsError::NoSpace:
-            return "free space, or remove files (the device's table of files may be full)";
+            return "free space or remove files on the device; its table of files may be full";
         case FsError::TooLarge:
             return "the file is larger than the program can hold or the size limit allows";
         case FsError::NotAFile:
