@@ -9,18 +9,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/native_fs.h"
 #include "platform/pending_files.h"
+#include "platform/read_limit.h"
 
 namespace tolvaner::platform::native {
 
@@ -172,28 +170,6 @@ FsResult<std::filesystem::path> FollowLinks(std::filesystem::path path) {
 void SyncFolder(const std::filesystem::path& folder) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());  // only for durability; a failure changes nothing
-}
-
-// The most a read takes: the file's bytes, the filter's result and the line
-// table live side by side, so a file of more than a quarter of the machine's
-// memory cannot be held (and a sparse file of a terabyte must not be tried).
-std::size_t MemoryLimit() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageSize);
-}
-
-// Grows or shrinks a string; false where the memory cannot be had.
-bool Resize(std::string& text, std::size_t size) {
-    try {
-        text.resize(size);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
 }
 
 // Gives the new file what the replaced one had: owner and group, mode, and
@@ -409,14 +385,14 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // depends on a writer or has no end (/dev/zero).
     if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
 
-    maxBytes = std::min(maxBytes, MemoryLimit());
+    maxBytes = ReadLimit(maxBytes);
     const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     if (expected > maxBytes) return fail({FsError::TooLarge});
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile and with files whose size is not known beforehand.
     // The old content is overwritten, not cleared first: only bytes beyond
     // its size are zeroed by the resize.
-    if (!Resize(out, expected)) return fail({FsError::TooLarge});
+    if (!TryResize(out, expected)) return fail({FsError::TooLarge});
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
@@ -443,7 +419,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             if (more == 0) break;
             const auto probed = static_cast<std::size_t>(more);
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (!Resize(out, std::min(std::max(grown, got + probed), maxBytes))) {
+            if (!TryResize(out, std::min(std::max(grown, got + probed), maxBytes))) {
                 return fail({FsError::TooLarge});
             }
             std::memcpy(out.data() + got, probe, probed);
@@ -538,6 +514,13 @@ std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
 }
 
 std::string SystemErrorText(int systemCode) { return std::strerror(systemCode); }
+
+std::size_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
 
 std::filesystem::path CurrentWorkingDirectory() {
     std::error_code error;
