@@ -115,9 +115,8 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome =
-            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
-                    report.filter);
+        report.outcome = RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options,
+                                 ledger, report.filter);
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 

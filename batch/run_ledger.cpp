@@ -14,7 +14,8 @@ std::optional<std::string> RunLedger::Collision(const platform::FileSystem& fs,
     const auto identity = fs.IdentityOf(destination);
     if (!identity) return std::nullopt;  // nothing there yet: nothing to lose
     const auto same = [&](const Entry& entry) { return entry.identity == identity; };
-    const auto first = sources_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, sources_.size()));
+    const auto first =
+        sources_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, sources_.size()));
     if (const auto source = std::find_if(first, sources_.end(), same); source != sources_.end()) {
         return "the destination is " + Shown(source->path) +
                ", a source file this run has still to read: it is not replaced (choose another "

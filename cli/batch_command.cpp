@@ -62,8 +62,8 @@ void Count(Tally& tally, const batch::FileReport& report, std::string_view label
     }
     if (report.outcome == FileOutcome::Filtered) {
         WriteOutput(std::string(label) + ": " + Entities(report.filter.removedRecords) +
-                    " would be removed, " +
-                    std::to_string(report.filter.recolouredRecords) + " recoloured\n");
+                    " would be removed, " + std::to_string(report.filter.recolouredRecords) +
+                    " recoloured\n");
     }
 }
 

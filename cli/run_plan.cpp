@@ -40,7 +40,8 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
     if (const platform::FsStatus read = fs.ReadFile(*path, bytes, settings::kMaxSettingsFileBytes);
         !read) {
         if (read.error == platform::FsError::TooLarge) {
-            return "the settings file " + Quoted(typed) + " is larger than a settings file can be (" +
+            return "the settings file " + Quoted(typed) +
+                   " is larger than a settings file can be (" +
                    std::to_string(settings::kMaxSettingsFileBytes) + " bytes): it is not read";
         }
         return "cannot read the settings file " + Quoted(typed) + ": " +
@@ -84,10 +85,10 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
     if (error) return std::nullopt;
-    // Windows resolves ".." in the text, as the program path does; POSIX
-    // from the target of a link to a folder, so the folder is resolved here.
-    // The name stays as typed: a link to a file is followed when it is read
-    // and when it is replaced, and names the results in modes 2 and 3.
+        // Windows resolves ".." in the text, as the program path does; POSIX
+        // from the target of a link to a folder, so the folder is resolved here.
+        // The name stays as typed: a link to a file is followed when it is read
+        // and when it is replaced, and names the results in modes 2 and 3.
 #ifndef _WIN32
     const std::filesystem::path name = absolute.filename();
     const bool namesAFile = !name.empty() && name != "." && name != "..";
@@ -172,8 +173,8 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     if (line.output) {
         auto output = ProgramPathOf(fs, *line.output);
         if (!output)
-            return Refused("the output " + Quoted(*line.output) + " is not a path on a drive: " +
-                           WhyNoProgramPath(*line.output));
+            return Refused("the output " + Quoted(*line.output) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.output));
         plan.saveMode = batch::kSaveAskEachName;
         plan.outputPath = std::move(*output);
         return {std::move(plan), {}};
@@ -201,8 +202,8 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     if (line.dest) {
         auto dest = ProgramPathOf(fs, *line.dest);
         if (!dest)
-            return Refused("the destination " + Quoted(*line.dest) + " is not a path on a drive: " +
-                           WhyNoProgramPath(*line.dest));
+            return Refused("the destination " + Quoted(*line.dest) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.dest));
         plan.dstPath = std::move(*dest);
     } else {
         plan.dstPath = fromSettings.dstPath;

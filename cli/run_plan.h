@@ -16,8 +16,8 @@
 namespace tolvaner::cli {
 
 struct SourceFile {
-    std::string typed;  // as on the command line, for the messages
-    std::string path;   // absolute program path ("C:\home\a\x.dxf"); empty when it has none
+    std::string typed;      // as on the command line, for the messages
+    std::string path;       // absolute program path ("C:\home\a\x.dxf"); empty when it has none
     std::string whyNoPath;  // when path is empty: why, for the file's failure
 };
 

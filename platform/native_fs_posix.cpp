@@ -228,7 +228,8 @@ public:
     FsStatus Open(const std::filesystem::path& folder, mode_t mode) {
 #ifdef O_TMPFILE
         // The unnamed file is named later through /proc (linkat).
-        if (::access("/proc/self/fd", X_OK) == 0) {
+        static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+        if (procMounted) {
             fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd_ >= 0) return FsStatus::Ok();
         } else {

@@ -7,7 +7,7 @@
 namespace tolvaner::platform::native {
 
 std::size_t ReadLimit(std::size_t maxBytes) {
-    const std::size_t memory = PhysicalMemoryBytes();
+    static const std::size_t memory = PhysicalMemoryBytes();  // asked once per program
     return memory == 0 ? maxBytes : std::min(maxBytes, memory / 4);
 }
 
