@@ -60,15 +60,12 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
             items.types.emplace_back(batch::kEntityTypeNames[static_cast<std::size_t>(i)]);
         }
     }
-    // Slots past the count hold names left from a longer list, and a list of
-    // 256 names is kept with the count 256 but only 255 slots: the window
-    // restores no more, and neither does this.
-    int count = batch::CountValue(record.IniLayer[0]);
-    if (count > settings::kIniLayerSlots - 1) count = settings::kIniLayerSlots - 1;
+    // Slots past the count hold names left from a longer list.
+    const int count = settings::StoredLayerCount(batch::CountValue(record.IniLayer[0]));
     for (int k = 1; k <= count; ++k) {
         items.layers.push_back(record.IniLayer[static_cast<std::size_t>(k)]);
     }
-    items.blackMode = parse.blackMode;
+    items.blackMode = record.IniBlackMode;
     items.saveMode = record.IniSaveMode;
     items.dstPath = record.IniDstPath;
     return std::nullopt;

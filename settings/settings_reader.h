@@ -1,10 +1,11 @@
 #pragma once
-// Reading the settings file item by item, in the order it was written, so
-// that the window can put each item into its control before it reads the
-// next and stop at the first that fails, keeping what it restored. Lines end
-// at CR LF or at a lone LF; text after the last line end is one more line;
-// lines after kSettingsLineCount are not read. Error policy: each Next call
-// returns false when its item cannot be read; nothing throws.
+// Reading the settings file line by line, in the order it was written
+// (ParseSettings reads the items through it). Lines end at CR LF or at a lone
+// LF; text after the last line end is one more line; lines after
+// kSettingsLineCount are not read. A file that begins with the UTF-8
+// byte-order mark holds UTF-8 text (bytes that are no UTF-8 read as U+FFFD);
+// any other holds CP932. Error policy: each Next call returns false when its
+// line cannot be read; nothing throws.
 
 #include <cstddef>
 #include <optional>
@@ -28,7 +29,7 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 class SettingsReader {
 public:
     // The file's bytes, which must outlive the reader.
-    explicit SettingsReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit SettingsReader(std::string_view bytes);
 
     // The next line as UTF-8. False when the file has ended (or the last
     // line of the format was taken); `text` is then unchanged.
@@ -40,6 +41,8 @@ public:
 
     // Lines taken so far: the number of the line last read.
     int LinesRead() const { return linesRead_; }
+    // Whether the file is in UTF-8 (it began with the byte-order mark).
+    bool IsUtf8() const { return utf8_; }
 
 private:
     std::optional<std::string_view> NextLine();
@@ -47,6 +50,10 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     int linesRead_ = 0;
+    bool utf8_ = false;
 };
+
+// The UTF-8 byte-order mark that begins the file's UTF-8 form.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace tolvaner::settings

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "batch/batch_job.h"
-#include "platform/dialogs.h"
-#include "ui/frmdxf.h"
 #include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
 
@@ -67,7 +64,9 @@ QString WithTrailingBackslash(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
 }
 
-DestinationPage::DestinationPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs)
+DestinationPage::DestinationPage(QWidget* frame, platform::FileSystem& fs,
+                                 platform::Dialogs& dialogs, const SourceFilesPage& source,
+                                 batch::BatchJob& job)
     : fraDstDir(frame, QStringLiteral("fraDstDir"), QStringLiteral("保存先ﾌｫﾙﾀﾞｰ"),
                 {105, 210, 4635, 960}),
       txtDstDir(fraDstDir.Widget(), QStringLiteral("txtDstDir"), {105, 315, 4425, 540},
@@ -81,8 +80,10 @@ DestinationPage::DestinationPage(frmdxf& window, QWidget* frame, platform::FileS
       cmdDelDir(frame, QStringLiteral("cmdDelDir"), QStringLiteral("ﾌｫﾙﾀﾞｰ消去"),
                 {1365, 3045, 1170, 330}),
       txtNewDir(frame, QStringLiteral("txtNewDir"), {210, 3465, 2325, 330}),
-      window_(window),
-      fs_(fs) {
+      fs_(fs),
+      dialogs_(dialogs),
+      source_(source),
+      job_(job) {
     txtNewDir.SetVisible(false);
     ConnectEvents();
 }
@@ -102,12 +103,12 @@ void DestinationPage::optDstFileName_Click(int /*index*/) {
     // The buttons' values decide, top down; the index is not needed.
     for (int i = 0; i < optDstFileName.Count(); ++i) {
         if (optDstFileName(i).Value() != -1) continue;
-        window_.job.saveMode = kModeOfOption[static_cast<std::size_t>(i)];
+        job_.saveMode = kModeOfOption[static_cast<std::size_t>(i)];
         const bool overSource = i == 0;
         lstDstDir.SetVisible(!overSource);
         lstDstDrv.SetVisible(!overSource);
         // Shows where the results will go; DstPath keeps the destination folder.
-        if (overSource) txtDstDir.SetText(window_.sourceFilesPage.lstSosDir.Path());
+        if (overSource) txtDstDir.SetText(source_.Folder());
         return;
     }
 }
@@ -120,7 +121,7 @@ void DestinationPage::lstDstDrv_Change() {
 }
 
 void DestinationPage::lstDstDir_Change() {
-    window_.job.DstPath = ToUtf8(lstDstDir.Path());
+    job_.DstPath = ToUtf8(lstDstDir.Path());
     txtDstDir.SetText(lstDstDir.Path());
 }
 
@@ -132,7 +133,7 @@ void DestinationPage::txtNewDir_KeyPress(int keyAscii) {
 }
 
 platform::FsStatus DestinationPage::EnterDestinationFolder() {
-    const QString sourceDrive = window_.sourceFilesPage.lstSosDrv.Drive();
+    const QString sourceDrive = source_.Drive();
     const char letter = sourceDrive.isEmpty() ? '\0' : sourceDrive.front().toLatin1();
     if (const platform::FsStatus status = fs_.SetCurrentDrive(letter); !status) return status;
     return fs_.SetCurrentDirectory(ToUtf8(lstDstDir.Path()));
@@ -157,7 +158,7 @@ void DestinationPage::MakeFolder() {
         return lstDstDir.Refresh();  // the new folder shows under the open one
     }();
     if (made) return;
-    window_.dialogs.ShowMessage(ToUtf8(MakeFolderFailedText(lstDstDir.Path(), newPath)));
+    dialogs_.ShowMessage(ToUtf8(MakeFolderFailedText(lstDstDir.Path(), newPath)));
     txtNewDir.SetFocus();
 }
 
@@ -169,11 +170,11 @@ void DestinationPage::cmdDelDir_Click() {
     if (!lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex()))) return;
     if (!lstDstDir.Refresh()) return;
     if (lstDstDir.ListCount() != 0) {
-        window_.dialogs.ShowMessage(ToUtf8(SubfoldersFirstText()));
+        dialogs_.ShowMessage(ToUtf8(SubfoldersFirstText()));
         return;
     }
     const QString folder = lstDstDir.Path();
-    if (window_.dialogs.AskYesNo(ToUtf8(DeleteFolderQuestion(folder))) != platform::kAnswerYes) {
+    if (dialogs_.AskYesNo(ToUtf8(DeleteFolderQuestion(folder))) != platform::kAnswerYes) {
         return;
     }
     // A file that stays makes the removal below fail, which is reported.
@@ -182,11 +183,32 @@ void DestinationPage::cmdDelDir_Click() {
     const bool removed = lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex() - 1)) &&
                          lstDstDir.Refresh() && fs_.RemoveDirectory(ToUtf8(folder));
     if (!removed) {
-        window_.dialogs.ShowMessage(ToUtf8(FolderInUseText()));
+        dialogs_.ShowMessage(ToUtf8(FolderInUseText()));
         return;
     }
     // The folder is gone; a list that cannot be read again shows what it had.
     static_cast<void>(lstDstDir.Refresh());
+}
+
+bool DestinationPage::OpenDrive(const QString& drive) {
+    // The drive's Change opens its current folder in lstDstDir, whose Change
+    // sets DstPath and txtDstDir.
+    if (!lstDstDrv.SetDrive(drive)) return false;
+    return toolkit::IsOnDrive(lstDstDir.Path(), drive);
+}
+
+bool DestinationPage::OpenFolder(const QString& path) {
+    if (!path.isEmpty() && !lstDstDir.SetPath(path)) return false;
+    // The open folder: ListIndex is -1 right after Path is set.
+    txtDstDir.SetText(lstDstDir.List(lstDstDir.ListIndex()));
+    return true;
+}
+
+void DestinationPage::ChooseSaveMode(int mode) {
+    if (mode >= batch::kSaveOverSource && mode <= batch::kSaveAskEachName) {
+        optDstFileName(mode - 1).SetValue(-1);
+    }
+    job_.saveMode = mode;
 }
 
 }  // namespace tolvaner::ui

@@ -2,7 +2,8 @@
 // Page 3 of the window (frame fraTab(2), tab "処理ファイルの保存先"): how the
 // results are named, the destination folder, and the folder commands.
 //
-// The page keeps the job's saveMode and DstPath current. Its two folder
+// The page keeps the job's saveMode and DstPath current; it sees the source
+// page only to read its drive and folder. Its two folder
 // commands make the source drive current and the destination folder the
 // current directory before they work; a bare file name given in the
 // name-each-file mode then lands there. The settings file does not follow:
@@ -15,7 +16,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "batch/batch_job.h"
+#include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "ui/source_files_page.h"
 #include "ui/toolkit/command_button.h"
 #include "ui/toolkit/control_array.h"
 #include "ui/toolkit/dir_list.h"
@@ -26,17 +30,17 @@
 
 namespace tolvaner::ui {
 
-class frmdxf;
-
 // The path itself when its last character is "\", else the path and "\"
 // (the empty text gives "\").
 QString WithTrailingBackslash(const QString& path);
 
 class DestinationPage {
 public:
-    // The controls go into `frame` and list the drives and folders of
-    // `fs`; the page reaches the window's state through `window`.
-    DestinationPage(frmdxf& window, QWidget* frame, platform::FileSystem& fs);
+    // The controls go into `frame` and list the drives and folders of `fs`;
+    // the page's messages and question go to `dialogs`; mode 1 shows
+    // `source`'s folder; the save mode and folder are kept in `job`.
+    DestinationPage(QWidget* frame, platform::FileSystem& fs, platform::Dialogs& dialogs,
+                    const SourceFilesPage& source, batch::BatchJob& job);
     DestinationPage(const DestinationPage&) = delete;
     DestinationPage& operator=(const DestinationPage&) = delete;
 
@@ -51,6 +55,26 @@ public:
     toolkit::CommandButton cmdMakeDir;
     toolkit::CommandButton cmdDelDir;
     toolkit::TextBox txtNewDir;
+
+    // --- what the run and the settings ask of the page ---
+    // The drive list's text ("d:").
+    QString Drive() const { return lstDstDrv.Drive(); }
+    // The folder list's open folder, in every mode (mode 1 only hides it).
+    QString Folder() const { return lstDstDir.Path(); }
+    // The job's save mode: 0 while no naming option was chosen.
+    int SaveMode() const { return job_.saveMode; }
+
+    // Restoring a saved choice; each is false when the page could not take it.
+    // Chooses the drive: true when the folder list then lies on it (its
+    // Change ends silently when the drive's current folder cannot be opened).
+    bool OpenDrive(const QString& drive);
+    // Opens `path` ("" leaves the folder list where it is), then shows the
+    // open folder in txtDstDir.
+    bool OpenFolder(const QString& path);
+    // Chooses the naming option of `mode` (1 to 4), whose Click sets the
+    // job's saveMode and shows or hides the destination lists; any other
+    // value chooses no option. The job's saveMode is `mode` in either case.
+    void ChooseSaveMode(int mode);
 
 private:
     void ConnectEvents();
@@ -68,8 +92,10 @@ private:
     // Adding a folder, from the button or from Enter in txtNewDir.
     void MakeFolder();
 
-    frmdxf& window_;
     platform::FileSystem& fs_;
+    platform::Dialogs& dialogs_;
+    const SourceFilesPage& source_;
+    batch::BatchJob& job_;
 };
 
 }  // namespace tolvaner::ui

@@ -1,8 +1,8 @@
 #include "ui/element_layer_page.h"
 
-#include "batch/batch_job.h"
+#include "batch/entity_table.h"
+#include "batch/job_checks.h"
 #include "ui/entity_table.h"
-#include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/text.h"
@@ -20,9 +20,6 @@ QString ChooseGroupAndLayerText() { return QStringLiteral("ｸﾞﾙｰﾌﾟと
 QString HalfWidthDigitFirstText() { return QStringLiteral("0～9 の半角で入力してください"); }
 QString AlreadyListedText() { return QStringLiteral("このレイヤーは既に登録されています。"); }
 QString NothingToRemoveText() { return QStringLiteral("削除するﾚｲﾔｰが選択されていません"); }
-// The count in the text is the limit's.
-static_assert(batch::MaxLayers == 256);
-QString ListFullText() { return QStringLiteral("ﾚｲﾔｰNo は 256 個までです｡ "); }
 
 // Only an ordinary digit may begin a typed name: full-width digits and
 // everything else are refused.
@@ -49,7 +46,7 @@ void AddHexDigits(toolkit::ListBox& list) {
 
 }  // namespace
 
-ElementLayerPage::ElementLayerPage(frmdxf& window, QWidget* frame)
+ElementLayerPage::ElementLayerPage(QWidget* frame, platform::Dialogs& dialogs, batch::BatchJob& job)
     : fraRayerElement(frame, QStringLiteral("fraRayerElement"), QStringLiteral("要素"),
                       {210, 315, 2010, 2745}),
       Check1(MakeEntityBoxes(fraRayerElement.Widget())),
@@ -76,7 +73,8 @@ ElementLayerPage::ElementLayerPage(frmdxf& window, QWidget* frame)
                        {2415, 3570, 855, 330}),
       cmdJwcAllSelect(frame, QStringLiteral("cmdJwcAllSelect"), QStringLiteral("ｸﾞﾙｰﾌﾟ内全選択"),
                       {3360, 3570, 1380, 330}),
-      window_(window) {
+      dialogs_(dialogs),
+      job_(job) {
     // The one control with a font of its own: 8.25 points, regular.
     lblLayer.Widget()->setFont(JapaneseFont(8.25));
     AddHexDigits(lstDxfRayer2);
@@ -106,7 +104,7 @@ void ElementLayerPage::cmdNothing_Click() {
 }
 
 // Also raised while the settings are loaded, when they set the box.
-void ElementLayerPage::chcBlack_Click() { window_.job.blackMode = chcBlack.Value(); }
+void ElementLayerPage::chcBlack_Click() { job_.blackMode = chcBlack.Value(); }
 
 void ElementLayerPage::cmdAdd_Click() { AddLayer(); }
 
@@ -118,7 +116,7 @@ void ElementLayerPage::cmbDelRayer_KeyPress(int keyAscii) {
 void ElementLayerPage::cmdDel_Click() {
     const int selected = cmbDelRayer.ListIndex();
     if (selected == -1) {
-        window_.dialogs.ShowMessage(ToUtf8(NothingToRemoveText()));
+        dialogs_.ShowMessage(ToUtf8(NothingToRemoveText()));
         return;
     }
     cmbDelRayer.RemoveItem(selected);
@@ -139,14 +137,14 @@ void ElementLayerPage::AddLayer() {
     }
     const QString typed = cmbDelRayer.Text();
     if (typed.isEmpty() && (lstDxfRayer2.ListIndex() == -1 || !layerDigitSelected)) {
-        window_.dialogs.ShowMessage(ToUtf8(ChooseGroupAndLayerText()));
+        dialogs_.ShowMessage(ToUtf8(ChooseGroupAndLayerText()));
         return;
     }
     bool fullToldAlready = false;
     if (!typed.isEmpty()) {
         if (!BeginsWithDigit(typed)) {
             // The digit lists are left as they are, for another try.
-            window_.dialogs.ShowMessage(ToUtf8(HalfWidthDigitFirstText()));
+            dialogs_.ShowMessage(ToUtf8(HalfWidthDigitFirstText()));
             cmbDelRayer.SetText(QString());
             cmbDelRayer.SetFocus();
             return;
@@ -173,7 +171,7 @@ void ElementLayerPage::AddLayer() {
 bool ElementLayerPage::IsLayerListed(const QString& name) {
     for (int i = 0; i < cmbDelRayer.ListCount(); ++i) {
         if (cmbDelRayer.List(i) == name) {
-            window_.dialogs.ShowMessage(ToUtf8(AlreadyListedText()));
+            dialogs_.ShowMessage(ToUtf8(AlreadyListedText()));
             return true;
         }
     }
@@ -184,11 +182,46 @@ void ElementLayerPage::AppendLayer(const QString& name, bool& fullToldAlready) {
     if (IsLayerListed(name)) return;
     // A run takes no more names than this.
     if (cmbDelRayer.ListCount() >= batch::MaxLayers) {
-        if (!fullToldAlready) window_.dialogs.ShowMessage(ToUtf8(ListFullText()));
+        if (!fullToldAlready) dialogs_.ShowMessage(batch::kTooManyLayersMessage);
         fullToldAlready = true;
         return;
     }
     cmbDelRayer.AddItem(name);
+}
+
+std::vector<std::string> ElementLayerPage::ChosenTypes() const {
+    std::vector<std::string> types;
+    for (int i = 0; i < batch::kEntityBoxCount; ++i) {
+        if (Check1(i).Value() == 1) {
+            types.emplace_back(batch::kEntityTypeNames[static_cast<std::size_t>(i)]);
+        }
+    }
+    return types;
+}
+
+int ElementLayerPage::BoxValue(int index) const { return Check1(index).Value(); }
+
+bool ElementLayerPage::SetBoxValue(int index, int value) { return Check1(index).SetValue(value); }
+
+std::vector<std::string> ElementLayerPage::ListedLayers() const {
+    std::vector<std::string> names;
+    const int count = cmbDelRayer.ListCount();
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.push_back(ToUtf8(cmbDelRayer.List(i)));
+    return names;
+}
+
+void ElementLayerPage::AddStoredLayer(const std::string& name) {
+    cmbDelRayer.AddItem(toolkit::ToQString(name));
+}
+
+bool ElementLayerPage::SetColourOption(int value) {
+    const int before = job_.blackMode;
+    job_.blackMode = value;
+    // The box's Click sets blackMode again from the box.
+    if (chcBlack.SetValue(value)) return true;
+    job_.blackMode = before;
+    return false;
 }
 
 }  // namespace tolvaner::ui

@@ -7,12 +7,18 @@
 // lower case; names built from the digit lists read group digit, "-", layer
 // digit. The page adds no name twice, and none beyond batch::MaxLayers, which
 // is all that a run takes. The colour option is kept in the job's blackMode.
+// The run and the settings ask the page for its choices through its methods.
 //
 // Error policy: nothing here can fail; every refusal is told to the user with
 // ShowMessage and leaves the page usable.
 
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
+
+#include "batch/batch_job.h"
+#include "platform/dialogs.h"
 
 #include "ui/toolkit/check_box.h"
 #include "ui/toolkit/combo_box.h"
@@ -24,13 +30,11 @@
 
 namespace tolvaner::ui {
 
-class frmdxf;
-
 class ElementLayerPage {
 public:
-    // The controls go into `frame`; the page reaches the window's state
-    // through `window`.
-    ElementLayerPage(frmdxf& window, QWidget* frame);
+    // The controls go into `frame`; the page's messages go to `dialogs`, and
+    // the colour option is kept in `job`'s blackMode.
+    ElementLayerPage(QWidget* frame, platform::Dialogs& dialogs, batch::BatchJob& job);
     ElementLayerPage(const ElementLayerPage&) = delete;
     ElementLayerPage& operator=(const ElementLayerPage&) = delete;
 
@@ -61,6 +65,22 @@ public:
     // equal to `name` (case and width count); false, silently, otherwise.
     bool IsLayerListed(const QString& name);
 
+    // --- what the run and the settings ask of the page ---
+    // The entity type of every ticked box, in box order.
+    std::vector<std::string> ChosenTypes() const;
+    // The value of entity box `index` (0 to 8): 1 ticked, 0 not.
+    int BoxValue(int index) const;
+    // Ticks (1) or clears (0) entity box `index`; false when the box refuses
+    // the value. The boxes have no handler: nothing else changes.
+    bool SetBoxValue(int index, int value);
+    // The names of the layer list, in list order.
+    std::vector<std::string> ListedLayers() const;
+    // Appends a stored name as it is, without the test for repeats.
+    void AddStoredLayer(const std::string& name);
+    // Sets the colour option's box, whose Click sets blackMode; false, with
+    // the box and blackMode as they were, when the box refuses `value`.
+    bool SetColourOption(int value);
+
 private:
     void ConnectEvents();
 
@@ -77,7 +97,8 @@ private:
     // full list is told once per AddLayer call (`fullToldAlready`).
     void AppendLayer(const QString& name, bool& fullToldAlready);
 
-    frmdxf& window_;
+    platform::Dialogs& dialogs_;
+    batch::BatchJob& job_;
 };
 
 }  // namespace tolvaner::ui

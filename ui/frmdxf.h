@@ -1,8 +1,9 @@
 #pragma once
 // The program's one window, frmdxf: a tab strip with three pages, the run,
 // cancel and exit buttons below it, and a menu bar. The window owns all state
-// that lives as long as the program; its pages own their controls and reach
-// that state through the window. Ending the program is one injected call, so
+// that lives as long as the program; its pages own their controls and are
+// given only what they use (the file system, the dialogs, the job, the source
+// page to read). Ending the program is one injected call, so
 // that tests can see it asked for and go on.
 
 #include <functional>

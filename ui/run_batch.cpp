@@ -3,11 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "batch/batch_job.h"
 #include "batch/destination_names.h"
-#include "batch/entity_table.h"
 #include "batch/job_checks.h"
 #include "batch/run_files.h"
 #include "ui/frmdxf.h"
@@ -19,37 +17,20 @@ using toolkit::ToQString;
 using toolkit::ToUtf8;
 
 void CollectElements(frmdxf& window) {
-    std::vector<std::string> names;
-    for (int i = 0; i < batch::kEntityBoxCount; ++i) {
-        if (window.elementLayerPage.Check1(i).Value() == 1) {
-            names.emplace_back(batch::kEntityTypeNames[static_cast<std::size_t>(i)]);
-        }
-    }
-    window.job.DelElement.Gather(names);
+    window.job.DelElement.Gather(window.elementLayerPage.ChosenTypes());
 }
 
 void CollectLayers(frmdxf& window) {
-    const toolkit::SimpleComboBox& list = window.elementLayerPage.cmbDelRayer;
-    std::vector<std::string> names;
-    const int count = list.ListCount();
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.push_back(ToUtf8(list.List(i)));
-    window.job.DelLayer.Gather(names);
+    window.job.DelLayer.Gather(window.elementLayerPage.ListedLayers());
 }
 
 void CollectSourceFiles(frmdxf& window) {
-    const SourceFilesPage& page = window.sourceFilesPage;
-    window.job.SosPath = ToUtf8(page.lstSosDir.Path());
-    std::vector<std::string> names;
-    const int count = page.lstSosFile.ListCount();
-    for (int i = 0; i < count; ++i) {
-        if (page.lstSosFile.Selected(i)) names.push_back(ToUtf8(page.lstSosFile.List(i)));
-    }
-    window.job.SosFile.Gather(names);
+    window.job.SosPath = ToUtf8(window.sourceFilesPage.Folder());
+    window.job.SosFile.Gather(window.sourceFilesPage.ChosenFiles());
 }
 
 void CollectDestination(frmdxf& window) {
-    window.job.DstPath = ToUtf8(window.destinationPage.lstDstDir.Path());
+    window.job.DstPath = ToUtf8(window.destinationPage.Folder());
 }
 
 void BuildDestinationNames(frmdxf& window) { batch::BuildDestinationNames(window.job); }

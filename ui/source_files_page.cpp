@@ -3,16 +3,13 @@
 #include <QChar>
 #include <QString>
 
+#include "ui/toolkit/text.h"
+
 namespace tolvaner::ui {
 namespace {
 
 // The pattern of the file list while no pattern entry is highlighted.
 QString DefaultPattern() { return QStringLiteral("*.dxf"); }
-
-// Whether a path ("C:\work") lies on the drive of a drive list's text ("c:").
-bool IsOnDrive(const QString& path, const QString& drive) {
-    return !path.isEmpty() && !drive.isEmpty() && path.front().toUpper() == drive.front().toUpper();
-}
 
 }  // namespace
 
@@ -42,7 +39,7 @@ void SourceFilesPage::ConnectEvents() {
 void SourceFilesPage::lstSosDrv_Change() {
     // The folder already lies on this drive only while the drive list is
     // being set back below: nothing is to move then.
-    if (IsOnDrive(lstSosDir.Path(), lstSosDrv.Drive())) return;
+    if (toolkit::IsOnDrive(lstSosDir.Path(), lstSosDrv.Drive())) return;
     // The directory list opens the drive's current folder, and its Change
     // moves the file list there before this returns.
     if (lstSosDir.SetPath(lstSosDrv.Drive())) return;
@@ -86,6 +83,24 @@ void SourceFilesPage::SelectAllFiles(bool selected) {
     // The entries present now; the count is read once.
     const int count = lstSosFile.ListCount();
     for (int i = 0; i < count; ++i) static_cast<void>(lstSosFile.SetSelected(i, selected));
+}
+
+std::vector<std::string> SourceFilesPage::ChosenFiles() const {
+    std::vector<std::string> names;
+    const int count = lstSosFile.ListCount();
+    for (int i = 0; i < count; ++i) {
+        if (lstSosFile.Selected(i)) names.push_back(toolkit::ToUtf8(lstSosFile.List(i)));
+    }
+    return names;
+}
+
+bool SourceFilesPage::OpenDrive(const QString& drive) {
+    // The drive's Change opens its current folder, whose own Change moves the
+    // file list there. The drive list is put back when that folder cannot be
+    // opened, so a drive list or folder off `drive` means it could not be.
+    if (!lstSosDrv.SetDrive(drive)) return false;
+    return toolkit::IsOnDrive(lstSosDrv.Drive(), drive) &&
+           toolkit::IsOnDrive(lstSosDir.Path(), drive);
 }
 
 }  // namespace tolvaner::ui

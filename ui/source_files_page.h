@@ -5,8 +5,8 @@
 // The page keeps no state of its own: its handlers pass each choice on to the
 // next control (drive, then folder, then file list), so that the file list
 // shows the open folder's matching files and the folder lies on the drive the
-// drive list shows. A run, the settings and the destination page read the
-// controls directly.
+// drive list shows. A run, the settings and the destination page ask the page
+// for its choices through its methods.
 //
 // Error policy: a drive or folder that cannot be opened ends its handler
 // silently with every list on the folder it showed before (the drive list
@@ -14,6 +14,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "ui/toolkit/command_button.h"
@@ -28,7 +30,7 @@ class SourceFilesPage {
 public:
     // The controls go into `frame` and list the drives and folders of
     // `fs`. The page keeps no state of the window's: its state is its
-    // controls', which the run, the settings and the destination page read.
+    // controls'.
     SourceFilesPage(QWidget* frame, platform::FileSystem& fs);
     SourceFilesPage(const SourceFilesPage&) = delete;
     SourceFilesPage& operator=(const SourceFilesPage&) = delete;
@@ -40,6 +42,25 @@ public:
     toolkit::CommandButton cmdAllFile;
     toolkit::CommandButton cmdNofile;
     toolkit::FileList lstSosFile;
+
+    // --- what the run, the settings and the destination page ask ---
+    // The drive list's text ("c:").
+    QString Drive() const { return lstSosDrv.Drive(); }
+    // The open folder ("C:\work").
+    QString Folder() const { return lstSosDir.Path(); }
+    // The selected entries of the file list, in list order.
+    std::vector<std::string> ChosenFiles() const;
+    // The highlighted pattern entry, -1 for none.
+    int PatternIndex() const { return lstSosFilePatern.ListIndex(); }
+
+    // Restoring a saved choice; each is false when the page could not take
+    // it, the page then showing what it could open.
+    // Chooses the drive: true when the drive list and the open folder are
+    // both on it (a drive that cannot be read leaves them on another).
+    bool OpenDrive(const QString& drive);
+    bool OpenFolder(const QString& path) { return static_cast<bool>(lstSosDir.SetPath(path)); }
+    // Highlights pattern entry `index`; -1 highlights none (and keeps "*.dxf").
+    bool ChoosePattern(int index) { return lstSosFilePatern.SetListIndex(index); }
 
 private:
     void ConnectEvents();

@@ -1,20 +1,14 @@
 #pragma once
-// What the end-to-end tests of tolvaner-batch share: a temporary folder in
-// which the program runs, small drawings in the drawings' code page, and the
-// corpus of real files.
+// What the command-line tests of tolvaner-batch share: the fixture that runs
+// the built program (tests/support/batch_program_test.h) and small drawings
+// in the drawings' code page.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
-#include <set>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "tests/cli/program_runner.h"
+#include "tests/support/batch_program_test.h"
 #include "tests/support/code_page_lines.h"
-#include "tests/support/temp_drives.h"
 
 namespace tolvaner::cli::test {
 
@@ -31,26 +25,14 @@ extern const std::string kDrawingWithoutCircle;
 // An empty file's worth of DXF-looking lines with no ENTITIES section.
 extern const std::string kNotDxf;
 
-// The corpus of real DXF files beside the repository; nothing when absent.
-std::optional<std::filesystem::path> CorpusFolder();
+using support::CorpusFolder;
+using support::ProgramResult;
+using support::TerminalAvailable;
 
-class CliTest : public ::testing::Test {
+class CliTest : public support::BatchProgramTest {
 protected:
-    // The test's folder; the program starts in it, so paths may be relative.
-    const std::filesystem::path& base() const { return temp_.base(); }
-    std::filesystem::path At(std::string_view relative) const;
-
-    void Write(std::string_view relative, std::string_view bytes) const;
-    std::string Read(std::string_view relative) const;
-    bool Exists(std::string_view relative) const;
     // Every file under the test's folder, relative, with its content.
-    std::set<std::pair<std::string, std::string>> Snapshot() const;
-
-    ProgramResult Run(const std::vector<std::string>& arguments) const;
-    ProgramResult RunOnTerminal(const std::vector<std::string>& arguments, std::string typed) const;
-
-private:
-    support::TempDrives temp_;
+    support::Snapshot Snapshot() const { return FolderSnapshot(); }
 };
 
 }  // namespace tolvaner::cli::test

@@ -57,7 +57,8 @@ TEST_F(CliTest, DryRunWritesNothingAndCountsAsTheRealRun) {
     // files, chained records, colour lines.
     if (const auto corpus = CorpusFolder()) {
         for (const auto& entry : std::filesystem::directory_iterator(*corpus)) {
-            if (entry.path().extension() == ".dxf") files.push_back(entry.path().string());
+            if (entry.path().extension() == ".dxf")
+                files.push_back(support::Argument(entry.path()));
         }
     }
     std::vector<std::string> arguments = kSelection;
@@ -103,9 +104,9 @@ TEST_F(CliTest, ListLayersOfRealFilesWritesNothing) {
     const auto corpus = CorpusFolder();
     if (!corpus) GTEST_SKIP() << "the corpus folder " << TOLVANER_CORPUS_DIR << " is absent";
     Write("broken.dxf", kNotDxf);
-    const std::string settings = (*corpus / "jw_settings.dxf").string();
-    const std::string basic = (*corpus / "jw_basic.dxf").string();
-    const std::string empty = (*corpus / "jw_empty.dxf").string();
+    const std::string settings = support::Argument(*corpus / "jw_settings.dxf");
+    const std::string basic = support::Argument(*corpus / "jw_basic.dxf");
+    const std::string empty = support::Argument(*corpus / "jw_empty.dxf");
     const auto before = Snapshot();
 
     const ProgramResult run =
@@ -180,7 +181,7 @@ TEST_P(GroupNumbers, MatchTheLayersThatJwStyleExportsWrite) {
     const GroupCase& c = GetParam();
     const auto corpus = CorpusFolder();
     if (!corpus) GTEST_SKIP() << "the corpus folder " << TOLVANER_CORPUS_DIR << " is absent";
-    const std::string source = (*corpus / c.file).string();
+    const std::string source = support::Argument(*corpus / c.file);
     std::filesystem::create_directories(At("out"));
 
     std::vector<std::string> arguments = {"-t", c.types, "-l",  c.layers, "-m",

@@ -62,9 +62,9 @@ TEST_F(CliTest, AbsolutePathsAndFilesFromTwoFoldersGoToOneDestination) {
     Write("b/two.dxf", kDrawing);
     std::filesystem::create_directories(At("out"));
 
-    const ProgramResult run =
-        Run(With(kSelection, {"-m", "3", "-d", At("out").string(), At("a/one.dxf").string(),
-                              At("b/two.dxf").string()}));
+    const ProgramResult run = Run(
+        With(kSelection, {"-m", "3", "-d", support::Argument(At("out")),
+                          support::Argument(At("a/one.dxf")), support::Argument(At("b/two.dxf"))}));
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "2 written, 0 skipped, 0 failed; 4 entities removed, 2 recoloured\n");
@@ -93,9 +93,9 @@ TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
 
     std::vector<std::string> arguments = With(kSelection, {"-m", "3", "-d", "out", "src/a.dxf"});
     if (c.yes) arguments.push_back("-y");
-    const ProgramResult run = c.typed ? RunOnTerminal(arguments, *c.typed) : Run(arguments);
+    const ProgramResult run = c.typed ? RunTypedAhead(arguments, *c.typed) : Run(arguments);
 
-    const std::string destination = At("out/a.dxf").string();
+    const std::string destination = support::Argument(At("out/a.dxf"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, std::string(c.err).empty() ? "" : destination + ": " + c.err);
     EXPECT_EQ(Read("out/a.dxf"), c.replaced ? kDrawingFiltered : "old result\r\n");

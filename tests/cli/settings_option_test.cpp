@@ -43,9 +43,10 @@ protected:
         return record;
     }
 
-    void WriteSettings(const settings::SettingsRecord& record, int blackMode) {
+    void WriteSettings(settings::SettingsRecord record, int blackMode) {
+        record.IniBlackMode = blackMode;
         const platform::FsStatus written =
-            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record, blackMode);
+            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);
         ASSERT_TRUE(written.ok()) << platform::Describe(written.error);
     }
 
@@ -65,6 +66,22 @@ TEST_F(SettingsOption, TakesTypesLayersColourModeAndDestinationFromTheFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1 written, 0 skipped, 0 failed; 2 entities removed, 1 recoloured\n");
     EXPECT_EQ(Read("出力/a.dxf"), kDrawingFiltered);
+}
+
+// A folder name that CP932 cannot hold turns the file to its UTF-8 form,
+// which the command line reads as the window does.
+TEST_F(SettingsOption, ReadsTheFileInItsUtf8Form) {
+    std::filesystem::create_directories(At("出力é😀"));
+    settings::SettingsRecord record = WindowRecord();
+    record.IniDstPath = ProgramPath("出力é😀");
+    WriteSettings(record, 1);
+    ASSERT_TRUE(Read("tolvaner.ini").starts_with("\xEF\xBB\xBF"));
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("出力é😀/a.dxf"), kDrawingFiltered);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
 }
 
 TEST_F(SettingsOption, OptionsOnTheLineWin) {

@@ -279,7 +279,7 @@ class CorpusCheck : public E2eTest, public ::testing::WithParamInterface<std::st
 
 TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
     const fs::path file = *CorpusFolder() / GetParam();
-    const std::string path = file.string();
+    const std::string path = support::Argument(file);
     const std::string bytes = support::TempDrives::ReadBytes(file);
     const LineList lines = SplitLines(bytes);
     const auto records = Records(lines);
@@ -289,7 +289,7 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         const fs::path out = At(selection.name);
         fs::create_directories(out);
         std::vector<std::string> arguments = SelectionArguments(selection);
-        arguments.insert(arguments.end(), {"-m", "3", "-d", out.string(), path});
+        arguments.insert(arguments.end(), {"-m", "3", "-d", support::Argument(out), path});
         const ProgramResult result = Run(arguments);
         ASSERT_NE(result.status, -1) << "the program did not end normally:\n" << result.err;
 
@@ -321,7 +321,7 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
 
         // Nothing the selection names is left for a second run to remove.
         std::vector<std::string> again = SelectionArguments(selection);
-        again.insert(again.end(), {"--dry-run", written.string()});
+        again.insert(again.end(), {"--dry-run", support::Argument(written)});
         const ProgramResult second = Run(again);
         EXPECT_EQ(second.status, 0) << second.err;
         EXPECT_TRUE(Contains(second.out, ": 0 entities would be removed")) << second.out;

@@ -134,7 +134,7 @@ TEST_F(DeviceFaults, ReadOnlyDestinationFileIsKeptAsItWas) {
 }
 
 TEST_F(DeviceFaults, DestinationFolderRemovedWhileTheProgramAsksIsAWriteErrorPerFile) {
-    if (!cli::test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    if (!support::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     Write("out/a.dxf", "the drawing of last week\r\n");
     Write("src/a.dxf", Dxf(kDrawingLines));
     Write("src/b.dxf", Dxf(kDrawingLines));
@@ -188,7 +188,7 @@ TEST_P(SourceVanishes, AfterItWasChosenIsAReadErrorAndTheRunGoesOn) {
     if (c.rootReadsIt && ::geteuid() == 0) {
         GTEST_SKIP() << "root reads a file whatever its permission bits say";
     }
-    if (!cli::test::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    if (!support::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
     Write("out/a.dxf", "the drawing of last week\r\n");
     Write("src/a.dxf", Dxf(kDrawingLines));
     Write("src/vanishing.dxf", Dxf(kDrawingLines));

@@ -13,13 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/cli/program_runner.h"
-#include "tests/e2e/terminal_session.h"
-#include "tests/support/temp_drives.h"
+#include "tests/support/batch_program_test.h"
 
 namespace tolvaner::e2e {
 
-using cli::test::ProgramResult;
+using support::CorpusFolder;
+using support::ProgramResult;
+using support::SameSnapshot;
+using support::Snapshot;
+using support::SnapshotOf;
+using support::TerminalAnswer;
 using LineList = std::vector<std::string>;
 
 // Lines given in UTF-8, each converted to CP932 and followed by CR LF.
@@ -46,36 +49,6 @@ LineList PaddedDrawing(std::size_t lines, const LineList& drawing);
 // Whether text holds part.
 bool Contains(std::string_view text, std::string_view part);
 
-// The real DXF files beside the repository; nothing when absent.
-std::optional<std::filesystem::path> CorpusFolder();
-
-// Every file and folder under a folder, by relative path: a file's bytes, or
-// "<folder>", "<link>" or "<special file>" for what is no plain file. Hidden
-// names (a temporary file) are listed too.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot SnapshotOf(const std::filesystem::path& folder);
-// Passes when both hold the same paths with the same bytes; otherwise names
-// each path that differs (with its bytes where they are short).
-::testing::AssertionResult SameSnapshot(const Snapshot& expected, const Snapshot& actual);
-
-class E2eTest : public ::testing::Test {
-protected:
-    // The test's own folder; the program starts in it, so paths may be relative.
-    const std::filesystem::path& base() const { return temp_.base(); }
-    std::filesystem::path At(std::string_view relative) const;
-
-    void Write(std::string_view relative, std::string_view bytes) const;
-    std::string Read(std::string_view relative) const;
-
-    ProgramResult Run(const std::vector<std::string>& arguments) const;
-    // Runs with a terminal on standard input and answers each overwrite
-    // question in turn; a question beyond the answers fails the test and is
-    // answered No.
-    ProgramResult RunAnswering(const std::vector<std::string>& arguments,
-                               std::vector<TerminalAnswer> answers) const;
-
-private:
-    support::TempDrives temp_;
-};
+using E2eTest = support::BatchProgramTest;
 
 }  // namespace tolvaner::e2e

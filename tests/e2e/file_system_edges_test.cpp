@@ -65,17 +65,11 @@ protected:
     // `arguments` after it, in the test's folder.
     ProgramResult RunThrough(std::vector<std::string> wrapper,
                              const std::vector<std::string>& arguments) const {
-        ProgramResult result;
-        support::ChildProcess child(support::ChildProcess::Input::kNull);
-        if (!child.ready()) return result;
         const std::string program = wrapper.front();
         wrapper.erase(wrapper.begin());
         wrapper.push_back(TOLVANER_BATCH_PROGRAM);
         wrapper.insert(wrapper.end(), arguments.begin(), arguments.end());
-        if (!child.Start(program, wrapper, base())) return result;
-        child.ReadToEnd(result.out, result.err);
-        result.status = child.Wait();
-        return result;
+        return support::RunProgram(program, wrapper, support::RunSetup{base(), std::nullopt});
     }
 };
 

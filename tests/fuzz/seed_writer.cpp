@@ -142,20 +142,28 @@ tolvaner::settings::SettingsRecord FullRecord() {
     record.IniDstDrive = "d:";
     record.IniDstPath = "D:\\出力";
     record.IniSaveMode = 2;
+    record.IniBlackMode = 1;
     return record;
 }
 
 bool WriteSettingsSeeds(const fs::path& folder) {
-    const std::string empty = tolvaner::settings::SettingsBytes({}, 0);
-    const std::string full = tolvaner::settings::SettingsBytes(FullRecord(), 1);
+    const std::string empty = tolvaner::settings::SettingsBytes({});
+    const std::string full = tolvaner::settings::SettingsBytes(FullRecord());
     std::string lineFeeds;
     for (char c : full) {
         if (c != '\r') lineFeeds += c;
     }
     std::string blanks = full;
     blanks.replace(blanks.find("\r\n1\r\n") + 2, 1, " +1\t");
+    // Texts without a CP932 form: the file's UTF-8 form.
+    tolvaner::settings::SettingsRecord beyond = FullRecord();
+    beyond.IniSosPath = "C:\\café\\図面😀";
+    beyond.IniLayer[2] = "2-😀";
+    beyond.IniDstPath = "D:\\〜";
+    const std::string utf8 = tolvaner::settings::SettingsBytes(beyond);
     return WriteFile(folder / "empty-record", empty) && WriteFile(folder / "full-record", full) &&
-           WriteFile(folder / "line-feeds", lineFeeds) && WriteFile(folder / "blanks", blanks) &&
+           WriteFile(folder / "utf8-form", utf8) && WriteFile(folder / "line-feeds", lineFeeds) &&
+           WriteFile(folder / "blanks", blanks) &&
            WriteFile(folder / "cut-short", full.substr(0, full.size() / 2)) &&
            WriteFile(folder / "no-final-line-end", full.substr(0, full.size() - 2));
 }

@@ -385,6 +385,58 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_EQ(job.writeAllowed, batch::kAllowed);
 }
 
+// Each entity box alone removes its one type, as its caption says, and none
+// other: the types are written out here, not taken from the program's table.
+struct BoxCase {
+    int box;
+    const char* type;
+};
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.type; }
+
+class EntityBoxTest : public RunBatchTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(EntityBoxTest, RemovesItsOwnTypeOnly) {
+    const BoxCase& c = GetParam();
+    static constexpr std::string_view kTypes[] = {"LINE",      "POINT",  "CIRCLE",   "ARC",
+                                                  "SOLID",     "TEXT",   "POLYLINE", "TRACE",
+                                                  "DIMENSION", "ELLIPSE"};
+    // Every type on the listed layer and on another.
+    std::string source = Lines({"  0", "SECTION", "  2", "ENTITIES", "  0"});
+    std::string expected = source;
+    for (const std::string_view type : kTypes) {
+        for (const std::string_view layer : {"1-0", "2-0"}) {
+            const std::string record = Lines({type, "  8", layer, " 62", "     1", "  0"});
+            source += record;
+            if (type != c.type || layer != "1-0") expected += record;
+        }
+    }
+    const std::string tail = Lines({"ENDSEC", "  0", "EOF"});
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\a.dxf", source + tail);
+    OpenWindow();
+    Tick(c.box);
+    ASSERT_TRUE(window->elementLayerPage.Check1(c.box).Caption().startsWith(
+        QString::fromUtf8(c.type == std::string_view("TRACE") ? "TORACE" : c.type)));
+    TypeLayer(QStringLiteral("1-0"));
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), expected + tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunBatchTest, EntityBoxTest,
+                         ::testing::Values(BoxCase{0, "LINE"}, BoxCase{1, "POINT"},
+                                           BoxCase{2, "CIRCLE"}, BoxCase{3, "ARC"},
+                                           BoxCase{4, "SOLID"}, BoxCase{5, "TEXT"},
+                                           BoxCase{6, "POLYLINE"}, BoxCase{7, "TRACE"},
+                                           BoxCase{8, "DIMENSION"}),
+                         [](const ::testing::TestParamInfo<BoxCase>& caseInfo) {
+                             return std::string(caseInfo.param.type);
+                         });
+
 // --- the naming of each SaveMode ---
 
 struct NamingCase {

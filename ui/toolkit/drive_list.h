@@ -21,6 +21,13 @@
 
 namespace tolvaner::ui::toolkit {
 
+// Whether a path or a drive list's text ("C:\work", "c:") lies on the drive
+// that the drive text `drive` names (its first letter, in either case).
+inline bool IsOnDrive(const QString& pathOrDrive, const QString& drive) {
+    return !pathOrDrive.isEmpty() && !drive.isEmpty() &&
+           pathOrDrive.front().toUpper() == drive.front().toUpper();
+}
+
 class DriveList {
 public:
     DriveList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs);

@@ -3,6 +3,16 @@
 // cover. SelectedItem().Index is the chosen tab, counted from 1. Click is
 // raised by every click on a tab, the chosen one included, after the choice
 // has moved, and when code chooses another tab (before the setter returns).
+//
+// The strip's own pages stay empty; the window's pages are frames of their
+// own lying over the page area, and the Click handler raises the chosen one
+// (Frame::ZOrder). Why not put the pages into the tab widget: a tab widget
+// hides the pages that are not chosen, and the window's pages stay shown
+// behind the front one, as the layout has them: the settings' loading and
+// the other pages' handlers work on a page's controls whichever page is in
+// front, and the controls keep their shown state (a hidden page's widgets
+// would report themselves hidden and take no focus). The frames also keep the
+// layout's places and sizes in twips, unchanged by the style's page margins.
 
 #include <QStringList>
 #include <QTabWidget>
