@@ -434,8 +434,9 @@ TEST_F(FileSystemEdges, SignalsLeaveNoTemporaryFileAndEndWithTheConventionalStat
             support::ChildProcess child(support::ChildProcess::Input::kNull);
             ASSERT_TRUE(child.ready());
             ASSERT_TRUE(child.Start(TOLVANER_BATCH_PROGRAM, Arguments(options), base()));
-            // Long enough for the program to have set its handlers.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Not before the program catches the signal (its start may take a
+            // while, under a sanitizer above all).
+            ASSERT_TRUE(WaitUntilCaught(child.pid(), signal));
             while (results().size() < written) std::this_thread::yield();
             ::kill(child.pid(), signal);
             std::string out, err;

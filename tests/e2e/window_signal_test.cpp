@@ -6,10 +6,8 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/child_process.h"
@@ -26,7 +24,7 @@ TEST_F(WindowSignal, EndsWithTheConventionalStatus) {
         support::ChildProcess window(support::ChildProcess::Input::kNull);
         ASSERT_TRUE(window.ready());
         ASSERT_TRUE(window.Start(TOLVANER_WINDOW_PROGRAM, {}, base()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(WaitUntilCaught(window.pid(), signal));
         ::kill(window.pid(), signal);
         std::string out, err;
         window.ReadToEnd(out, err);
