@@ -50,8 +50,9 @@ struct RunObserver {
 };
 
 struct RunOptions {
-    bool write = true;          // false: read and filter only
-    bool groupNumbers = false;  // see engine::DeleteSelection; off for the window
+    bool write = true;                // false: read and filter only
+    bool groupNumbers = false;        // see engine::DeleteSelection; off for the window
+    int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
     // keeps its own for the job and flushes before it returns.

@@ -33,7 +33,8 @@ MB = 1024 * 1024
 
 
 class Timed:
-    """One child process: wall seconds, peak resident memory, exit status, output."""
+    """One child process: wall seconds, CPU seconds (user + sys), peak resident memory,
+    exit status, output."""
 
     def __init__(self, cmd, cwd=None, env=None):
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -42,6 +43,7 @@ class Timed:
                                      stdin=subprocess.DEVNULL)
             _, status, usage = os.wait4(child.pid, 0)
             self.seconds = time.perf_counter() - start
+            self.cpu_seconds = usage.ru_utime + usage.ru_stime
             child.returncode = os.waitstatus_to_exitcode(status)
             self.status = child.returncode
             self.peak_bytes = usage.ru_maxrss * 1024  # kilobytes on Linux

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <string_view>
 
 namespace tolvaner::cli {
@@ -18,6 +19,7 @@ enum class Option {
     Output,
     Settings,
     Yes,
+    MaxLines,
     DryRun,
     ListLayers,
     Help,
@@ -31,7 +33,7 @@ struct OptionInfo {
     bool takesValue;
 };
 
-constexpr std::array<OptionInfo, 13> kOptions = {{
+constexpr std::array<OptionInfo, 14> kOptions = {{
     {Option::Types, 't', "types", true},
     {Option::Layers, 'l', "layers", true},
     {Option::Black, 'k', "black", false},
@@ -41,6 +43,7 @@ constexpr std::array<OptionInfo, 13> kOptions = {{
     {Option::Output, 'o', "output", true},
     {Option::Settings, 's', "settings", true},
     {Option::Yes, 'y', "yes", false},
+    {Option::MaxLines, 0, "max-lines", true},
     {Option::DryRun, 0, "dry-run", false},
     {Option::ListLayers, 0, "list-layers", false},
     {Option::Help, 'h', "help", false},
@@ -79,6 +82,18 @@ void AppendItems(std::optional<std::vector<std::string>>& list, std::string_view
     }
 }
 
+// A count written in decimal digits alone, at most INT_MAX.
+std::optional<int> WholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 // Applies one option; a usage error comes back as its message.
 std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
                                  std::string_view value) {
@@ -113,6 +128,15 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
         case Option::Yes:
             line.yes = true;
             break;
+        case Option::MaxLines: {
+            const std::optional<int> lines = WholeNumber(value);
+            if (!lines) {
+                return NameOf(info) + " takes a number of lines (0 for no limit), not '" +
+                       std::string(value) + "'";
+            }
+            line.maxLines = *lines;
+            break;
+        }
         case Option::DryRun:
             line.action = Action::DryRun;
             break;
@@ -230,6 +254,8 @@ Removes the entities of the given types on the given layers from DXF files
                        from a settings file (tolvaner.ini) that the window
                        wrote; options given on the line win
   -y, --yes            replace existing destinations without asking
+      --max-lines N    refuse files of more than N lines, as the window does
+                       with 64000 (the default); 0 reads files of any length
       --dry-run        write nothing; report per file what would be removed
                        and recoloured
       --list-layers    write nothing; list each file's layers in its ENTITIES

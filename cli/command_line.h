@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/dxf_line_buffer.h"
+
 namespace tolvaner::cli {
 
 enum class Action {
@@ -35,6 +37,7 @@ struct CommandLine {
     std::optional<std::string> output;
     std::optional<std::string> settings;
     bool yes = false;
+    int maxLines = engine::MaxLines;  // engine::kNoLineLimit: any length
     std::vector<std::string> files;
 };
 

@@ -47,7 +47,7 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             ++failed;
             continue;
         }
-        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs)) {
+        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
             ++failed;
             continue;
         }

@@ -126,6 +126,7 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.action = line.action;
     plan.groupNumbers = line.groupNumbers;
     plan.yes = line.yes;
+    plan.maxLines = line.maxLines;
 
     if (line.files.empty()) return Refused("no FILE given");
     // A file the program cannot address fails alone, when its turn comes.

@@ -35,6 +35,7 @@ struct RunPlan {
     std::string dstPath;     // program path; modes 2 and 3
     std::string outputPath;  // program path; --output
     bool yes = false;
+    int maxLines = 0;  // the longest file read, in lines; engine::kNoLineLimit: any
 };
 
 struct PlanResult {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/dxf_syntax.h"
 #include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
@@ -23,10 +24,15 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs) {
+                 platform::Dialogs& dialogs, int maxLines) {
     // The spare bytes hold the file before the last one, so their capacity is reused.
-    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok() ||
-        !AdoptSpareBytesAsLines(sourceLines)) {
+    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok()) {
+        dialogs.ShowMessage(kReadErrorMessage);
+        return false;
+    }
+    // A binary file has no lines to count: the filter refuses it as no DXF text.
+    if (IsBinaryDxf(sourceLines.SpareBytes())) maxLines = kNoLineLimit;
+    if (!AdoptSpareBytesAsLines(sourceLines, maxLines)) {
         dialogs.ShowMessage(kReadErrorMessage);
         return false;
     }
