@@ -51,7 +51,7 @@ struct RunObserver {
 
 struct RunOptions {
     bool write = true;                // false: read and filter only
-    bool groupNumbers = false;        // see engine::DeleteSelection; off for the window
+    bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles

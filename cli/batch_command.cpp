@@ -168,7 +168,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         };
         batch::RunOptions options;
         options.write = !dryRun;
-        options.groupNumbers = plan.groupNumbers;
+        options.jwcadForm = plan.jwcadForm;
         options.maxLines = plan.maxLines;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);

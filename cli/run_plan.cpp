@@ -124,7 +124,7 @@ std::string WhyNoProgramPath(std::string_view native) {
 PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) {
     RunPlan plan;
     plan.action = line.action;
-    plan.groupNumbers = line.groupNumbers;
+    plan.jwcadForm = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
 

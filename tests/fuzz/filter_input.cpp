@@ -12,15 +12,18 @@ std::uint8_t HeadByte(std::string_view data, std::size_t i) {
 
 // The values of the first code-8 pairs, the file read as pairs of lines
 // (split at LF, a CR before it belonging to the line end) as far as its
-// code lines read as codes.
+// code lines read as codes; listed as the text they read as in the file's
+// encoding.
 void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(file);
     engine::LineCursor lines(file, 0);
     engine::DxfPair pair;
     int taken = 0;
     while (taken < kFileLayersTaken &&
            engine::ReadPair(file, lines, pair) == engine::PairRead::Pair) {
         if (pair.code != engine::kCodeLayer) continue;
-        selection.layers.emplace_back(pair.Value(lines).In(file));
+        selection.layers.push_back(
+            engine::DecodeDxfText(pair.Value(lines).In(file), encoding).text);
         ++taken;
     }
 }
@@ -42,7 +45,7 @@ FilterInput DecodeFilterInput(std::string_view data) {
     }
     if (options & kFileLayersBit) AddFileLayers(input.file, input.selection);
     input.selection.blackMode = (options & kBlackModeBit) != 0;
-    input.selection.groupNumbers = (options & kGroupNumbersBit) != 0;
+    input.selection.jwcadForm = (options & kJwcadFormBit) != 0;
     if (options & kShortLimitBit) input.maxLines = kFuzzShortLimit;
     return input;
 }

@@ -718,6 +718,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
 TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
+    ClickTab(1);  // the box is on page 1, covered while page 3 is in front
     Click(window->elementLayerPage.chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {
