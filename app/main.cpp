@@ -7,12 +7,15 @@
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "platform/signals.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
+    // Before anything is written: a signal leaves no temporary file (signals.h).
+    tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
 #ifdef _WIN32
     // The look of a Japanese Windows program: the system's own style, and

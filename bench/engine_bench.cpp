@@ -138,20 +138,14 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     state.counters["kept_lines"] = resultLines.Count();
 }
 
-// The filter alone, on a file read once and put back as read before each
-// round (the colour option replaces lines of the source).
+// The filter alone, on a file read once: it leaves the source as it was.
 void FilterOnly(benchmark::State& state, DeleteSelection selection) {
     tolvaner::platform::FileSystem fs(Drive().Table());
     NoDialogs dialogs;
     DxfLineBuffer sourceLines;
     DxfLineBuffer resultLines;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
-    const std::string bytes(sourceLines.Text());
     for (auto _ : state) {
-        state.PauseTiming();
-        sourceLines.SpareBytes() = bytes;
-        tolvaner::engine::AdoptSpareBytesAsLines(sourceLines);
-        state.ResumeTiming();
         benchmark::DoNotOptimize(
             tolvaner::engine::FilterEntities(selection, sourceLines, resultLines, dialogs));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <string_view>
 
 namespace tolvaner::cli {
@@ -13,11 +14,13 @@ enum class Option {
     Layers,
     Black,
     GroupNumbers,
+    ExactLayers,
     Mode,
     Dest,
     Output,
     Settings,
     Yes,
+    MaxLines,
     DryRun,
     ListLayers,
     Help,
@@ -31,16 +34,18 @@ struct OptionInfo {
     bool takesValue;
 };
 
-constexpr std::array<OptionInfo, 13> kOptions = {{
+constexpr std::array<OptionInfo, 15> kOptions = {{
     {Option::Types, 't', "types", true},
     {Option::Layers, 'l', "layers", true},
     {Option::Black, 'k', "black", false},
     {Option::GroupNumbers, 'g', "group-numbers", false},
+    {Option::ExactLayers, 0, "exact-layers", false},
     {Option::Mode, 'm', "mode", true},
     {Option::Dest, 'd', "dest", true},
     {Option::Output, 'o', "output", true},
     {Option::Settings, 's', "settings", true},
     {Option::Yes, 'y', "yes", false},
+    {Option::MaxLines, 0, "max-lines", true},
     {Option::DryRun, 0, "dry-run", false},
     {Option::ListLayers, 0, "list-layers", false},
     {Option::Help, 'h', "help", false},
@@ -79,6 +84,18 @@ void AppendItems(std::optional<std::vector<std::string>>& list, std::string_view
     }
 }
 
+// A count written in decimal digits alone, at most INT_MAX.
+std::optional<int> WholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 // Applies one option; a usage error comes back as its message.
 std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
                                  std::string_view value) {
@@ -93,7 +110,10 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
             line.black = true;
             break;
         case Option::GroupNumbers:
-            line.groupNumbers = true;
+            line.jwcadForm = true;
+            break;
+        case Option::ExactLayers:
+            line.exactLayers = true;
             break;
         case Option::Mode:
             if (value != "1" && value != "2" && value != "3") {
@@ -113,6 +133,15 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
         case Option::Yes:
             line.yes = true;
             break;
+        case Option::MaxLines: {
+            const std::optional<int> lines = WholeNumber(value);
+            if (!lines) {
+                return NameOf(info) + " takes a number of lines (0 for no limit), not '" +
+                       std::string(value) + "'";
+            }
+            line.maxLines = *lines;
+            break;
+        }
         case Option::DryRun:
             line.action = Action::DryRun;
             break;
@@ -206,22 +235,31 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     }
 
     if (dryRun && listLayers) return Failed("--dry-run and --list-layers exclude each other");
+    if (line.jwcadForm && line.exactLayers) {
+        return Failed("-g/--group-numbers and --exact-layers exclude each other");
+    }
     if (line.output && line.mode) return Failed("-o/--output and -m/--mode exclude each other");
     return {std::move(line), std::nullopt};
 }
 
 std::string UsageText() {
     return R"(Usage: tolvaner-batch [options] FILE...
-Removes the entities of the given types on the given layers from DXF files
-(Shift-JIS, CP932), as the Tolvaner window's run does.
+Removes the entities of the given types on the given layers from DXF files,
+as the Tolvaner window's run does.
 
   -t, --types LIST     entity type names to remove, comma-separated (any names,
                        compared exactly)
-  -l, --layers LIST    layer names, comma-separated, compared exactly
+  -l, --layers LIST    layer names, comma-separated, compared exactly with each
+                       file's layer names read in the file's own encoding
+                       (UTF-8 from the AutoCAD 2007 format, AC1021, on; else
+                       the code page its $DWGCODEPAGE names; else Shift-JIS,
+                       CP932); a listed name g-l (hex digit, "-", hex digit)
+                       also matches Jw_cad's layer names "_g-l_<anything>",
+                       digits compared without regard to case ("3-A" matches
+                       "_3-a_壁")
+      --exact-layers   no Jw_cad form: a listed g-l matches the layer g-l only
   -k, --black          set the colour of every kept entity to 7
-  -g, --group-numbers  a listed name g-l (hex digit, "-", hex digit) also matches
-                       the layer names "_g-l_<anything>", digits compared
-                       without regard to case ("3-A" matches "_3-a_壁")
+  -g, --group-numbers  the Jw_cad form (the default; kept for old scripts)
   -m, --mode N         1: over the source file; 2: "$" + name in --dest;
                        3: same name in --dest
   -d, --dest DIR       destination folder for modes 2 and 3
@@ -230,10 +268,13 @@ Removes the entities of the given types on the given layers from DXF files
                        from a settings file (tolvaner.ini) that the window
                        wrote; options given on the line win
   -y, --yes            replace existing destinations without asking
+      --max-lines N    refuse files of more than N lines, as the window does
+                       with 64000 (the default); 0 reads files of any length
       --dry-run        write nothing; report per file what would be removed
                        and recoloured
       --list-layers    write nothing; list each file's layers in its ENTITIES
-                       section, with the number of entities of each type
+                       section as read in the file's encoding, with the number
+                       of entities of each type
   -h, --help           show this text
       --version        show the program's version
 
@@ -242,7 +283,9 @@ after a "y" on the terminal, or with --yes; without a terminal it is kept and
 the file counts as skipped.
 
 Exit status: 0 when no file failed, 1 when a file could not be read, was no
-usable DXF file or could not be written, 2 for a usage error.
+usable DXF file or could not be written, 2 for a usage error, 3 when the
+report could not be written to standard output; 130 and 143 when ended by
+SIGINT and SIGTERM (no temporary file is left behind).
 )";
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/dxf_syntax.h"
 #include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
@@ -23,10 +24,15 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs) {
+                 platform::Dialogs& dialogs, int maxLines) {
     // The spare bytes hold the file before the last one, so their capacity is reused.
-    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok() ||
-        !AdoptSpareBytesAsLines(sourceLines)) {
+    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok()) {
+        dialogs.ShowMessage(kReadErrorMessage);
+        return false;
+    }
+    // A binary file has no lines to count: the filter refuses it as no DXF text.
+    if (IsBinaryDxf(sourceLines.SpareBytes())) maxLines = kNoLineLimit;
+    if (!AdoptSpareBytesAsLines(sourceLines, maxLines)) {
         dialogs.ShowMessage(kReadErrorMessage);
         return false;
     }
@@ -45,8 +51,8 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultL
     const std::string_view content = ContentOf(resultLines, converted);
 
     // The replace is atomic: on failure the destination keeps its old content.
-    if (!fs.ReplaceFile(dstFullName, content).ok()) {
-        dialogs.ShowMessage(kWriteErrorMessage);
+    if (const platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content); !replaced) {
+        dialogs.ShowFailure(kWriteErrorMessage, platform::Explain(replaced));
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

@@ -18,11 +18,12 @@ inline constexpr std::string_view kOverwriteQuestion = "同名ﾌｧｲﾙがあ
 
 // Reads sosFullName into sourceLines: lines end at CR LF or at a lone LF; a
 // CR not followed by LF stays in its line; text after the last line end is
-// one more line. More than MaxLines lines, or a file that cannot be opened or
-// read, shows kReadErrorMessage and returns false; sourceLines then still
-// holds the file it held before.
+// one more line. More than maxLines lines (kNoLineLimit: any number), or a
+// file that cannot be opened or read, shows kReadErrorMessage and returns
+// false; sourceLines then still holds the file it held before. A binary DXF
+// file is read whatever its length, for the filter to refuse.
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs);
+                 platform::Dialogs& dialogs, int maxLines = MaxLines);
 
 enum class WriteOutcome {
     Written,
@@ -30,7 +31,7 @@ enum class WriteOutcome {
     Failed,    // kWriteErrorMessage was shown; the destination is as it was
 };
 
-// Writes lines 1 to Count() of resultLines, each followed by CR LF, to
+// Writes the lines of resultLines, each followed by CR LF, to
 // dstFullName, through the platform's atomic replace. When the destination
 // can be opened for reading it exists, and kOverwriteQuestion is asked first.
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,

@@ -1,10 +1,11 @@
 #include "engine/entity_filter.h"
 
+#include <string>
 #include <vector>
 
-#include "engine/entities_section.h"
-#include "engine/layer_match.h"
+#include "engine/dxf_records.h"
 #include "engine/line_splitter.h"
+#include "engine/listed_layers.h"
 #include "engine/name_set.h"
 
 namespace tolvaner::engine {
@@ -21,8 +22,40 @@ std::string_view ChainMemberOf(std::string_view type) {
     return {};
 }
 
+// Which records go: the chosen types on the listed layers, and the chain
+// members after a dropped POLYLINE or INSERT.
+class RecordJudge {
+public:
+    explicit RecordJudge(const DeleteSelection& selection)
+        : chosenTypes_(selection.types), listedLayers_(selection.layers, selection.jwcadForm) {}
+
+    // The layer values of this file are in this encoding.
+    void StartFile(DxfTextEncoding encoding) { listedLayers_.StartFile(encoding); }
+
+    // Records are judged in file order: a dropped chain's members follow it.
+    bool Drops(std::string_view type, bool hasLayer, std::string_view layer) {
+        if (!droppedChain_.empty() && (type == droppedChain_ || type == kSequenceEnd)) {
+            if (type == kSequenceEnd) droppedChain_ = {};
+            return true;
+        }
+        droppedChain_ = {};
+        const bool drop = hasLayer && chosenTypes_.Contains(type) && listedLayers_.Contains(layer);
+        if (drop) droppedChain_ = ChainMemberOf(type);
+        return drop;
+    }
+
+private:
+    const NameSet chosenTypes_;
+    // The one place where a record's layer value meets the listed names.
+    ListedLayers listedLayers_;
+    // The chain member type after a dropped POLYLINE or INSERT; empty when
+    // the last record started no dropped chain.
+    std::string_view droppedChain_;
+};
+
 // The result's bytes: runs of whole source lines, each line followed by CR
-// LF. Where every line of the source already ends so, a run is one copy.
+// LF, and the colour values put in. Where every line of the source already
+// ends so, a run is one copy.
 class ResultText {
 public:
     ResultText(std::string_view source, bool crLfThroughout, std::string& out)
@@ -31,12 +64,20 @@ public:
         out_.reserve(source.size() + kLineEnd.size());
     }
 
-    // The source lines from the one starting at from up to the one starting at to.
-    void Keep(std::size_t from, std::size_t to) {
-        if (from < to) AppendWithCrLf(source_.substr(from, to - from), crLf_, out_);
+    // The source lines from keptFrom_ up to the one starting at to.
+    void KeepUpTo(std::size_t to) {
+        if (keptFrom_ < to) AppendWithCrLf(source_.substr(keptFrom_, to - keptFrom_), crLf_, out_);
     }
-    void Add(std::string_view line) {
-        out_ += line;
+    // The source lines from keptFrom_ go out; those from `from` up to the
+    // one starting at to do not.
+    void Leave(std::size_t from, std::size_t to) {
+        KeepUpTo(from);
+        keptFrom_ = to;
+    }
+    // The source line `line` goes out as `text` instead.
+    void Replace(const TextLine& line, std::string_view text) {
+        Leave(line.start, line.next);
+        out_ += text;
         out_ += kLineEnd;
     }
 
@@ -44,115 +85,52 @@ private:
     std::string_view source_;
     bool crLf_;
     std::string& out_;
+    std::size_t keptFrom_ = 0;  // source lines from here on go out unless left
 };
+
+// A kept record under the colour option: each code-62 value becomes "     7".
+int Recolour(const std::vector<TextLine>& colourValues, ResultText& out) {
+    for (const TextLine& value : colourValues) out.Replace(value, kColourSeven);
+    return colourValues.empty() ? 0 : 1;
+}
 
 }  // namespace
 
-FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,
+FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs) {
-    const EntitiesText entities(sourceLines.Text());
-    const NameSet chosenTypes(selection.types);
-    const NameSet listedLayers(selection.layers);
-    const auto isListedLayer = [&](std::string_view layer) {
-        return listedLayers.Contains(layer) || MatchesListedGroupNumber(selection, layer);
-    };
-    const std::string_view text = entities.Text();
-    FilterResult result;
+    const std::string_view text = sourceLines.Text();
+    DxfRecords records(text);
+    RecordJudge judge(selection);
     ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
-    // Under blackMode: where the values that become "     7" start.
-    std::vector<std::size_t> recolouredLines;
+    std::vector<TextLine> colourValues;
+    std::vector<TextLine>* const colours = selection.blackMode ? &colourValues : nullptr;
+    FilterResult result;
 
-    // The colour values replaced in the source lines stand there whatever
-    // the filter then makes of the file.
-    const auto finish = [&](bool accepted) {
-        sourceLines.SetLinesStartingAt(recolouredLines, kColourSeven);
-        if (!accepted) {
-            dialogs.ShowMessage(kNotDxfMessage);
-            return FilterResult{};
+    bool whole = records.ReadHead();
+    if (whole) judge.StartFile(EncodingOfHead(text.substr(0, records.HeadEnd())));
+    DxfRecord record;
+    while (whole) {
+        const RecordRead read = records.NextRecord(record, colours);
+        if (read != RecordRead::Record) {
+            whole = read == RecordRead::Tail;
+            break;
         }
-        // Counted only when asked for: the batch writes the bytes and never asks.
-        resultLines.AdoptSpareBytes(/*crLfThroughout=*/true);
-        result.accepted = true;
-        return result;
-    };
-
-    // Head: everything up to "ENTITIES" and the "  0" after it, one to one.
-    MarkerLine c = entities.FindEntitiesStart();
-    if (!c.found) return finish(false);
-    std::size_t keptFrom = 0;  // source lines from here on go out unless dropped
-
-    // The chain member type that follows a dropped POLYLINE or INSERT; empty
-    // when the last record started no dropped chain.
-    std::string_view droppedChain;
-
-    for (;;) {
-        // c is the "  0" that ends the head or the record before.
-        const NextLine next = entities.WhatFollows(c.line);
-        if (next.after == AfterRecord::Broken) return finish(false);
-        if (next.after == AfterRecord::Tail) break;
-
-        const TextLine t = next.line;
-        const std::string_view type = t.In(text);
-        bool drop = false;
-        MarkerLine end;  // the closing "  0", once it has been looked for
-        if (!droppedChain.empty() && (type == droppedChain || type == kSequenceEnd)) {
-            drop = true;
-            if (type == kSequenceEnd) droppedChain = {};
-        } else {
-            droppedChain = {};
-            if (chosenTypes.Contains(type)) {
-                const RecordBounds bounds = entities.FindRecordBounds(t);
-                end = bounds.closing;
-                if (!end.found) return finish(false);
-                drop = bounds.hasLayer && isListedLayer(bounds.layer.In(text));
-                if (drop) droppedChain = ChainMemberOf(type);
-            }
-        }
-
-        if (drop) {
-            // Neither the record's lines nor its closing "  0" go out: the "  0"
-            // before its type line already ended the record before it.
-            if (!end.found) end = entities.FindRecordEnd(t.start);
-            if (!end.found) return finish(false);
-            out.Keep(keptFrom, t.start);
-            keptFrom = end.line.next;
-            c = end;
+        if (judge.Drops(record.type.In(text), record.hasLayer, record.layer.In(text))) {
+            out.Leave(record.start, record.end);
             ++result.removedRecords;
-            continue;
+        } else if (colours != nullptr) {
+            result.recolouredRecords += Recolour(colourValues, out);
         }
-
-        // Kept: it goes out through its closing "  0". Without the colour
-        // option a closing "  0" already found ends it as it stands.
-        if (!selection.blackMode) {
-            c = end.found ? end : entities.FindRecordEnd(t.start);
-            if (!c.found) return finish(false);
-            continue;
-        }
-        // Under blackMode the value after each " 62" becomes "     7" before it
-        // is compared or copied, so a replaced "  0" does not end the record.
-        bool recoloured = false;
-        for (std::size_t from = t.start;;) {
-            const MarkerLine m = entities.FindMarkerLine(from, kZeroOrColour);
-            if (!m.found) return finish(false);
-            if (m.marker == kGroupCodeZero) {
-                c = m;
-                break;
-            }
-            if (m.line.next >= text.size()) return finish(false);  // " 62" is the last line
-            const TextLine value = LineAt(text, m.line.next);
-            out.Keep(keptFrom, value.start);
-            out.Add(kColourSeven);
-            keptFrom = value.next;
-            recolouredLines.push_back(value.start);
-            recoloured = true;
-            from = value.next;
-        }
-        if (recoloured) ++result.recolouredRecords;
     }
-
-    // Tail: from "ENDSEC" to the last line.
-    out.Keep(keptFrom, text.size());
-    return finish(true);
+    if (!whole) {
+        dialogs.ShowMessage(kNotDxfMessage);
+        return FilterResult{};
+    }
+    out.KeepUpTo(text.size());  // the tail
+    // Counted only when asked for: the batch writes the bytes and never asks.
+    resultLines.AdoptSpareBytes(/*crLfThroughout=*/true);
+    result.accepted = true;
+    return result;
 }
 
 }  // namespace tolvaner::engine

@@ -1,7 +1,9 @@
 #pragma once
-// The entity filter: builds the result lines from the source lines by a
-// DeleteSelection. Lines are recognised only by their exact bytes ("ENTITIES",
-// "  0", "  8", " 62", "ENDSEC"); nothing is parsed.
+// The entity filter: builds the result from the source's bytes by a
+// DeleteSelection, reading the file as group-code pairs (dxf_records.h).
+// A record's type is compared as its bytes; its layer value is decoded in
+// the encoding the file's head names (EncodingOfHead) and compared with the
+// listed names as text (ListedLayers).
 
 #include <string_view>
 
@@ -17,23 +19,20 @@ inline constexpr std::string_view kNotDxfMessage =
 struct FilterResult {
     bool accepted = false;      // false: kNotDxfMessage was shown; do not write the file
     int removedRecords = 0;     // entity records dropped, chained ones included
-    int recolouredRecords = 0;  // kept records with a " 62" line, its value now "     7"
+    int recolouredRecords = 0;  // kept records with a code-62 pair, its value now "     7"
 };
 
-// Copies the head up to "ENTITIES" and its "  0", judges each entity record,
-// and copies the tail from "ENDSEC" on. Under blackMode the colour value line
-// after each " 62" of a kept record is replaced in sourceLines by "     7".
-// Never reads past the last source line: a file in which a search would have
-// to go further is rejected like one without "ENTITIES"; resultLines then
-// keeps its lines and count. The result holds its own bytes, the kept lines
-// each followed by CR LF: the file as WriteDxfFile writes it.
-//
-// A record's layer is the value after its own "  8" line; a record without
-// one is kept. A dropped POLYLINE takes the VERTEX records right after it and
-// their SEQEND with it, a dropped INSERT its ATTRIB records and their SEQEND,
-// whatever layer those name. An ENTITIES section whose "  0" is followed by
-// "ENDSEC" holds no record.
-FilterResult FilterEntities(const DeleteSelection& selection, DxfLineBuffer& sourceLines,
+// The head and the tail go out as they stand, each record of the ENTITIES
+// section whole or not at all. A record is dropped when its type is chosen
+// and its layer (the value of its first code-8 pair; none: kept) listed; a
+// dropped POLYLINE takes the VERTEX records right after it and one SEQEND
+// with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
+// those name. Under blackMode the value of each code-62 pair of a kept record
+// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage;
+// resultLines then keeps its lines and count. The result holds its own
+// bytes, each line followed by CR LF: the file as WriteDxfFile writes it.
+// The source is not changed.
+FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs);
 
 }  // namespace tolvaner::engine

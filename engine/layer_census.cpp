@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/entities_section.h"
+#include "engine/dxf_records.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -28,21 +28,18 @@ void Count(LayerCensusResult& census, bool hasOwnLayer, std::string_view layer,
 }  // namespace
 
 LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
-    const EntitiesText entities(sourceLines.Text());
-    const std::string_view text = entities.Text();
+    const std::string_view text = sourceLines.Text();
+    DxfRecords records(text);
     LayerCensusResult census;
-    MarkerLine c = entities.FindEntitiesStart();
-    if (!c.found) return census;
+    if (!records.ReadHead()) return census;
+    census.encoding = EncodingOfHead(text.substr(0, records.HeadEnd()));
+    DxfRecord record;
     for (;;) {
-        const NextLine next = entities.WhatFollows(c.line);
-        if (next.after == AfterRecord::Broken) return LayerCensusResult{};
-        if (next.after == AfterRecord::Tail) break;
-        const TextLine type = next.line;
-        const RecordBounds bounds = entities.FindRecordBounds(type);
-        if (!bounds.closing.found) return LayerCensusResult{};
-        Count(census, bounds.hasLayer, bounds.hasLayer ? bounds.layer.In(text) : std::string_view{},
-              type.In(text));
-        c = bounds.closing;
+        const RecordRead read = records.NextRecord(record, nullptr);
+        if (read == RecordRead::Broken) return LayerCensusResult{};
+        if (read == RecordRead::Tail) break;
+        Count(census, record.hasLayer, record.hasLayer ? record.layer.In(text) : std::string_view{},
+              record.type.In(text));
     }
     census.accepted = true;
     return census;

@@ -1,14 +1,14 @@
 #pragma once
 // Which layers the entity records of a DXF file's ENTITIES section lie on, and
 // how many records of each type each holds, as the filter frames them: a
-// record's layer is the value after its own "  8" line. Nothing is shown to
-// the user; a file the filter would reject (without the colour option) comes
-// back not accepted.
+// record's layer is the value of its first code-8 pair. Nothing is shown to
+// the user; a file the filter would reject comes back not accepted.
 
 #include <string>
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::engine {
 
@@ -20,8 +20,8 @@ struct TypeCount {
 };
 
 struct LayerCount {
-    std::string layer;             // CP932 bytes as in the file; empty when !hasOwnLayer
-    bool hasOwnLayer = true;       // false: the records that have no "  8" line
+    std::string layer;             // the value's bytes as in the file; empty when !hasOwnLayer
+    bool hasOwnLayer = true;       // false: the records that have no code-8 pair
     std::vector<TypeCount> types;  // in the order the types first appear on the layer
 
     bool operator==(const LayerCount&) const = default;
@@ -29,6 +29,7 @@ struct LayerCount {
 
 struct LayerCensusResult {
     bool accepted = false;           // false: the filter would reject the file
+    DxfTextEncoding encoding;        // what the layer values are written in (EncodingOfHead)
     std::vector<LayerCount> layers;  // in the order the layers first appear
 };
 

@@ -1,22 +1,16 @@
 #include "engine/line_splitter.h"
 
 #include <algorithm>
-#include <bit>
+#include <climits>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TOLVANER_LINE_FEEDS_BY_SSE2
-#endif
+#include "engine/simd.h"
 
 namespace tolvaner::engine {
 namespace {
 
-// Most lines of a drawing are a few bytes long, too short for a call to
-// memchr each. Bytes are matched a block at a time: 16 bytes with SSE2 (every
-// x86-64 processor has it), else 8 bytes in a 64-bit word. A block's mask has
-// one bit set for each matching byte; kBitsPerByte bits stand for one byte,
-// the lowest for the first.
+// Bytes are matched a block at a time: 16 bytes with SSE2 (engine/simd.h),
+// else 8 bytes in a 64-bit word.
 
 // ScanBlocks: the number of line feeds in `count` blocks, and whether one of
 // them has no CR before it.
@@ -25,16 +19,9 @@ struct BlockScan {
     bool bare = false;
 };
 
-#ifdef TOLVANER_LINE_FEEDS_BY_SSE2
+#ifdef TOLVANER_SSE2
 
 constexpr std::size_t kBlockBytes = 16;
-constexpr int kBitsPerByte = 1;
-using BlockMask = std::uint32_t;
-
-BlockMask ByteMask(const char* block, char byte) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    return static_cast<BlockMask>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
-}
 
 BlockScan ScanBlocks(const char* blocks, std::size_t count) {
     BlockScan scan;
@@ -69,7 +56,6 @@ BlockScan ScanBlocks(const char* blocks, std::size_t count) {
 #else
 
 constexpr std::size_t kBlockBytes = 8;
-constexpr int kBitsPerByte = 8;
 using BlockMask = std::uint64_t;
 
 // The high bit of each byte that equals `byte`, and of no other: adding 0x7F
@@ -106,14 +92,6 @@ BlockScan ScanBlocks(const char* blocks, std::size_t count) {
 
 #endif
 
-int ByteOfLowestBit(BlockMask mask) { return std::countr_zero(mask) / kBitsPerByte; }
-
-// The bit of a block's first byte, set when the last byte of the block before
-// was in `mask`.
-BlockMask CarryOfLastByte(BlockMask mask) {
-    return (mask >> ((kBlockBytes - 1) * kBitsPerByte)) & BlockMask{1} << (kBitsPerByte - 1);
-}
-
 }  // namespace
 
 LineEnds ScanLineEnds(std::string_view bytes) {
@@ -127,19 +105,8 @@ LineEnds ScanLineEnds(std::string_view bytes) {
     }
     const std::size_t lines =
         scan.lineFeeds + (bytes.back() != '\n' ? 1 : 0);  // unterminated last line
-    // A file this large is refused anyway; the clamp keeps the count an int.
-    return {static_cast<int>(std::min<std::size_t>(lines, MaxLines + 1)), !scan.bare};
-}
-
-std::size_t CountLineFeeds(std::string_view bytes) {
-    // Asked for short stretches of a file: the blocks' masks one by one.
-    const char* block = bytes.data();
-    const char* const end = block + bytes.size();
-    std::size_t lineFeeds = 0;
-    for (; static_cast<std::size_t>(end - block) >= kBlockBytes; block += kBlockBytes) {
-        for (BlockMask found = ByteMask(block, '\n'); found != 0; found &= found - 1) ++lineFeeds;
-    }
-    return lineFeeds + static_cast<std::size_t>(std::count(block, end, '\n'));
+    // The clamp keeps the count an int; no buffer holds such a file anyway.
+    return {static_cast<int>(std::min<std::size_t>(lines, INT_MAX)), !scan.bare};
 }
 
 void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out) {
@@ -162,43 +129,12 @@ void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& ou
     }
 }
 
-bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer) {
+bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer, int maxLines) {
     // Counted before adopting, so that a refused file leaves the buffer as it was.
     const LineEnds ends = ScanLineEnds(buffer.SpareBytes());
-    if (ends.lines > MaxLines) return false;
+    if (maxLines != kNoLineLimit && ends.lines > maxLines) return false;
     buffer.AdoptSpareBytes(ends.lines, ends.crLfThroughout);
     return true;
-}
-
-void SplitLines(std::string_view bytes, std::string_view* slots) {
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* lineStart = begin;
-    std::string_view* slot = slots + 1;
-    const auto endLineAt = [&](const char* lf, bool crBefore) {
-        const char* lineEnd = lf - (crBefore ? 1 : 0);
-        *slot++ = std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
-        lineStart = lf + 1;
-    };
-
-    const char* block = begin;
-    BlockMask crBefore = 0;  // bit of byte k: byte k - 1 is a CR
-    for (; static_cast<std::size_t>(end - block) >= kBlockBytes; block += kBlockBytes) {
-        const BlockMask returns = ByteMask(block, '\r');
-        crBefore |= returns << kBitsPerByte;
-        for (BlockMask found = ByteMask(block, '\n'); found != 0; found &= found - 1) {
-            const int k = ByteOfLowestBit(found);
-            endLineAt(block + k, ((crBefore >> (k * kBitsPerByte)) &
-                                  (BlockMask{1} << (kBitsPerByte - 1))) != 0);
-        }
-        crBefore = CarryOfLastByte(returns);
-    }
-    for (const char* p = block; p != end; ++p) {
-        if (*p == '\n') endLineAt(p, p != lineStart && p[-1] == '\r');
-    }
-    if (lineStart != end) {
-        *slot = std::string_view(lineStart, static_cast<std::size_t>(end - lineStart));
-    }
 }
 
 }  // namespace tolvaner::engine

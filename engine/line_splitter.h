@@ -4,7 +4,6 @@
 // text after the last line end is one more line, so a file that ends with a
 // line end has no empty line after it. Nothing fails here but the count.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,28 +12,22 @@
 namespace tolvaner::engine {
 
 struct LineEnds {
-    int lines = 0;               // by the rule above, at most MaxLines + 1
+    int lines = 0;               // by the rule above
     bool crLfThroughout = true;  // every LF has a CR before it
 };
 
-// One pass over the bytes for both answers; a file of more than MaxLines
-// lines is refused anyway, and its count stops at MaxLines + 1.
+// One pass over the bytes for both answers.
 LineEnds ScanLineEnds(std::string_view bytes);
 inline int CountLines(std::string_view bytes) { return ScanLineEnds(bytes).lines; }
 
-// The number of LF bytes.
-std::size_t CountLineFeeds(std::string_view bytes);
-
-// Makes the buffer's spare bytes its lines 1 to Count(). More than MaxLines
-// lines: returns false and the buffer keeps the lines and count it had.
-bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer);
+// Makes the buffer's spare bytes its lines 1 to Count(). More than maxLines
+// lines (kNoLineLimit: no limit): returns false and the buffer keeps the
+// lines and count it had.
+bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer, int maxLines = MaxLines);
 
 // Appends the lines of bytes to out, each followed by CR LF. crLfThroughout
 // says that every LF in bytes has a CR before it (ScanLineEnds): the bytes
 // then go out as one copy, with CR LF added after an unterminated last line.
 void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out);
-
-// Views of the lines of bytes (at most MaxLines) into slots[1], slots[2], ...
-void SplitLines(std::string_view bytes, std::string_view* slots);
 
 }  // namespace tolvaner::engine

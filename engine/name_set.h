@@ -21,6 +21,8 @@ public:
         entries_.reserve(names.size());
         for (const std::string& name : names) entries_.push_back({name, Head(name)});
     }
+    // The set would hold views of names about to be destroyed.
+    explicit NameSet(std::vector<std::string>&&) = delete;
 
     bool Contains(std::string_view name) const {
         const std::uint64_t head = Head(name);

@@ -40,8 +40,7 @@ if [ ! -d "$corpus" ]; then
 fi
 
 scripts/install-deps.sh --fuzz
-# Debug keeps the assertions (DxfLineBuffer::Line checks every line number
-# against the count); -O1 keeps the runs quick.
+# Debug keeps the assertions; -O1 keeps the runs quick.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DTOLVANER_FUZZ=ON -DTOLVANER_SANITIZE=ON -DTOLVANER_WERROR=ON -DTOLVANER_BUILD_UI=OFF >/dev/null
@@ -56,9 +55,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 failed=0
 for t in "${targets[@]}"; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
-    # Inputs up to 128 KiB: room for 64001 short lines, and for the real
-    # files cut short, which the filter must refuse or pass as well.
-    max_len=131072
+    # Filter inputs up to 4 KiB (tests/fuzz/filter_input.h, kFuzzMaxBytes; the
+    # seeds are cut to it), so that a run manages thousands of inputs a second.
+    max_len=4096
     [ "$t" = settings ] && max_len=16384
     log="$build/artifacts/$t/last-run.log"
     echo "== fuzzing $t for ${seconds}s (log: $log)"

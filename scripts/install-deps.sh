@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic fontconfig python3-ezdxf)
+          libbenchmark-dev fonts-ipafont-gothic fontconfig imagemagick python3-ezdxf)
 for arg in "$@"; do
     case "$arg" in
-        --window) packages+=(xvfb xauth imagemagick xdotool) ;;
+        --window) packages+=(xvfb xauth xdotool) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
         --format) packages+=(clang-format-14 git) ;;
         --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;

@@ -1,72 +1,54 @@
 #include "settings/settings_parse.h"
 
+#include <type_traits>
+
 #include "settings/settings_reader.h"
 
 namespace tolvaner::settings {
 
-const char* Describe(SettingsItem item) {
-    switch (item) {
-        case SettingsItem::Header:
-            return "header";
-        case SettingsItem::Check:
-            return "entity check state";
-        case SettingsItem::Layer:
-            return "layer slot";
-        case SettingsItem::SosDrive:
-            return "source drive";
-        case SettingsItem::SosPath:
-            return "source folder";
-        case SettingsItem::Pattern:
-            return "pattern index";
-        case SettingsItem::DstDrive:
-            return "destination drive";
-        case SettingsItem::DstPath:
-            return "destination folder";
-        case SettingsItem::SaveMode:
-            return "save mode";
-        case SettingsItem::ColourOption:
-            return "colour option";
+namespace {
+
+template <class Field, class Value>
+void Assign(Field& field, Value&& value) {
+    if constexpr (std::is_same_v<Field, std::remove_cvref_t<Value>>) field = std::move(value);
+}
+
+// Reads the next line as slot `slot` of the row's item into `record`; false,
+// with the field unchanged, when the line cannot be read as the item's kind.
+bool ReadSlot(SettingsReader& reader, SettingsRecord& record, const SettingsItemRow& row,
+              int slot) {
+    if (row.kind == ItemKind::Text) {
+        std::string text;
+        if (!reader.NextText(text)) return false;
+        WithSlot(record, row, slot, [&text](auto& field) { Assign(field, std::move(text)); });
+        return true;
     }
-    return "item";
+    int value = 0;
+    if (!reader.NextNumber(value)) return false;
+    WithSlot(record, row, slot, [value](auto& field) { Assign(field, value); });
+    return true;
+}
+
+}  // namespace
+
+int SettingsParse::SlotsRead(SettingsItem item) const {
+    if (!failure || item < failure->item) return RowOf(item).slotCount;
+    return item == failure->item ? failure->index : 0;
 }
 
 SettingsParse ParseSettings(std::string_view bytes) {
     SettingsParse parse;
-    SettingsRecord& record = parse.record;
     SettingsReader reader(bytes);
-    // Every item is one line, so an item's line is the one after those read.
-    auto text = [&](std::string& out, SettingsItem item, int index = 0) {
-        int line = reader.LinesRead() + 1;
-        if (reader.NextText(out)) return true;
-        parse.failure = SettingsFailure{item, index, line};
-        return false;
-    };
-    auto number = [&](int& out, SettingsItem item, int index = 0) {
-        int line = reader.LinesRead() + 1;
-        if (reader.NextNumber(out)) return true;
-        parse.failure = SettingsFailure{item, index, line};
-        return false;
-    };
-
-    std::string header;  // read and ignored
-    if (!text(header, SettingsItem::Header)) return parse;
-    for (int i = 0; i < kIniCheckCount; ++i) {
-        if (!number(record.IniCheck[static_cast<std::size_t>(i)], SettingsItem::Check, i)) {
-            return parse;
+    parse.utf8 = reader.IsUtf8();
+    for (const SettingsItemRow& row : kSettingsItems) {
+        for (int slot = 0; slot < row.slotCount; ++slot) {
+            // Every slot is one line, so its line is the one after those read.
+            const int line = reader.LinesRead() + 1;
+            if (!ReadSlot(reader, parse.record, row, slot)) {
+                parse.failure = SettingsFailure{row.item, slot, line};
+                return parse;
+            }
         }
-    }
-    for (int s = 0; s < kIniLayerSlots; ++s) {
-        if (!text(record.IniLayer[static_cast<std::size_t>(s)], SettingsItem::Layer, s)) {
-            return parse;
-        }
-    }
-    if (text(record.IniSosDrive, SettingsItem::SosDrive) &&
-        text(record.IniSosPath, SettingsItem::SosPath) &&
-        text(record.IniPattern, SettingsItem::Pattern) &&
-        text(record.IniDstDrive, SettingsItem::DstDrive) &&
-        text(record.IniDstPath, SettingsItem::DstPath) &&
-        number(record.IniSaveMode, SettingsItem::SaveMode)) {
-        number(parse.blackMode, SettingsItem::ColourOption);
     }
     return parse;
 }

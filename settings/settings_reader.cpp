@@ -11,6 +11,53 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, 0
+// when there is none (a stray continuation byte, an overlong form, a
+// surrogate, a value past U+10FFFF, a sequence cut short).
+std::size_t SequenceLength(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// The text of a line of the UTF-8 form: each byte that begins no well-formed
+// sequence becomes U+FFFD, as a byte that is no CP932 does in the other form.
+std::string Utf8Text(std::string_view line) {
+    std::string text;
+    text.reserve(line.size());
+    while (!line.empty()) {
+        const std::size_t length = SequenceLength(line);
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            line.remove_prefix(1);
+        } else {
+            text += line.substr(0, length);
+            line.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<int> ParseWholeNumber(std::string_view text) {
@@ -23,6 +70,13 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+SettingsReader::SettingsReader(std::string_view bytes) : bytes_(bytes) {
+    if (bytes_.starts_with(kUtf8ByteOrderMark)) {
+        utf8_ = true;
+        pos_ = kUtf8ByteOrderMark.size();
+    }
 }
 
 std::optional<std::string_view> SettingsReader::NextLine() {
@@ -39,7 +93,7 @@ std::optional<std::string_view> SettingsReader::NextLine() {
 bool SettingsReader::NextText(std::string& text) {
     auto line = NextLine();
     if (!line) return false;
-    text = platform::FromCodePage(*line).text;
+    text = utf8_ ? Utf8Text(*line) : platform::FromCodePage(*line).text;
     return true;
 }
 

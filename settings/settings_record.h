@@ -1,8 +1,7 @@
 #pragma once
 // The settings items as the window last wrote or read them, in the order of
-// the file (settings_writer.h gives the lines). Texts are UTF-8; the file
-// holds them in CP932. The colour option is not kept here: it is written from
-// blackMode and read back into it directly.
+// the file (settings_items.h gives the lines). Texts are UTF-8; the file
+// holds them in CP932, or in UTF-8 when some text has no CP932 form.
 
 #include <array>
 #include <string>
@@ -27,6 +26,17 @@ struct SettingsRecord {
     std::string IniDstDrive;
     std::string IniDstPath;  // empty while no destination was ever chosen
     int IniSaveMode = 0;     // 1 to 4; 0 while none is chosen
+    int IniBlackMode = 0;    // the colour option: 1 every kept entity gets colour 7
 };
+
+// The layer names a settings file keeps: slots 1 to the count in slot 0, and
+// never more than 255. A list of 256 names is stored with its count, 256, but
+// only 255 slots follow it: the window restores the first 255 names, and so
+// does the command line. `count` is slot 0 read as the job's tables read it
+// (batch::CountValue).
+inline constexpr int kMaxStoredLayers = kIniLayerSlots - 1;
+constexpr int StoredLayerCount(int count) {
+    return count < kMaxStoredLayers ? count : kMaxStoredLayers;
+}
 
 }  // namespace tolvaner::settings

@@ -1,11 +1,13 @@
 #pragma once
-// Writing the settings file: exactly kSettingsLineCount lines, each in CP932
-// and followed by CR LF. Line 1 the header; lines 2 to 10 the check states;
-// 11 to 266 the layer slots 0 to 255; then the source drive, source folder,
-// pattern index, destination drive, destination folder (texts, unchanged:
-// nothing quoted or trimmed), the save mode and the colour option (numbers
-// in decimal). Error policy: the write returns the file system's status; the
-// caller shows kSettingsWriteErrorMessage on failure.
+// Writing the settings file: exactly kSettingsLineCount lines, the items of
+// kSettingsItems in their order (settings_items.h), each line followed by
+// CR LF; texts unchanged (nothing quoted or trimmed), numbers in decimal.
+// The file is in CP932 whenever every text has a CP932 form, as it has
+// always been; when some text has none (é, 😀) or only as another character
+// (〜, which CP932 holds as ～), the same lines are written in UTF-8 after a
+// byte-order mark, so that no choice comes back changed. Error policy: the
+// write returns the file system's status; the caller shows
+// kSettingsWriteErrorMessage on failure.
 
 #include <string>
 #include <string_view>
@@ -16,11 +18,11 @@
 namespace tolvaner::settings {
 
 // The bytes of the whole file.
-std::string SettingsBytes(const SettingsRecord& record, int blackMode);
+std::string SettingsBytes(const SettingsRecord& record);
 
 // Replaces the file at `path` with SettingsBytes atomically, so that a failed
 // save leaves the last good file whole.
 platform::FsStatus WriteSettingsFile(platform::FileSystem& fs, std::string_view path,
-                                     const SettingsRecord& record, int blackMode);
+                                     const SettingsRecord& record);
 
 }  // namespace tolvaner::settings

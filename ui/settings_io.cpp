@@ -1,11 +1,12 @@
 #include "ui/settings_io.h"
 
 #include <QString>
-#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "batch/batch_job.h"
+#include "settings/settings_items.h"
+#include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_record.h"
 #include "settings/settings_texts.h"
@@ -17,89 +18,85 @@
 namespace tolvaner::ui {
 namespace {
 
-using settings::SettingsReader;
+using settings::SettingsItem;
+using settings::SettingsRecord;
 using toolkit::ToQString;
 using toolkit::ToUtf8;
 
-// The layer list restores at most this many names: the file keeps no more.
-constexpr int kMaxStoredLayers = settings::kIniLayerSlots - 1;
 static_assert(batch::MaxLayers == settings::kIniLayerSlots);
 
 std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
-// Each step reads its item, puts it into its control and returns false when
-// the item cannot be read or the control refuses it; the loading then stops.
-
-bool RestoreChecks(frmdxf& window, SettingsReader& reader) {
-    settings::SettingsRecord& record = window.settingsRecord;
-    for (int i = 0; i < settings::kIniCheckCount; ++i) {
-        if (!reader.NextNumber(record.IniCheck[Slot(i)])) return false;
+// Puts the first `slotsRead` of the entity boxes' states into the boxes;
+// false at the first the box refuses. The boxes have no handler.
+bool RestoreChecks(frmdxf& window, const SettingsRecord& record, int slotsRead) {
+    for (int i = 0; i < slotsRead; ++i) {
         if (!window.elementLayerPage.SetBoxValue(i, record.IniCheck[Slot(i)])) return false;
     }
     return true;
 }
 
-bool RestoreLayers(frmdxf& window, SettingsReader& reader) {
-    settings::SettingsRecord& record = window.settingsRecord;
+// The job's layer table takes the slots read; the stored names go into the
+// list as they are, in their order, without the page's test for repeats, and
+// only once every slot was read. The slots after the count are left in
+// DelLayer only, which the exit writes back as they are.
+void RestoreLayers(frmdxf& window, const SettingsRecord& record, int slotsRead) {
     batch::TextTable<batch::MaxLayers>& delLayer = window.job.DelLayer;
-    for (int s = 0; s < settings::kIniLayerSlots; ++s) {
-        if (!reader.NextText(record.IniLayer[Slot(s)])) return false;
-        delLayer[s] = record.IniLayer[Slot(s)];
-    }
-    // The stored names go in as they are, in their order, without the page's
-    // test for repeats; the slots after the count are left in DelLayer only.
-    const int count = std::min(delLayer.Count(), kMaxStoredLayers);
+    for (int s = 0; s < slotsRead; ++s) delLayer[s] = record.IniLayer[Slot(s)];
+    if (slotsRead < settings::kIniLayerSlots) return;
+    const int count = settings::StoredLayerCount(delLayer.Count());
     for (int k = 1; k <= count; ++k) window.elementLayerPage.AddStoredLayer(delLayer[k]);
+}
+
+// Puts an item read whole into its control, whose handlers bring the rest of
+// the window along; false when the control refuses it.
+bool RestoreItem(frmdxf& window, const SettingsRecord& record, SettingsItem item) {
+    SourceFilesPage& source = window.sourceFilesPage;
+    DestinationPage& destination = window.destinationPage;
+    switch (item) {
+        case SettingsItem::Header:  // read and ignored
+        case SettingsItem::Check:
+        case SettingsItem::Layer:
+            return true;  // put in slot by slot
+        case SettingsItem::SosDrive:
+            return source.OpenDrive(ToQString(record.IniSosDrive));
+        case SettingsItem::SosPath:
+            return source.OpenFolder(ToQString(record.IniSosPath));
+        case SettingsItem::Pattern: {
+            const std::optional<int> pattern = settings::ParseWholeNumber(record.IniPattern);
+            // -1, no entry highlighted, is taken; the page then keeps "*.dxf".
+            return pattern && source.ChoosePattern(*pattern);
+        }
+        case SettingsItem::DstDrive:
+            return destination.OpenDrive(ToQString(record.IniDstDrive));
+        case SettingsItem::DstPath:
+            // The empty line is what the exit writes while no destination was
+            // ever chosen: the folder list stays on its folder.
+            return destination.OpenFolder(ToQString(record.IniDstPath));
+        case SettingsItem::SaveMode:
+            destination.ChooseSaveMode(record.IniSaveMode);
+            return true;
+        case SettingsItem::ColourOption:
+            // A value the box refuses leaves the option in its start state.
+            return window.elementLayerPage.SetColourOption(record.IniBlackMode);
+    }
+    return false;
+}
+
+// The items in the file's order, each put into its control, until the first
+// item that was not read whole or that its control refuses: the items before
+// it stay restored. The boxes and the layer table take the slots read of a
+// cut-short item too, as they did when each line was put in as it was read.
+bool RestoreItems(frmdxf& window, const settings::SettingsParse& parse) {
+    for (const settings::SettingsItemRow& row : settings::kSettingsItems) {
+        const int slotsRead = parse.SlotsRead(row.item);
+        if (row.item == SettingsItem::Check && !RestoreChecks(window, parse.record, slotsRead)) {
+            return false;
+        }
+        if (row.item == SettingsItem::Layer) RestoreLayers(window, parse.record, slotsRead);
+        if (slotsRead < row.slotCount || !RestoreItem(window, parse.record, row.item)) return false;
+    }
     return true;
-}
-
-bool RestoreSourceFiles(frmdxf& window, SettingsReader& reader) {
-    settings::SettingsRecord& record = window.settingsRecord;
-    SourceFilesPage& page = window.sourceFilesPage;
-    if (!reader.NextText(record.IniSosDrive)) return false;
-    if (!page.OpenDrive(ToQString(record.IniSosDrive))) return false;
-
-    if (!reader.NextText(record.IniSosPath)) return false;
-    if (!page.OpenFolder(ToQString(record.IniSosPath))) return false;
-
-    if (!reader.NextText(record.IniPattern)) return false;
-    const std::optional<int> pattern = settings::ParseWholeNumber(record.IniPattern);
-    // -1, no entry highlighted, is taken; the page then keeps "*.dxf".
-    return pattern && page.ChoosePattern(*pattern);
-}
-
-bool RestoreDestination(frmdxf& window, SettingsReader& reader) {
-    settings::SettingsRecord& record = window.settingsRecord;
-    DestinationPage& page = window.destinationPage;
-    if (!reader.NextText(record.IniDstDrive)) return false;
-    if (!page.OpenDrive(ToQString(record.IniDstDrive))) return false;
-
-    if (!reader.NextText(record.IniDstPath)) return false;
-    // The empty line is what the exit writes while no destination was ever
-    // chosen: the folder list stays on its folder, and the loading goes on.
-    return page.OpenFolder(ToQString(record.IniDstPath));
-}
-
-bool RestoreSaveMode(frmdxf& window, SettingsReader& reader) {
-    settings::SettingsRecord& record = window.settingsRecord;
-    if (!reader.NextNumber(record.IniSaveMode)) return false;
-    window.destinationPage.ChooseSaveMode(record.IniSaveMode);
-    return true;
-}
-
-bool RestoreColourOption(frmdxf& window, SettingsReader& reader) {
-    int blackMode = 0;
-    if (!reader.NextNumber(blackMode)) return false;
-    // A value the box refuses leaves the option in its start state.
-    return window.elementLayerPage.SetColourOption(blackMode);
-}
-
-bool RestoreItems(frmdxf& window, SettingsReader& reader) {
-    std::string header;  // read and ignored
-    return reader.NextText(header) && RestoreChecks(window, reader) &&
-           RestoreLayers(window, reader) && RestoreSourceFiles(window, reader) &&
-           RestoreDestination(window, reader) && RestoreSaveMode(window, reader) &&
-           RestoreColourOption(window, reader);
 }
 
 // The first two characters of a drive list's text: its letter and colon.
@@ -115,11 +112,13 @@ std::string SettingsFilePathAtStart(const platform::FileSystem& fs) {
 
 void LoadSettings(frmdxf& window) {
     std::string bytes;
-    const bool read = static_cast<bool>(window.fs.ReadFile(window.settingsFilePath, bytes));
+    const bool read = static_cast<bool>(
+        window.fs.ReadFile(window.settingsFilePath, bytes, settings::kMaxSettingsFileBytes));
     // The missing file of the first start is told like any other failure.
     if (read) {
-        SettingsReader reader(bytes);
-        if (RestoreItems(window, reader)) return;
+        const settings::SettingsParse parse = settings::ParseSettings(bytes);
+        window.settingsRecord = parse.record;
+        if (RestoreItems(window, parse)) return;
     }
     window.dialogs.ShowMessage(settings::kFirstUseMessage);
 }
@@ -146,7 +145,8 @@ bool WriteSettings(frmdxf& window) {
     record.IniDstDrive = DriveItem(window.destinationPage.Drive());
     record.IniDstPath = job.DstPath;
     record.IniSaveMode = window.destinationPage.SaveMode();
-    if (settings::WriteSettingsFile(window.fs, window.settingsFilePath, record, job.blackMode)) {
+    record.IniBlackMode = job.blackMode;
+    if (settings::WriteSettingsFile(window.fs, window.settingsFilePath, record)) {
         return true;
     }
     window.dialogs.ShowMessage(settings::kSettingsWriteErrorMessage);

@@ -153,7 +153,8 @@ TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
               "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
               "src/folder.dxf: 読み込みｴﾗｰ\n"
               "src/missing.dxf: 読み込みｴﾗｰ\n"
-              "src/locked.dxf: dxf_file 書き込みｴﾗｰ\n");
+              "src/locked.dxf: dxf_file 書き込みｴﾗｰ: read-only file (the file is read-only: make "
+              "it writable to replace it)\n");
     EXPECT_EQ(run.out, "2 written, 0 skipped, 4 failed; 4 entities removed, 2 recoloured\n");
     EXPECT_EQ(Read("out/good1.dxf"), kDrawingFiltered);
     EXPECT_EQ(Read("out/good2.dxf"), kDrawingFiltered);
@@ -180,14 +181,51 @@ TEST_F(CliTest, MoreFilesThanAJobHoldsAreAllWritten) {
     EXPECT_EQ(Read("out/$261.dxf"), kDrawingFiltered);
 }
 
-TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFile) {
+// The window's 64000 lines are the default; --max-lines sets another limit,
+// 0 none, for the run and for --list-layers alike.
+TEST_F(CliTest, MaxLinesSetsTheLineLimit) {
+    std::string padding;  // after EOF: the tail, which goes out as it stands
+    for (int i = 0; i < 64000; ++i) padding += "999\r\n";
+    Write("long.dxf", kDrawing + padding);
+    std::filesystem::create_directories(At("out"));
+    const struct {
+        std::vector<std::string> limit;
+        bool read;
+    } cases[] = {{{}, false},
+                 {{"--max-lines", "0"}, true},
+                 {{"--max-lines=200000"}, true},
+                 {{"--max-lines", "64000"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit.empty() ? "default" : c.limit.back());
+        std::filesystem::remove(At("out/long.dxf"));
+        const ProgramResult run =
+            Run(With(With(kSelection, c.limit), {"-m", "3", "-d", "out", "long.dxf"}));
+        const ProgramResult listed = Run(With(c.limit, {"--list-layers", "long.dxf"}));
+        if (c.read) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, kOneWritten);
+            EXPECT_EQ(Read("out/long.dxf"), kDrawingFiltered + padding);
+            EXPECT_EQ(listed.status, 0) << listed.err;
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "long.dxf: 読み込みｴﾗｰ\n");
+            EXPECT_FALSE(Exists("out/long.dxf"));
+            EXPECT_EQ(listed.status, 1);
+            EXPECT_EQ(listed.err, "long.dxf: 読み込みｴﾗｰ\n");
+        }
+    }
+}
+
+TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFileWithTheReason) {
     Write("a.dxf", kDrawing);
     Write("b.dxf", kDrawing);
 
     const ProgramResult run = Run(With(kSelection, {"-m", "2", "-d", "nowhere", "a.dxf", "b.dxf"}));
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "a.dxf: dxf_file 書き込みｴﾗｰ\nb.dxf: dxf_file 書き込みｴﾗｰ\n");
+    const std::string reason = ": No such file or directory (check that the folder exists)\n";
+    EXPECT_EQ(run.err,
+              "a.dxf: dxf_file 書き込みｴﾗｰ" + reason + "b.dxf: dxf_file 書き込みｴﾗｰ" + reason);
     EXPECT_EQ(run.out, "0 written, 0 skipped, 2 failed; 0 entities removed, 0 recoloured\n");
 }
 

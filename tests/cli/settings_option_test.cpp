@@ -43,9 +43,10 @@ protected:
         return record;
     }
 
-    void WriteSettings(const settings::SettingsRecord& record, int blackMode) {
+    void WriteSettings(settings::SettingsRecord record, int blackMode) {
+        record.IniBlackMode = blackMode;
         const platform::FsStatus written =
-            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record, blackMode);
+            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);
         ASSERT_TRUE(written.ok()) << platform::Describe(written.error);
     }
 
@@ -65,6 +66,22 @@ TEST_F(SettingsOption, TakesTypesLayersColourModeAndDestinationFromTheFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1 written, 0 skipped, 0 failed; 2 entities removed, 1 recoloured\n");
     EXPECT_EQ(Read("出力/a.dxf"), kDrawingFiltered);
+}
+
+// A folder name that CP932 cannot hold turns the file to its UTF-8 form,
+// which the command line reads as the window does.
+TEST_F(SettingsOption, ReadsTheFileInItsUtf8Form) {
+    std::filesystem::create_directories(At("出力é😀"));
+    settings::SettingsRecord record = WindowRecord();
+    record.IniDstPath = ProgramPath("出力é😀");
+    WriteSettings(record, 1);
+    ASSERT_TRUE(Read("tolvaner.ini").starts_with("\xEF\xBB\xBF"));
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("出力é😀/a.dxf"), kDrawingFiltered);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
 }
 
 TEST_F(SettingsOption, OptionsOnTheLineWin) {
@@ -130,6 +147,28 @@ TEST_F(SettingsOption, FilesThatGiveNoUsableRunAreUsageErrors) {
                   "tolvaner-batch: " + c.message + "\nTry 'tolvaner-batch --help' for more.\n");
         EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
     }
+}
+
+TEST_F(SettingsOption, ADestinationOnNoDriveAndAFolderAsTheFileAreRefusedUpFront) {
+    // As -d/--dest on no drive is refused before the run, so is the file's.
+    settings::SettingsRecord record = WindowRecord();
+    record.IniDstDrive = "Q:";
+    record.IniDstPath = "Q:\\出力";
+    WriteSettings(record, 0);
+    std::filesystem::create_directories(At("a folder"));
+
+    const ProgramResult onNoDrive = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+    const ProgramResult folder = Run({"-s", "a folder", "-m", "1", "図面/a.dxf"});
+
+    EXPECT_EQ(onNoDrive.status, 2);
+    EXPECT_EQ(onNoDrive.err,
+              "tolvaner-batch: the settings file's destination folder 'Q:\\出力' is on no drive "
+              "of this machine: give -d/--dest\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err,
+              "tolvaner-batch: the settings file 'a folder' is a folder: name the tolvaner.ini in "
+              "it\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
 }
 
 TEST_F(SettingsOption, AFileCutShortNamesTheLineWhereItStops) {

@@ -1,10 +1,14 @@
 // Every real DXF file of the corpus through tolvaner-batch under several
-// selections. The program must never crash; a file it refuses is named with
-// the right message and nothing is written; every output is the file's lines
-// in order less whole entity records, exactly those that the selection names
-// (a dropped POLYLINE or INSERT takes its VERTEX or ATTRIB records and their
-// SEQEND along), and the count of removed records that the program reports is
-// the count of those records. A second run over an output removes nothing.
+// selections (the long drawings with --max-lines 0). The program must never
+// crash; a file it refuses is named with the right message and nothing is
+// written; every output is the file's lines in order less whole entity
+// records, exactly those that the selection names (a dropped POLYLINE or
+// INSERT takes its VERTEX or ATTRIB records and one SEQEND along), as the
+// tests' own model of the pairs says (tests/support/dxf_model.h), and the
+// count of removed records that the program reports is the count of those
+// records. A second run over an output removes nothing. Layer names are
+// given as the text the file's values read as in its encoding, and compared
+// exactly (--exact-layers).
 
 #include <gtest/gtest.h>
 
@@ -18,8 +22,9 @@
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
-#include "platform/code_page.h"
+#include "engine/text_encoding.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/dxf_model.h"
 
 namespace tolvaner::e2e {
 namespace {
@@ -30,41 +35,13 @@ constexpr std::size_t kMaxLines = 64000;
 constexpr std::size_t kMaxTypes = 9;  // one per entity box of the window
 constexpr std::size_t kMaxLayers = 256;
 
-// One record of the ENTITIES section: its type line through its closing "  0".
-struct Record {
-    std::size_t type = 0;
-    std::size_t closing = 0;
-    std::optional<std::string> layer;  // the value after its own "  8", if it has one
-};
-
-// The records of the file as the lines stand; nothing when the program must
-// refuse the file as no usable DXF.
-std::optional<std::vector<Record>> Records(const LineList& lines) {
-    const auto entities = std::find(lines.begin(), lines.end(), "ENTITIES");
-    if (entities == lines.end()) return std::nullopt;
-    auto zero = std::find(entities + 1, lines.end(), "  0");
-    if (zero == lines.end()) return std::nullopt;
-    std::vector<Record> records;
-    for (;;) {
-        if (zero + 1 == lines.end()) return std::nullopt;
-        if (zero[1] == "ENDSEC") return records;
-        const auto type = zero + 1;
-        const auto closing = std::find(type, lines.end(), "  0");
-        if (closing == lines.end()) return std::nullopt;
-        Record record{static_cast<std::size_t>(type - lines.begin()),
-                      static_cast<std::size_t>(closing - lines.begin()),
-                      {}};
-        const auto code = std::find(type + 1, closing, "  8");
-        if (code != closing) record.layer = code[1];
-        records.push_back(record);
-        zero = closing;
-    }
-}
+using support::DxfModel;
+using support::ModelRecord;
 
 struct Selection {
     std::string name;
     std::vector<std::string> types;
-    std::vector<std::string> layers;  // CP932 bytes, as in the file
+    std::vector<std::string> layers;  // text (UTF-8)
     bool black = false;
 };
 
@@ -72,98 +49,49 @@ bool Listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-struct Expected {
-    bool accepted = false;
-    LineList lines;
-    int removed = 0;
-    int recoloured = 0;
-};
+// The text a layer value reads as in the file's encoding (text_encoding.h,
+// tested on its own); nothing when it does not decode, and then it matches
+// no name.
+std::optional<std::string> LayerName(const std::string& value, engine::DxfTextEncoding encoding) {
+    platform::ConvertedText name = engine::DecodeDxfText(value, encoding);
+    if (!name.exact) return std::nullopt;
+    return std::move(name.text);
+}
 
-// What the run must give. Records are judged one by one; under the colour
-// option the value after each " 62" of a kept record becomes "     7" before
-// it is looked at, so a colour value that reads "  0" does not end its record.
-Expected Expect(LineList lines, const Selection& selection) {
-    Expected expected;
-    const auto entities = std::find(lines.begin(), lines.end(), "ENTITIES");
-    if (entities == lines.end()) return expected;
-    const auto zero = std::find(entities + 1, lines.end(), "  0");
-    if (zero == lines.end()) return expected;
-    const std::size_t n = lines.size();
-    std::size_t c = static_cast<std::size_t>(zero - lines.begin());
-    expected.lines.assign(lines.begin(), lines.begin() + static_cast<long>(c) + 1);
-    const auto findZero = [&](std::size_t from) {
-        return static_cast<std::size_t>(
-            std::find(lines.begin() + static_cast<long>(from), lines.end(), "  0") - lines.begin());
-    };
-
-    std::string chain;  // the member type after a dropped POLYLINE or INSERT
-    for (;;) {
-        if (c + 1 >= n) return {};
-        if (lines[c + 1] == "ENDSEC") break;
-        const std::size_t t = c + 1;
-        const std::string type = lines[t];
-        bool drop = false;
-        if (!chain.empty() && (type == chain || type == "SEQEND")) {
-            drop = true;
-            if (type == "SEQEND") chain.clear();
-        } else {
-            chain.clear();
-            if (Listed(selection.types, type)) {
-                const std::size_t end = findZero(t);
-                if (end == n) return {};
-                const auto code = std::find(lines.begin() + static_cast<long>(t) + 1,
-                                            lines.begin() + static_cast<long>(end), "  8");
-                drop = code != lines.begin() + static_cast<long>(end) &&
-                       Listed(selection.layers, code[1]);
-                if (drop && type == "POLYLINE") chain = "VERTEX";
-                if (drop && type == "INSERT") chain = "ATTRIB";
-            }
-        }
-        if (drop) {
-            c = findZero(t);
-            if (c == n) return {};
-            ++expected.removed;
-            continue;
-        }
-        bool recoloured = false;
-        for (c = t;; ++c) {
-            expected.lines.push_back(lines[c]);
-            if (selection.black && lines[c] == " 62") {
-                if (c + 1 >= n) return {};
-                lines[c + 1] = "     7";
-                recoloured = true;
-            }
-            if (lines[c] == "  0") break;
-            if (c + 1 >= n) return {};
-        }
-        if (recoloured) ++expected.recoloured;
-    }
-    expected.lines.insert(expected.lines.end(), lines.begin() + static_cast<long>(c) + 1,
-                          lines.end());
-    expected.accepted = true;
-    return expected;
+// What the run must give, by the tests' own model of the file.
+support::ModelResult Expect(const LineList& lines, const DxfModel& model,
+                            const Selection& selection, engine::DxfTextEncoding encoding) {
+    const std::vector<std::string> layers = selection.layers;
+    return support::ModelFilter(lines, model,
+                                {selection.types,
+                                 [layers, encoding](const std::string& layer) {
+                                     const std::optional<std::string> name =
+                                         LayerName(layer, encoding);
+                                     return name && Listed(layers, *name);
+                                 },
+                                 selection.black});
 }
 
 // Checks, without the selection, that `out` is `lines` less whole records of
-// `records`; returns how many were left out, or -1 with the reason in `why`.
-// A record ends at its first "  0", so keeping each record wherever the
-// output goes on with its lines finds the way whenever there is one.
-int WholeRecordsLeftOut(const LineList& lines, const std::vector<Record>& records,
-                        const LineList& out, std::string& why) {
-    const std::size_t head = records.empty() ? 0 : records.front().type;
-    std::size_t p = 0;
-    for (; p < head; ++p) {
-        if (p >= out.size() || out[p] != lines[p]) {
-            why = "the head differs at line " + std::to_string(p + 1);
-            return -1;
-        }
+// the model; returns how many were left out, or -1 with the reason in `why`.
+// Keeping each record wherever the output goes on with its lines finds the
+// way whenever there is one: a record's lines start with its code-0 pair,
+// and so does the next one's.
+int WholeRecordsLeftOut(const LineList& lines, const DxfModel& model, const LineList& out,
+                        std::string& why) {
+    if (out.size() < model.headLines ||
+        !std::equal(lines.begin(), lines.begin() + static_cast<long>(model.headLines),
+                    out.begin())) {
+        why = "the head differs";
+        return -1;
     }
+    std::size_t p = model.headLines;
     int leftOut = 0;
-    for (const Record& r : records) {
-        const std::size_t length = r.closing - r.type + 1;
+    for (const ModelRecord& r : model.records) {
+        const std::size_t length = r.end - r.start;
         const bool kept =
-            p + length <= out.size() && std::equal(lines.begin() + static_cast<long>(r.type),
-                                                   lines.begin() + static_cast<long>(r.closing) + 1,
+            p + length <= out.size() && std::equal(lines.begin() + static_cast<long>(r.start),
+                                                   lines.begin() + static_cast<long>(r.end),
                                                    out.begin() + static_cast<long>(p));
         if (kept) {
             p += length;
@@ -171,9 +99,8 @@ int WholeRecordsLeftOut(const LineList& lines, const std::vector<Record>& record
             ++leftOut;
         }
     }
-    const std::size_t tail = records.empty() ? out.size() : records.back().closing + 1;
-    if (!records.empty() && !std::equal(lines.begin() + static_cast<long>(tail), lines.end(),
-                                        out.begin() + static_cast<long>(p), out.end())) {
+    if (!std::equal(lines.begin() + static_cast<long>(model.tailStart), lines.end(),
+                    out.begin() + static_cast<long>(p), out.end())) {
         why = "after the records, output line " + std::to_string(p + 1) +
               " on is not the file's tail";
         return -1;
@@ -181,29 +108,31 @@ int WholeRecordsLeftOut(const LineList& lines, const std::vector<Record>& record
     return leftOut;
 }
 
-// Names for the command line: UTF-8 that converts back to the same bytes,
-// with no comma (the list separator); the others cannot be typed.
-std::optional<std::string> Typable(const std::string& bytes) {
-    if (bytes.empty() || bytes.find(',') != std::string::npos) return std::nullopt;
-    const platform::ConvertedText utf8 = platform::FromCodePage(bytes);
-    if (!utf8.exact || platform::ToCodePage(utf8.text).text != bytes) return std::nullopt;
-    return utf8.text;
+// Names for the command line: the text of a value that decodes, with no
+// comma (the list separator); the others cannot be typed.
+std::optional<std::string> Typable(const std::optional<std::string>& value,
+                                   engine::DxfTextEncoding encoding) {
+    if (!value) return std::nullopt;
+    std::optional<std::string> name = LayerName(*value, encoding);
+    if (!name || name->empty() || name->find(',') != std::string::npos) return std::nullopt;
+    return name;
 }
 
-std::vector<Selection> SelectionsFor(const LineList& lines,
-                                     const std::optional<std::vector<Record>>& records) {
+std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<DxfModel>& model,
+                                     engine::DxfTextEncoding encoding) {
     std::vector<Selection> selections;
     selections.push_back({"NothingMatchesRecoloured", {"NO_SUCH_TYPE"}, {"0"}, true});
-    if (!records) return selections;
+    if (!model) return selections;
 
     std::map<std::pair<std::string, std::string>, int> pairs;
     std::map<std::string, int> types;
     std::vector<std::string> layers;
-    for (const Record& r : *records) {
-        if (!r.layer || !Typable(*r.layer)) continue;
-        ++pairs[{lines[r.type], *r.layer}];
-        ++types[lines[r.type]];
-        if (!Listed(layers, *r.layer) && layers.size() < kMaxLayers) layers.push_back(*r.layer);
+    for (const ModelRecord& r : model->records) {
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if (!name) continue;
+        ++pairs[{r.Type(lines), *name}];
+        ++types[r.Type(lines)];
+        if (!Listed(layers, *name) && layers.size() < kMaxLayers) layers.push_back(*name);
     }
     if (!pairs.empty()) {
         const auto commonest =
@@ -221,28 +150,29 @@ std::vector<Selection> SelectionsFor(const LineList& lines,
         }
         selections.push_back(every);
     }
-    for (const Record& r : *records) {
-        const std::string& type = lines[r.type];
-        if ((type == "POLYLINE" || type == "INSERT") && r.layer && Typable(*r.layer)) {
-            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*r.layer}, true});
+    for (const ModelRecord& r : model->records) {
+        const std::string& type = r.Type(lines);
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if ((type == "POLYLINE" || type == "INSERT") && name) {
+            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*name}, true});
             break;
         }
     }
     return selections;
 }
 
-std::string Joined(const std::vector<std::string>& items, bool asLayers) {
+std::string Joined(const std::vector<std::string>& items) {
     std::string joined;
     for (const std::string& item : items) {
         if (!joined.empty()) joined += ',';
-        joined += asLayers ? *Typable(item) : item;
+        joined += item;
     }
     return joined;
 }
 
 std::vector<std::string> SelectionArguments(const Selection& selection) {
-    std::vector<std::string> arguments = {"--types=" + Joined(selection.types, false),
-                                          "--layers=" + Joined(selection.layers, true)};
+    std::vector<std::string> arguments = {"--types=" + Joined(selection.types),
+                                          "--layers=" + Joined(selection.layers), "--exact-layers"};
     if (selection.black) arguments.push_back("-k");
     return arguments;
 }
@@ -282,30 +212,44 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
     const std::string path = support::Argument(file);
     const std::string bytes = support::TempDrives::ReadBytes(file);
     const LineList lines = SplitLines(bytes);
-    const auto records = Records(lines);
+    const std::optional<DxfModel> model = support::ModelOf(lines);
+    // The long drawings are refused at the default limit, as in the window,
+    // and read whole without it.
+    const bool longFile = lines.size() > kMaxLines;
+    if (longFile) {
+        const fs::path out = At("AtTheDefaultLimit");
+        fs::create_directories(out);
+        const ProgramResult result =
+            Run({"-t", "LINE", "-l", "0", "-m", "3", "-d", support::Argument(out), path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, path + ": " + std::string(engine::kReadErrorMessage) + "\n");
+        EXPECT_TRUE(SameSnapshot({}, SnapshotOf(out)));
+    }
+    const std::vector<std::string> limit = {"--max-lines", longFile ? "0" : "64000"};
 
-    for (const Selection& selection : SelectionsFor(lines, records)) {
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(bytes);
+    for (const Selection& selection : SelectionsFor(lines, model, encoding)) {
         SCOPED_TRACE(selection.name);
         const fs::path out = At(selection.name);
         fs::create_directories(out);
         std::vector<std::string> arguments = SelectionArguments(selection);
+        arguments.insert(arguments.end(), limit.begin(), limit.end());
         arguments.insert(arguments.end(), {"-m", "3", "-d", support::Argument(out), path});
         const ProgramResult result = Run(arguments);
         ASSERT_NE(result.status, -1) << "the program did not end normally:\n" << result.err;
 
-        const Expected expected = Expect(lines, selection);
-        if (lines.size() > kMaxLines || !expected.accepted) {
-            const std::string_view message =
-                lines.size() > kMaxLines ? engine::kReadErrorMessage : engine::kNotDxfMessage;
+        if (!model) {
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.err, path + ": " + std::string(message) + "\n");
+            EXPECT_EQ(result.err, path + ": " + std::string(engine::kNotDxfMessage) + "\n");
             EXPECT_TRUE(SameSnapshot({}, SnapshotOf(out)));
             continue;
         }
+        const support::ModelResult expected = Expect(lines, *model, selection, encoding);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, "1 written, 0 skipped, 0 failed; " +
-                                  std::to_string(expected.removed) + " entities removed, " +
+                                  std::to_string(expected.removed) +
+                                  (expected.removed == 1 ? " entity" : " entities") + " removed, " +
                                   std::to_string(expected.recoloured) + " recoloured\n");
         const fs::path written = out / GetParam();
         const std::string writtenBytes = support::TempDrives::ReadBytes(written);
@@ -314,12 +258,13 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         EXPECT_TRUE(SameLines(expected.lines, writtenLines));
         if (!selection.black) {
             std::string why;
-            EXPECT_EQ(WholeRecordsLeftOut(lines, *records, writtenLines, why), expected.removed)
+            EXPECT_EQ(WholeRecordsLeftOut(lines, *model, writtenLines, why), expected.removed)
                 << why;
         }
 
         // Nothing the selection names is left for a second run to remove.
         std::vector<std::string> again = SelectionArguments(selection);
+        again.insert(again.end(), limit.begin(), limit.end());
         again.insert(again.end(), {"--dry-run", support::Argument(written)});
         const ProgramResult second = Run(again);
         EXPECT_EQ(second.status, 0) << second.err;

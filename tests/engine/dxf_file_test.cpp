@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/dxf_syntax.h"
+#include "engine/line_splitter.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
@@ -71,15 +73,22 @@ TEST_F(DxfFileTest, ReadEndsLinesAtCrLfOrLf) {
 
 TEST_F(DxfFileTest, ReadHoldsAtMostMaxLines) {
     const std::string full = NumberedLines(MaxLines);
+    // A binary file's bytes hold line feeds anywhere.
+    const std::string binary = std::string(kBinaryDxfSentinel) + std::string(MaxLines + 1, '\n');
     const struct {
         const char* name;
         std::string bytes;
+        int maxLines;
         bool read;
     } cases[] = {
-        {"MaxLines", full, true},
-        {"MaxLinesLastWithoutLineEnd", full.substr(0, full.size() - 2), true},
-        {"OneLineMore", NumberedLines(MaxLines + 1), false},
-        {"TextAfterTheLastLineEnd", full + "x", false},
+        {"MaxLines", full, MaxLines, true},
+        {"MaxLinesLastWithoutLineEnd", full.substr(0, full.size() - 2), MaxLines, true},
+        {"OneLineMore", NumberedLines(MaxLines + 1), MaxLines, false},
+        {"TextAfterTheLastLineEnd", full + "x", MaxLines, false},
+        {"NoLimit", NumberedLines(MaxLines * 2), kNoLineLimit, true},
+        {"LowerLimit", NumberedLines(11), 10, false},
+        {"LowerLimitReached", NumberedLines(10), 10, true},
+        {"BinaryFileIsReadForTheFilterToRefuse", binary, MaxLines, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,13 +97,12 @@ TEST_F(DxfFileTest, ReadHoldsAtMostMaxLines) {
         ASSERT_TRUE(ReadDxfFile(fs, "C:\\before.dxf", lines, dialogs));
         Write("a.dxf", c.bytes);
 
-        EXPECT_EQ(ReadDxfFile(fs, "C:\\a.dxf", lines, dialogs), c.read);
+        EXPECT_EQ(ReadDxfFile(fs, "C:\\a.dxf", lines, dialogs, c.maxLines), c.read);
 
         if (c.read) {
             EXPECT_TRUE(dialogs.Messages().empty());
-            ASSERT_EQ(lines.Count(), MaxLines);
-            EXPECT_EQ(lines.Line(1), "L1");
-            EXPECT_EQ(lines.Line(MaxLines), "L64000");
+            EXPECT_EQ(lines.Count(), CountLines(c.bytes));
+            EXPECT_TRUE(lines.Text() == c.bytes);
         } else {
             EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{std::string(kReadErrorMessage)});
             EXPECT_TRUE(SameLines({"x", "y"}, lines))
@@ -144,28 +152,18 @@ TEST_F(DxfFileTest, ReadThenWriteEndsEveryLineWithCrLf) {
     EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), "  0\r\nSECTION\r\n  2\r\nEOF\r\n");
 }
 
-// Lines that follow one another in the source's bytes go out as one block
-// only where CR LF joins them there; every other line gets its own CR LF.
-TEST_F(DxfFileTest, WriteEndsEveryLineWhereverItsBytesLie) {
-    DxfLineBuffer source;
-    LoadBytes(source, "a\r\nb\r\nc\nd\re\r\n\r\nf");
-    ASSERT_EQ(source.Count(), 6);
-    const std::string_view elsewhere = "     7";
-    // "a" and "b" joined by CR LF, "c" by LF alone, "d\re" with a lone CR, the
-    // empty line, "f" at the end of the bytes, lines out of order, a literal,
-    // and a line never set.
-    const std::vector<std::string_view> picks = {
-        source.Line(1), source.Line(2), source.Line(3), source.Line(4), source.Line(5),
-        source.Line(6), source.Line(1), elsewhere,      source.Line(6), std::string_view()};
-    LineList expected;
-    for (std::size_t i = 0; i < picks.size(); ++i) {
-        lines.SetLine(static_cast<int>(i) + 1, picks[i]);
-        expected.emplace_back(picks[i]);
+// Where CR LF ends every line, the bytes go out as one block (with CR LF
+// after an unterminated last line); otherwise each line gets its own CR LF.
+TEST_F(DxfFileTest, WriteEndsEveryLineWithCrLfWhateverTheSourceHad) {
+    for (const char* bytes : {"a\r\nb\r\nc\nd\re\r\n\r\nf", "a\r\nb\r\n\r\nf", "a\r\nb\r\n", "\n\n",
+                              "x\r\r\n", "x\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        LoadBytes(lines, bytes);
+        ASSERT_EQ(WriteDxfFile(fs, lines, "C:\\out.dxf", dialogs), WriteOutcome::Written);
+        EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), WithCrLf(testing::PlainLines(bytes)));
+        dialogs.Clear();
+        std::filesystem::remove(Native("out.dxf"));
     }
-    lines.SetCount(static_cast<int>(picks.size()));
-
-    ASSERT_EQ(WriteDxfFile(fs, lines, "C:\\out.dxf", dialogs), WriteOutcome::Written);
-    EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), WithCrLf(expected));
 }
 
 TEST_F(DxfFileTest, ExistingDestinationIsReplacedOnYes) {

@@ -58,9 +58,8 @@ LineList PlainLines(const std::string& bytes) {
 }
 
 LineList LinesOf(const DxfLineBuffer& buffer) {
-    LineList lines;
-    lines.reserve(static_cast<std::size_t>(buffer.Count()));
-    for (int i = 1; i <= buffer.Count(); ++i) lines.emplace_back(buffer.Line(i));
+    LineList lines = PlainLines(std::string(buffer.Text()));
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(buffer.Count())) << "the buffer's count";
     return lines;
 }
 

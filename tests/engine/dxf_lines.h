@@ -23,7 +23,8 @@ LineList FixtureLines(std::string_view text);
 // LF counts; no empty line is added after a final LF.
 LineList PlainLines(const std::string& bytes);
 
-// Lines 1 to Count() of a buffer.
+// The lines of a buffer's bytes, by PlainLines; their number is checked
+// against its Count().
 LineList LinesOf(const DxfLineBuffer& buffer);
 
 // Puts bytes into buffer as a read of a file holding them would.

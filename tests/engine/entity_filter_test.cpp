@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/dxf_syntax.h"
 #include "engine/line_splitter.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/scripted_dialogs.h"
@@ -15,7 +16,6 @@ namespace tolvaner::engine {
 namespace {
 
 using testing::FixtureLines;
-using testing::LinesOf;
 using testing::LoadBytes;
 using testing::SameLines;
 
@@ -78,9 +78,9 @@ std::vector<FilterCase> FilterCases() {
          Section(Entity("line", "1-0") + Entity("LINE ", "1-0") + Entity(" LINE", "1-0")),
          Select({"LINE"}, {"1-0"}),
          Section(Entity("line", "1-0") + Entity("LINE ", "1-0") + Entity(" LINE", "1-0")), 0, 0},
-        {"CodePageLayerNamesCompareAsBytes",
+        {"CodePageLayerNamesCompareAsText",
          Section(Entity("LINE", kWall) + Entity("LINE", kWall + " ") + kLine10),
-         Select({"LINE"}, {kWall}), Section(Entity("LINE", kWall + " ") + kLine10), 1, 0},
+         Select({"LINE"}, {"壁"}), Section(Entity("LINE", kWall + " ") + kLine10), 1, 0},
         {"ColourOptionMakesKeptColoursSeven",
          Section(Entity("LINE", "2-0", " 62\n     1\n 10\n0.0\n") +
                  Entity("CIRCLE", "2-0", " 62\n256\n") + Entity("ARC", "2-0") +
@@ -103,15 +103,18 @@ std::vector<FilterCase> FilterCases() {
          "  0\nENDBLK\n  0\nENDSEC\n" +
              Section(Entity("CIRCLE", "2-0", " 62\n     7\n")),
          0, 1},
-        // The "  0" that a colour value line reads is replaced before the end
-        // test, so the record runs on to the next "  0" and takes the CIRCLE in.
-        {"ColourValueIsReplacedBeforeTheEndTest", Section("  0\nLINE\n  8\n2-0\n 62\n" + kCircle10),
-         Select({"CIRCLE"}, {"1-0"}, true),
-         Section("  0\nLINE\n  8\n2-0\n 62\n     7\nCIRCLE\n  8\n1-0\n 10\n0.0\n"), 0, 1},
+        // A colour value that reads "  0" is a value: the LINE ends at the
+        // next code-0 pair, and the CIRCLE after it is judged by itself.
+        {"ColourValueReadingZeroIsAValue",
+         Section("  0\nLINE\n  8\n2-0\n 62\n  0\n 10\n0.0\n" + kCircle10),
+         Select({"CIRCLE"}, {"1-0"}, true), Section("  0\nLINE\n  8\n2-0\n 62\n     7\n 10\n0.0\n"),
+         1, 1},
         {"RecordWithoutOwnLayerIsKept",
          Section("  0\nLINE\n 10\n0.0\n" + kCircle10 + "  0\nLINE\n  6\nDASHED\n"),
          Select({"LINE", "CIRCLE"}, {"1-0"}),
          Section("  0\nLINE\n 10\n0.0\n  0\nLINE\n  6\nDASHED\n"), 1, 0},
+        // The ENDSEC record starts the tail: the OBJECTS section after it
+        // is neither filtered nor recoloured.
         {"EmptySectionEndsTheRecords",
          "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n" + kLine10 +
              "  0\nLINE\n  8\n1-0\n 62\n     1\n" + std::string(kSectionTail),
@@ -155,6 +158,75 @@ std::vector<FilterCase> FilterCases() {
     };
 }
 
+// Group code lines as writers other than the usual ones write them, and
+// value lines that read like codes, where the file's own codes say what
+// they are.
+std::vector<FilterCase> PairCases() {
+    const std::string ltype =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  0\nLTYPE\n  2\n  0\n  3\n  8\n"
+        " 72\n 62\n  0\nENDTAB\n  0\nENDSEC\n";
+    const std::string header =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$CLAYER\n  8\n  8\n  9\n$CECOLOR\n"
+        " 62\n 62\n  9\n$MENU\n  1\n  0\n  0\nENDSEC\n";
+    const std::string blocks =  // a BLOCK named ENTITIES, a text "ENTITIES"
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nENTITIES\n  1\nENTITIES\n"
+        "  0\nENDBLK\n  0\nENDSEC\n";
+    const std::string bare =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1-0\n10\n0.0\n0\nCIRCLE\n8\n1-0\n"
+        "62\n1\n0\nENDSEC\n0\nEOF\n";
+    return {
+        {"BareCodes", bare, Select({"LINE"}, {"1-0"}, true),
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n1-0\n62\n     7\n0\nENDSEC\n0\nEOF\n", 1, 1},
+        {"RaggedCodes",
+         " 0\nSECTION\n2 \nENTITIES\n   0\nLINE\n\t8\n1-0\n0\nCIRCLE\n 8\n2-0\n 62 \n3\n"
+         "000\nENDSEC\n  0\nEOF\n",
+         Select({"LINE"}, {"1-0"}, true),
+         " 0\nSECTION\n2 \nENTITIES\n0\nCIRCLE\n 8\n2-0\n 62 \n     7\n000\nENDSEC\n  0\nEOF\n", 1,
+         1},
+        {"PaddedCodes",
+         "   0\nSECTION\n   2\nENTITIES\n   0\nLINE\n   8\n1-0\n   0\nARC\n   8\n1-0\n"
+         "   0\nENDSEC\n   0\nEOF\n",
+         Select({"LINE"}, {"1-0"}),
+         "   0\nSECTION\n   2\nENTITIES\n   0\nARC\n   8\n1-0\n"
+         "   0\nENDSEC\n   0\nEOF\n",
+         1, 0},
+        // A text "  8" before the layer is no layer code; a text " 62" is no
+        // colour code, and the code line after it stays; a text "  0" ends
+        // nothing.
+        {"TextValuesReadingCodes",
+         Section("  0\nTEXT\n  1\n  8\n  8\n1-0\n  0\nTEXT\n  1\n 62\n 62\n     2\n 40\n1.0\n"
+                 "  0\nTEXT\n  1\n  0\n  8\n  8\n  1\nx\n"),
+         Select({"TEXT"}, {"1-0", "  0", "ENDSEC"}, true),
+         Section("  0\nTEXT\n  1\n 62\n 62\n     7\n 40\n1.0\n  0\nTEXT\n  1\n  0\n  8\n  8\n"
+                 "  1\nx\n"),
+         1, 1},
+        {"TextValueReadingZeroInADroppedRecord",
+         Section("  0\nTEXT\n  8\n1-0\n  1\n  0\n  1\nENDSEC\n" + kLine20),
+         Select({"TEXT"}, {"1-0"}), Section(kLine20), 1, 0},
+        {"LayerValueReadingZero", Section(Entity("LINE", "  0") + kLine20),
+         Select({"LINE"}, {"  0"}), Section(kLine20), 1, 0},
+        {"CodeLikeValuesInTheHead", header + ltype + blocks + Section(kLine10 + kLine20),
+         Select({"LINE"}, {"1-0", "  8"}, true), header + ltype + blocks + Section(kLine20), 1, 0},
+        {"EntitiesAsAValueIsNoSection", blocks + "  0\nSECTION\n  1\nENTITIES\n" + Section(kLine10),
+         Select({"LINE"}, {"1-0"}), blocks + "  0\nSECTION\n  1\nENTITIES\n" + Section(""), 1, 0},
+        // Pairs between the ENTITIES pair and the first record go out as they stand.
+        {"PairsBeforeTheFirstRecord",
+         "  0\nSECTION\n  2\nENTITIES\n  5\n1A\n 62\n     1\n" + kLine10 +
+             std::string(kSectionTail),
+         Select({"LINE"}, {"1-0"}, true),
+         "  0\nSECTION\n  2\nENTITIES\n  5\n1A\n 62\n     1\n" + std::string(kSectionTail), 1, 0},
+        // The tail is not read: lines after EOF, an odd number of them, and
+        // lines that are no code go out as they stand.
+        {"TextAfterEof", Section(kLine10) + "garbage\n  0\n\x1A", Select({"LINE"}, {"1-0"}),
+         Section("") + "garbage\n  0\n\x1A", 1, 0},
+        {"TailNeedsNoPairs", std::string(kSectionHead) + kLine10 + "  0\nENDSEC\n  0\nEOF",
+         Select({"LINE"}, {"1-0"}), std::string(kSectionHead) + "  0\nENDSEC\n  0\nEOF", 1, 0},
+        {"CrLfAndLfLines",
+         "  0\r\nSECTION\n  2\r\nENTITIES\r\n  0\nLINE\r\n  8\n1-0\r\n  0\nENDSEC\r\n  0\nEOF",
+         Select({"LINE"}, {"1-0"}), "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF", 1, 0},
+    };
+}
+
 // Test names show the case's name rather than its bytes.
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
@@ -178,6 +250,8 @@ TEST_P(FilterEntitiesCases, GivesTheExpectedLines) {
 
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesCases, ::testing::ValuesIn(FilterCases()),
                          [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pairs, FilterEntitiesCases, ::testing::ValuesIn(PairCases()),
+                         [](const auto& p) { return p.param.name; });
 
 struct RejectCase {
     std::string name;
@@ -187,23 +261,35 @@ struct RejectCase {
 
 std::vector<RejectCase> RejectCases() {
     const std::string head(kSectionHead);
+    const DeleteSelection line10 = Select({"LINE"}, {"1-0"});
     return {
-        {"EmptyFile", "", Select({"LINE"}, {"1-0"})},
-        {"NoEntitiesLine", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n",
-         Select({"LINE"}, {"1-0"})},
-        {"EntitiesOnTheLastLine", head, Select({"LINE"}, {"1-0"})},
-        {"BareGroupCodes", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1-0\n0\nENDSEC\n0\nEOF\n",
-         Select({"LINE"}, {"1-0"})},
-        {"NothingAfterTheFirstZero", head + "  0\n", Select({"LINE"}, {"1-0"})},
-        {"KeptRecordWithoutEnd", head + kCircle10, Select({"LINE"}, {"1-0"})},
-        {"ChosenRecordWithoutEnd", head + kLine10, Select({"LINE"}, {"1-0"})},
-        {"LayerCodeOnTheLastLine", head + "  0\nLINE\n  8\n", Select({"LINE"}, {"1-0"})},
-        {"KeptRecordEndsTheFile", head + kLine20 + "  0\n", Select({"LINE"}, {"1-0"})},
-        {"DroppedRecordEndsTheFile", head + kLine10 + "  0\n", Select({"LINE"}, {"1-0"})},
+        {"EmptyFile", "", line10},
+        {"NoEntitiesSection", "  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", line10},
+        {"EntitiesNameNotAfterSection", "  0\nBLOCK\n  2\nENTITIES\n" + kLine10 + "  0\nENDSEC\n",
+         line10},
+        {"EntitiesOnTheLastLine", head, line10},
+        {"EntitiesLineWithoutItsCode", "ENTITIES\n  0\nLINE\n  8\n1-0\n  0\nENDSEC\n", line10},
+        {"NothingAfterTheFirstZero", head + "  0\n", line10},
+        {"CodeLineNotANumberInTheHead",
+         "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\nAC1009\n" + head + kLine20 +
+             std::string(kSectionTail),
+         line10},
+        {"CodeLineNotANumberInARecord", head + kLine20 + "LINE\n  8\n" + std::string(kSectionTail),
+         line10},
+        {"CodeLineNotANumberInADroppedRecord",
+         head + kLine10 + " 1O\nx\n" + std::string(kSectionTail), line10},
+        {"OldMarkerInAValuePlace", head + "  0\nLINE\n  8\n1-0\n  0\n  0\nENDSEC\n", line10},
+        {"KeptRecordWithoutEnd", head + kCircle10, line10},
+        {"ChosenRecordWithoutEnd", head + kLine10, line10},
+        {"MissingLastValue", head + "  0\nLINE\n  8\n", line10},
+        {"MissingLastValueOfAKeptRecord", head + kLine20 + "  0\n", line10},
+        {"MissingLastValueOfADroppedRecord", head + kLine10 + "  0\n", line10},
         {"ColourCodeOnTheLastLine", head + "  0\nLINE\n  8\n2-0\n 62\n",
          Select({"CIRCLE"}, {"1-0"}, true)},
         {"ChainWithoutEnd", head + Entity("POLYLINE", "1-0") + "  0\nVERTEX\n  8\n1-0\n",
          Select({"POLYLINE"}, {"1-0"})},
+        {"BinarySentinel", std::string(kBinaryDxfSentinel) + Section(kLine10), line10},
+        {"BinarySentinelAlone", std::string(kBinaryDxfSentinel), line10},
     };
 }
 
@@ -239,33 +325,25 @@ TEST_P(FilterEntitiesRejects, ReportsTheFileAndStopsAtItsEnd) {
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesRejects, ::testing::ValuesIn(RejectCases()),
                          [](const auto& p) { return p.param.name; });
 
-// Whether or not the source's lines were asked for by number before (which
-// makes its table of lines), the replaced values land on their own lines.
-TEST(EntityFilter, ColourOptionReplacesTheSourceLines) {
+// The replaced values stand in the result only: the source keeps its bytes.
+TEST(EntityFilter, ColourOptionLeavesTheSourceAsItWas) {
     const std::string source =
         Section(Entity("LINE", "2-0", " 62\n     1\n") + Entity("LINE", "2-1", " 62\n   256\n"));
     const std::string replaced =
         Section(Entity("LINE", "2-0", " 62\n     7\n") + Entity("LINE", "2-1", " 62\n     7\n"));
-    for (const bool tableFirst : {false, true}) {
-        SCOPED_TRACE(tableFirst);
-        DxfLineBuffer sourceLines;
-        DxfLineBuffer resultLines;
-        LoadBytes(sourceLines, source);
-        if (tableFirst) {
-            ASSERT_TRUE(SameLines(FixtureLines(source), sourceLines));
-        }
-        tolvaner::support::ScriptedDialogs dialogs;
+    DxfLineBuffer sourceLines;
+    DxfLineBuffer resultLines;
+    LoadBytes(sourceLines, source);
+    tolvaner::support::ScriptedDialogs dialogs;
 
-        ASSERT_TRUE(
-            FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
-                .accepted);
+    ASSERT_TRUE(FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
+                    .accepted);
 
-        EXPECT_TRUE(SameLines(FixtureLines(replaced), LinesOf(sourceLines)));
-        EXPECT_TRUE(SameLines(FixtureLines(replaced), resultLines));
-    }
+    EXPECT_EQ(sourceLines.Text(), source);
+    EXPECT_TRUE(SameLines(FixtureLines(replaced), resultLines));
 }
 
-TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
+TEST(EntityFilter, JwcadFormMatchesJwcadLayerNames) {
     const std::string source =
         Section(Entity("LINE", "_3-a_" + kWall) + Entity("LINE", "_3-A_") + Entity("LINE", "3-A") +
                 Entity("LINE", "_3-b_" + kWall) + Entity("LINE", "_3-a") + Entity("LINE", "3-a"));
@@ -273,7 +351,7 @@ TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
         Section(Entity("LINE", "_3-b_" + kWall) + Entity("LINE", "_3-a") + Entity("LINE", "3-a"));
     struct {
         const char* name;
-        bool groupNumbers;
+        bool jwcadForm;
         std::string expected;
     } cases[] = {{"on", true, unmatched},
                  {"off", false,
@@ -287,7 +365,7 @@ TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
         LoadBytes(sourceLines, source);
         tolvaner::support::ScriptedDialogs dialogs;
         DeleteSelection selection = Select({"LINE"}, {"3-A"});
-        selection.groupNumbers = c.groupNumbers;
+        selection.jwcadForm = c.jwcadForm;
 
         ASSERT_TRUE(FilterEntities(selection, sourceLines, resultLines, dialogs).accepted);
         EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultLines));

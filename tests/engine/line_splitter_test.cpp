@@ -75,39 +75,45 @@ TEST(LineSplitter, CountsLinesAsTheReaderSplitsThem) {
                  {"a", 1},        {"a\r", 1},
                  {"a\r\n", 1},    {"a\rb", 1},
                  {"a\nb", 2},     {"a\n\n", 2},
-                 {"\r\n\r\n", 2}, {std::string(MaxLines + 5, '\n'), MaxLines + 1}};
+                 {"\r\n\r\n", 2}, {std::string(MaxLines + 5, '\n'), MaxLines + 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 8));
         EXPECT_EQ(CountLines(c.bytes), c.lines);
     }
 }
 
-// Lines set by number are written back as bytes, each followed by CR LF,
-// whatever the bytes they came from; the count of bytes adopted without one
-// is made when it is asked for.
-TEST(LineSplitter, BufferKeepsBytesAndLinesInStep) {
+// The buffer holds the bytes as they came; bytes adopted without a count
+// are counted when it is first asked for.
+TEST(LineSplitter, BufferKeepsTheBytesAsTheyCame) {
     DxfLineBuffer buffer;
     LoadBytes(buffer, "a\nb\r\nc");
     EXPECT_EQ(buffer.Text(), "a\nb\r\nc");
+    EXPECT_EQ(buffer.Count(), 3);
     EXPECT_FALSE(buffer.CrLfThroughout());
-
-    buffer.SetLine(2, "B\r");
-    EXPECT_TRUE(SameLines({"a", "B\r", "c"}, buffer));
-    EXPECT_EQ(buffer.Text(), "a\r\nB\r\r\nc\r\n");
-    EXPECT_TRUE(buffer.CrLfThroughout());
-    buffer.SetCount(2);
-    EXPECT_EQ(buffer.Text(), "a\r\nB\r\r\n");
-
-    // Set by number and by where the bytes start, before the table is made.
-    LoadBytes(buffer, "a\nbb\r\nc\n");
-    buffer.SetLine(1, "A");
-    buffer.SetLinesStartingAt({2, 6}, "7");
-    EXPECT_TRUE(SameLines({"A", "7", "7"}, buffer));
 
     buffer.SpareBytes() = "x\r\n\r\ny\r\n";
     buffer.AdoptSpareBytes(/*crLfThroughout=*/true);
     EXPECT_EQ(buffer.Count(), 3);
     EXPECT_TRUE(SameLines({"x", "", "y"}, buffer));
+}
+
+TEST(LineSplitter, LineLimitRefusesLongerBytesOnly) {
+    const struct {
+        int lines;
+        int maxLines;
+        bool adopted;
+    } cases[] = {{5, 5, true},
+                 {6, 5, false},
+                 {MaxLines + 1, MaxLines, false},
+                 {MaxLines + 1, kNoLineLimit, true},
+                 {0, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lines << " lines, limit " << c.maxLines);
+        DxfLineBuffer buffer;
+        buffer.SpareBytes().assign(static_cast<std::size_t>(c.lines), '\n');
+        EXPECT_EQ(AdoptSpareBytesAsLines(buffer, c.maxLines), c.adopted);
+        EXPECT_EQ(buffer.Count(), c.adopted ? c.lines : 0);
+    }
 }
 
 }  // namespace

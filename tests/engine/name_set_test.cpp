@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tolvaner::engine {
@@ -40,8 +41,13 @@ TEST(NameSet, FindsExactlyTheNames) {
         SCOPED_TRACE(::testing::PrintToString(c.name));
         EXPECT_EQ(set.Contains(c.name), c.found);
     }
-    EXPECT_FALSE(NameSet({}).Contains(""));
+    const std::vector<std::string> none;
+    EXPECT_FALSE(NameSet(none).Contains(""));
 }
+
+// The set holds views of the names: a temporary list would leave them dangling.
+static_assert(std::is_constructible_v<NameSet, const std::vector<std::string>&>);
+static_assert(!std::is_constructible_v<NameSet, std::vector<std::string>&&>);
 
 }  // namespace
 }  // namespace tolvaner::engine

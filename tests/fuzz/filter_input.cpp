@@ -1,5 +1,7 @@
 #include "tests/fuzz/filter_input.h"
 
+#include "engine/dxf_records.h"
+
 namespace tolvaner::fuzz {
 
 namespace {
@@ -8,25 +10,21 @@ std::uint8_t HeadByte(std::string_view data, std::size_t i) {
     return i < data.size() ? static_cast<std::uint8_t>(data[i]) : 0;
 }
 
-// The values after the first "  8" lines, found as the filter finds lines:
-// split at LF, a CR before it belonging to the line end.
+// The values of the first code-8 pairs, the file read as pairs of lines
+// (split at LF, a CR before it belonging to the line end) as far as its
+// code lines read as codes; listed as the text they read as in the file's
+// encoding.
 void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
-    bool valueNext = false;
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(file);
+    engine::LineCursor lines(file, 0);
+    engine::DxfPair pair;
     int taken = 0;
-    std::size_t pos = 0;
-    while (pos < file.size() && taken < kFileLayersTaken) {
-        std::size_t lf = file.find('\n', pos);
-        std::size_t end = lf == std::string_view::npos ? file.size() : lf;
-        std::string_view line = file.substr(pos, end - pos);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (valueNext) {
-            selection.layers.emplace_back(line);
-            ++taken;
-        }
-        valueNext = line == "  8";
-        pos = lf == std::string_view::npos ? file.size() : lf + 1;
+    while (taken < kFileLayersTaken &&
+           engine::ReadPair(file, lines, pair) == engine::PairRead::Pair) {
+        if (pair.code != engine::kCodeLayer) continue;
+        selection.layers.push_back(
+            engine::DecodeDxfText(pair.Value(lines).In(file), encoding).text);
+        ++taken;
     }
 }
 
@@ -47,7 +45,8 @@ FilterInput DecodeFilterInput(std::string_view data) {
     }
     if (options & kFileLayersBit) AddFileLayers(input.file, input.selection);
     input.selection.blackMode = (options & kBlackModeBit) != 0;
-    input.selection.groupNumbers = (options & kGroupNumbersBit) != 0;
+    input.selection.jwcadForm = (options & kJwcadFormBit) != 0;
+    if (options & kShortLimitBit) input.maxLines = kFuzzShortLimit;
     return input;
 }
 

@@ -4,8 +4,9 @@
 // bytes count as 0. Nothing fails: every input is some selection and file.
 //
 //   bytes 0-1  which of kFuzzTypeNames are chosen (bit i: name i, little endian)
-//   byte 2     bit 0 blackMode, bit 1 groupNumbers, bit 2 also list the layers
-//              of the file's first "  8" lines
+//   byte 2     bit 0 blackMode, bit 1 jwcadForm, bit 2 also list the layers
+//              of the file's first code-8 pairs, bit 3 a limit of
+//              kFuzzShortLimit lines instead of MaxLines
 //   byte 3     which of kFuzzLayerNames are listed (bit i: name i)
 
 #include <array>
@@ -14,6 +15,8 @@
 #include <string_view>
 
 #include "engine/delete_selection.h"
+#include "engine/dxf_line_buffer.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::fuzz {
 
@@ -29,13 +32,21 @@ inline constexpr std::array<std::string_view, 8> kFuzzLayerNames = {
 
 inline constexpr std::size_t kHeadSize = 4;
 inline constexpr std::uint8_t kBlackModeBit = 1;
-inline constexpr std::uint8_t kGroupNumbersBit = 2;
+inline constexpr std::uint8_t kJwcadFormBit = 2;
 inline constexpr std::uint8_t kFileLayersBit = 4;
-// How many of the file's first "  8" lines give a listed layer.
+inline constexpr std::uint8_t kShortLimitBit = 8;
+// A limit that short inputs reach, so that the refusal of long files is
+// fuzzed without inputs of 64000 lines.
+inline constexpr int kFuzzShortLimit = 100;
+// The longest input the filter target is run on (fuzz.sh's -max_len), and
+// so the size of its seeds: small enough for thousands of runs a second.
+inline constexpr std::size_t kFuzzMaxBytes = 4096;
+// How many of the file's first code-8 pairs give a listed layer.
 inline constexpr int kFileLayersTaken = 4;
 
 struct FilterInput {
     engine::DeleteSelection selection;
+    int maxLines = engine::MaxLines;
     std::string_view file;
 };
 

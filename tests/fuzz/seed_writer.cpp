@@ -1,7 +1,7 @@
 // Writes the seeds of the fuzz targets: every DXF file of a folder (the
-// corpus of real files) under a few selections, small hand-made drawings
-// that show one edge of the filter each, and settings files made by the
-// settings writer itself.
+// corpus of real files) cut to the target's size, under a few selections,
+// small hand-made drawings that show one edge of the filter each, and
+// settings files made by the settings writer itself.
 // Usage: tolvaner_fuzz_seeds DXF-FOLDER OUT-FOLDER  (makes OUT/filter, OUT/settings)
 
 #include <cstdint>
@@ -14,9 +14,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/dxf_syntax.h"
 #include "settings/settings_record.h"
 #include "settings/settings_writer.h"
 #include "tests/fuzz/filter_input.h"
+#include "tests/support/dxf_model.h"
 
 namespace {
 
@@ -45,13 +47,62 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
     return bytes;
 }
 
-// A drawing of `lines` lines: empty lines, then two LINE records.
-std::string Padded(int lines) {
-    const std::string drawing = CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "0", "  0", "LINE",
-                                      "  8", "1-0", "  0", "ENDSEC"});
-    constexpr int kDrawingLines = 12;
-    return std::string(static_cast<std::size_t>(lines - kDrawingLines), '\n') + drawing;
+// The lines of bytes, each with its line end, as views.
+std::vector<std::string_view> LinesWithEnds(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t next = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        lines.push_back(bytes.substr(start, next - start));
+        start = next;
+    }
+    return lines;
 }
+
+std::string Joined(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to) {
+    std::string joined;
+    for (std::size_t i = from; i < to && i < lines.size(); ++i) joined += lines[i];
+    return joined;
+}
+
+// A file as a seed of at most `budget` bytes that reads as the file does:
+// its first pairs, the ENTITIES section's start, as many whole records as
+// fit and the tail's first lines. A file the filter refuses, or a short
+// one, is cut at the budget.
+std::string Shrunk(std::string_view bytes, std::size_t budget) {
+    const std::vector<std::string_view> lines = LinesWithEnds(bytes);
+    tolvaner::support::DxfLines plain;
+    for (std::string_view line : lines) {
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        plain.emplace_back(line);
+    }
+    const auto model = tolvaner::support::ModelOf(plain);
+    if (!model || bytes.size() <= budget) return std::string(bytes.substr(0, budget));
+    std::string seed;
+    for (std::size_t i = 0; i + 1 < model->sectionStart; i += 2) {
+        const std::string pair = Joined(lines, i, i + 2);
+        if (seed.size() + pair.size() > budget / 4) break;
+        seed += pair;
+    }
+    seed += Joined(lines, model->sectionStart, model->headLines);
+    const std::string tail = Joined(lines, model->tailStart, model->tailStart + 4);
+    for (const auto& record : model->records) {
+        const std::string kept = Joined(lines, record.start, record.end);
+        if (seed.size() + kept.size() + tail.size() > budget) break;
+        seed += kept;
+    }
+    seed += tail;
+    return seed.substr(0, budget);
+}
+
+// A drawing of 12 lines after `lineFeeds` empty lines.
+std::string AfterLineFeeds(int lineFeeds) {
+    return std::string(static_cast<std::size_t>(lineFeeds), '\n') +
+           CrLf({"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE", "  8", "0", "  0", "ENDSEC",
+                 "  0", "EOF"});
+}
+constexpr int kShortLimit = tolvaner::fuzz::kFuzzShortLimit;
 
 struct Drawing {
     const char* name;
@@ -89,9 +140,13 @@ std::vector<Drawing> HandMadeDrawings() {
         {"group_number_layer", CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "_3-a_\x95\xc7",
                                      "  0", "LINE", "  8", "_f-f_", "  0", "ENDSEC"})},
         {"no_entities", CrLf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"})},
-        // The line limit: padded with empty lines to 64000 lines, and to one more.
-        {"most_lines", Padded(64000)},
-        {"one_line_too_many", Padded(64001)},
+        {"ragged_codes", CrLf({" 0", "SECTION", "2 ", "ENTITIES", "   0", "TEXT", "\t8", "0", "  1",
+                               "  0", "0", "LINE", " 8", "1-0", " 62 ", "1", "0", "ENDSEC"})},
+        {"text_after_eof", CrLf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF", "x"})},
+        {"binary", std::string(tolvaner::engine::kBinaryDxfSentinel) + "\x00\x02\x00ENTITIES\x00"},
+        // The short line limit (kShortLimitBit): 100 lines, and one more.
+        {"most_lines", AfterLineFeeds(kShortLimit - 12)},
+        {"one_line_too_many", AfterLineFeeds(kShortLimit - 11)},
         {"empty", ""},
         {"one_line_feed", "\n"},
     };
@@ -113,19 +168,20 @@ std::string ReadFile(const fs::path& path) {
 bool WriteFilterSeeds(const fs::path& folder, std::string_view stem, std::string_view bytes) {
     using tolvaner::fuzz::kBlackModeBit;
     using tolvaner::fuzz::kFileLayersBit;
-    using tolvaner::fuzz::kGroupNumbersBit;
+    using tolvaner::fuzz::kJwcadFormBit;
     const std::string name(stem);
-    return WriteFile(
-               folder / (name + "-own"),
-               EncodeFilterInput(kLine | kText | kCircle, kFileLayersBit, kLayerZero, bytes)) &&
+    using tolvaner::fuzz::kShortLimitBit;
+    return WriteFile(folder / (name + "-own"),
+                     EncodeFilterInput(kLine | kText | kCircle, kFileLayersBit | kShortLimitBit,
+                                       kLayerZero, bytes)) &&
            WriteFile(folder / (name + "-all-black"),
                      EncodeFilterInput(kEveryType, kFileLayersBit | kBlackModeBit, 0xFF, bytes)) &&
            WriteFile(folder / (name + "-chains-black"),
                      EncodeFilterInput(kPolyline | kInsert, kFileLayersBit | kBlackModeBit,
                                        kLayerZero, bytes)) &&
            WriteFile(folder / (name + "-groups"),
-                     EncodeFilterInput(kLine | kText, kGroupNumbersBit,
-                                       kLayerOneZero | kLayerThreeA, bytes));
+                     EncodeFilterInput(kLine | kText, kJwcadFormBit, kLayerOneZero | kLayerThreeA,
+                                       bytes));
 }
 
 tolvaner::settings::SettingsRecord FullRecord() {
@@ -142,20 +198,28 @@ tolvaner::settings::SettingsRecord FullRecord() {
     record.IniDstDrive = "d:";
     record.IniDstPath = "D:\\出力";
     record.IniSaveMode = 2;
+    record.IniBlackMode = 1;
     return record;
 }
 
 bool WriteSettingsSeeds(const fs::path& folder) {
-    const std::string empty = tolvaner::settings::SettingsBytes({}, 0);
-    const std::string full = tolvaner::settings::SettingsBytes(FullRecord(), 1);
+    const std::string empty = tolvaner::settings::SettingsBytes({});
+    const std::string full = tolvaner::settings::SettingsBytes(FullRecord());
     std::string lineFeeds;
     for (char c : full) {
         if (c != '\r') lineFeeds += c;
     }
     std::string blanks = full;
     blanks.replace(blanks.find("\r\n1\r\n") + 2, 1, " +1\t");
+    // Texts without a CP932 form: the file's UTF-8 form.
+    tolvaner::settings::SettingsRecord beyond = FullRecord();
+    beyond.IniSosPath = "C:\\café\\図面😀";
+    beyond.IniLayer[2] = "2-😀";
+    beyond.IniDstPath = "D:\\〜";
+    const std::string utf8 = tolvaner::settings::SettingsBytes(beyond);
     return WriteFile(folder / "empty-record", empty) && WriteFile(folder / "full-record", full) &&
-           WriteFile(folder / "line-feeds", lineFeeds) && WriteFile(folder / "blanks", blanks) &&
+           WriteFile(folder / "utf8-form", utf8) && WriteFile(folder / "line-feeds", lineFeeds) &&
+           WriteFile(folder / "blanks", blanks) &&
            WriteFile(folder / "cut-short", full.substr(0, full.size() / 2)) &&
            WriteFile(folder / "no-final-line-end", full.substr(0, full.size() - 2));
 }
@@ -185,7 +249,11 @@ int main(int argc, char* argv[]) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dxfFolder, error)) {
         if (entry.path().extension() != ".dxf") continue;
-        ok = WriteFilterSeeds(filterSeeds, entry.path().stem().string(), ReadFile(entry.path())) &&
+        const std::string file = ReadFile(entry.path());
+        const std::size_t budget = tolvaner::fuzz::kFuzzMaxBytes - tolvaner::fuzz::kHeadSize;
+        ok = WriteFilterSeeds(filterSeeds, entry.path().stem().string(), Shrunk(file, budget)) &&
+             WriteFilterSeeds(filterSeeds, entry.path().stem().string() + "-cut",
+                              file.substr(0, budget)) &&
              ok;
         ++files;
     }

@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string written = settings::SettingsBytes(parse.record, parse.blackMode);
+    const std::string written = settings::SettingsBytes(parse.record);
     const settings::SettingsParse again = settings::ParseSettings(written);
     Require(again.ok());
-    Require(settings::SettingsBytes(again.record, again.blackMode) == written);
+    Require(settings::SettingsBytes(again.record) == written);
     return 0;
 }

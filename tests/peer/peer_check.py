@@ -18,11 +18,12 @@ the same name rules:
 - a deleted POLYLINE takes its VERTEX and SEQEND, a deleted INSERT its ATTRIB
   and SEQEND: ezdxf holds those as parts of the entity.
 
-Entities are compared one by one, in order: the type, the handle (when the
-drawing's entities carry handles; ezdxf makes up the others), the layer, the
-colour (7 on every kept entity that has one, under the colour option; as in
-the source otherwise) and every other attribute ezdxf reads, for the
-entity's vertices, attributes and SEQEND too. Binary drawings, and drawings
+Entities are compared one by one, in order: the type, the handle (when
+every entity of the drawing carries one and ezdxf keeps them all; ezdxf
+makes up the others), the layer, the colour (7 on every kept entity that
+has one, under the colour option; as in the source otherwise) and every
+other attribute ezdxf reads, for the entity's vertices, attributes and
+SEQEND too. Binary drawings, and drawings
 without an ENTITIES section, must be refused with the not-DXF message and
 nothing written.
 
@@ -36,7 +37,6 @@ import concurrent.futures
 import io
 import logging
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -82,6 +82,7 @@ class Drawing:
         self.code_page = ""
         self.has_entities = False
         self.handles = False
+        self.raw_handles = set()
         if not self.binary:
             self._scan(data)
         self.utf8 = self.acad_version >= "AC1021"
@@ -97,7 +98,7 @@ class Drawing:
         previous = None
         wanted = None
         section = None
-        records = with_handle = 0
+        records = 0
         in_record = False
         try:
             for code, value in tags:
@@ -120,12 +121,18 @@ class Drawing:
                         records += 1
                         in_record = True
                     elif code == 5 and in_record:
-                        with_handle += 1
+                        self.raw_handles.add(value)
                         in_record = False
                 previous = (code, value)
         except Exception:  # a broken tag structure: ezdxf's loaders will say more
             pass
-        self.handles = records > 0 and with_handle == records
+        self.handles = records > 0 and len(self.raw_handles) == records
+
+    def trust_handles_of(self, doc):
+        """ezdxf gives new handles to some it reads (duplicates, odd ones):
+        handles are compared only when ezdxf kept every one of the file's."""
+        self.handles = all(part.dxf.handle in self.raw_handles
+                           for entity in entities_section(doc) for part in parts(entity))
 
 
 def set_up_ezdxf():
@@ -321,8 +328,12 @@ def first_difference(expected, actual):
     for i, (want, got) in enumerate(zip(expected, actual)):
         if want != got:
             for w, g in zip(want, got):
-                if w != g:
+                if w[:4] != g[:4]:
                     return f"entity {i + 1}: expected {show(w)}, the output holds {show(g)}"
+                if w != g:
+                    names = sorted(k for k in set(w[4]) | set(g[4]) if w[4].get(k) != g[4].get(k))
+                    changed = ", ".join(f"{k} {w[4].get(k)!r} -> {g[4].get(k)!r}" for k in names)
+                    return f"entity {i + 1} ({show(w)}): attributes changed: {changed}"
             return (f"entity {i + 1} ({show(want[0])}): expected {len(want)} parts, "
                     f"the output holds {len(got)}")
     if len(expected) > len(actual):
@@ -331,10 +342,8 @@ def first_difference(expected, actual):
 
 
 def show(row):
-    type_, handle, layer, color, attrs = row
-    text = f"{type_} #{handle} on {layer!r} colour {color}" if handle else \
-        f"{type_} on {layer!r} colour {color}"
-    return text
+    type_, handle, layer, color, _ = row
+    return f"{type_}{f' #{handle}' if handle else ''} on {layer!r} colour {color}"
 
 
 # ------------------------------------------------------------------- running
@@ -355,56 +364,65 @@ def check_refused(batch, drawing, why, scratch):
                     f"{'a file written' if os.path.exists(output) else 'nothing written'}")
 
 
+def read_source(drawing):
+    """The source as ezdxf reads it, and how; or None and why it cannot."""
+    errors = []
+    for mode in ("strict", "recover"):
+        try:
+            return load(drawing.path, drawing, mode), mode, None
+        except Exception as error:
+            errors.append(f"{type(error).__name__}: {error}")
+    return None, None, "ezdxf cannot read it: " + "; ".join(errors)
+
+
+def check_selection(batch, drawing, mode, selection, output, extra):
+    """How many entities ezdxf removes, and what went wrong (None: nothing)."""
+    expected, removed = expected_records(load(drawing.path, drawing, mode), drawing, mode,
+                                         selection)
+    done = run_tool(batch, drawing.path, output, extra + selection.arguments())
+    if done.returncode != 0 or not os.path.exists(output):
+        message = done.stderr.decode("utf-8", "replace").strip().replace("\n", " / ")
+        written = "a file written" if os.path.exists(output) else "nothing written"
+        return removed, f"exit status {done.returncode}, {written}: {message!r}"
+    try:
+        result = load(output, drawing, mode)
+    except Exception as error:
+        return removed, f"ezdxf cannot read the output: {type(error).__name__}: {error}"
+    actual = [record(e, drawing, mode, drawing.handles, False)
+              for e in entities_section(result)]
+    return removed, None if expected == actual else first_difference(expected, actual)
+
+
 def check_drawing(batch, path):
     drawing = Drawing(path)
     with tempfile.TemporaryDirectory(prefix="tolvaner-peer.") as scratch:
         if drawing.binary:
             return check_refused(batch, drawing, "binary DXF", scratch)
-        errors = []
-        for mode in ("strict", "recover"):
-            try:
-                doc = load(path, drawing, mode)
-                break
-            except Exception as error:
-                errors.append(f"{type(error).__name__}: {error}")
-        else:
-            return "SKIP", "ezdxf cannot read it: " + "; ".join(errors)
+        doc, mode, why = read_source(drawing)
+        if doc is None:
+            return "SKIP", why
         if not drawing.has_entities:
             return check_refused(batch, drawing, "no ENTITIES section", scratch)
-
+        notes = [drawing.encoding]
+        if drawing.handles:
+            drawing.trust_handles_of(doc)
+            notes.append("handles" if drawing.handles else "handles renumbered by ezdxf")
         extra = ["--max-lines", "0"] if drawing.lines > WINDOW_MAX_LINES else []
+        notes += ["--max-lines 0"] if extra else []
+        notes += [] if mode == "strict" else ["read by ezdxf's repairing reader"]
+        notes += ["a nameless VPORT record tolerated"] if has_nameless_viewport(doc) else []
+
         selections = choose_selections(doc, drawing, mode)
         failures = []
         removed_in_all = 0
         for n, selection in enumerate(selections):
             output = os.path.join(scratch, f"result{n}.dxf")
-            done = run_tool(batch, path, output, extra + selection.arguments())
-            if done.returncode != 0 or not os.path.exists(output):
-                message = done.stderr.decode("utf-8", "replace").strip().replace("\n", " / ")
-                failures.append(f"{selection.describe()}: exit status {done.returncode}, "
-                                f"{'nothing written' if not os.path.exists(output) else ''} "
-                                f"{message!r}")
-                continue
-            try:
-                result = load(output, drawing, mode)
-            except Exception as error:
-                failures.append(f"{selection.describe()}: ezdxf cannot read the output: "
-                                f"{type(error).__name__}: {error}")
-                continue
-            expected, removed = expected_records(load(path, drawing, mode), drawing, mode,
-                                                 selection)
+            removed, failure = check_selection(batch, drawing, mode, selection, output, extra)
             removed_in_all += removed
-            actual = [record(e, drawing, mode, drawing.handles, False)
-                      for e in entities_section(result)]
-            if expected != actual:
-                failures.append(f"{selection.describe()}: {first_difference(expected, actual)}")
-        how = "" if mode == "strict" else ", read by ezdxf's repairing reader"
-        if has_nameless_viewport(doc):
-            how += ", a nameless VPORT record tolerated"
+            if failure:
+                failures.append(f"{selection.describe()}: {failure}")
         summary = (f"{len(entities_section(doc))} entities, {len(selections)} selections "
-                   f"removing {removed_in_all} in all, "
-                   f"{drawing.encoding}{', handles' if drawing.handles else ''}"
-                   f"{', --max-lines 0' if extra else ''}{how}")
+                   f"removing {removed_in_all} in all; {', '.join(notes)}")
         if failures:
             return "FAIL", summary + "".join(f"\n    {f}" for f in failures)
         return "PASS", summary

@@ -50,10 +50,11 @@ SettingsRecord SmallRecord() {
     r.IniDstDrive = "D:";
     r.IniDstPath = "D:\\out";
     r.IniSaveMode = 3;
+    r.IniBlackMode = 1;
     return r;
 }
 
-// SmallRecord with the colour option on, line by line as the format gives it:
+// SmallRecord, line by line as the format gives it:
 // header, nine check states, layer slots 0 to 3 (4 to 255 are empty lines),
 // source drive, folder, pattern index, destination drive, folder, save mode,
 // colour option.
@@ -89,7 +90,7 @@ std::string SmallFile() {
 }
 
 TEST(SettingsFile, IsWrittenByteForByte) {
-    std::string bytes = SettingsBytes(SmallRecord(), 1);
+    std::string bytes = SettingsBytes(SmallRecord());
     EXPECT_EQ(bytes, SmallFile());
     // The header in CP932: ideographic spaces are 81 40, the half-width ﾌｧｲﾙ single bytes.
     EXPECT_EQ(FirstLines(bytes, 1),
@@ -108,9 +109,10 @@ TEST(SettingsFile, ReadsBackWhatWasWritten) {
     record.IniPattern = "-1";  // no pattern highlighted
     record.IniDstPath = "";    // no destination chosen yet: an empty line
     record.IniSaveMode = 0;
+    record.IniBlackMode = 0;
     for (int s = 4; s < kIniLayerSlots; ++s) record.IniLayer[s] = Numbered("名", s);
 
-    SettingsParse parse = ParseSettings(SettingsBytes(record, 0));
+    SettingsParse parse = ParseSettings(SettingsBytes(record));
     ASSERT_TRUE(parse.ok());
     EXPECT_EQ(parse.record.IniCheck, record.IniCheck);
     EXPECT_EQ(parse.record.IniLayer, record.IniLayer);
@@ -121,7 +123,7 @@ TEST(SettingsFile, ReadsBackWhatWasWritten) {
     EXPECT_EQ(parse.record.IniDstDrive, "D:");
     EXPECT_EQ(parse.record.IniDstPath, "");
     EXPECT_EQ(parse.record.IniSaveMode, 0);
-    EXPECT_EQ(parse.blackMode, 0);
+    EXPECT_EQ(parse.record.IniBlackMode, 0);
 }
 
 TEST(SettingsFile, KeepsAListOfMaxLayersAsItsCountAndFirstNames) {
@@ -130,7 +132,7 @@ TEST(SettingsFile, KeepsAListOfMaxLayersAsItsCountAndFirstNames) {
     SettingsRecord record;
     record.IniLayer[0] = "256";
     for (int s = 1; s < kIniLayerSlots; ++s) record.IniLayer[s] = Numbered("L", s);
-    std::string bytes = SettingsBytes(record, 0);
+    std::string bytes = SettingsBytes(record);
     EXPECT_EQ(bytes.find("L256"), std::string::npos);
 
     SettingsParse parse = ParseSettings(bytes);
@@ -146,7 +148,7 @@ TEST(SettingsFile, AnyHeaderReadsTheSame) {
     SettingsParse parse = ParseSettings(other);
     ASSERT_TRUE(parse.ok());
     EXPECT_EQ(parse.record.IniSosPath, "C:\\図面\\受領");
-    EXPECT_EQ(parse.blackMode, 1);
+    EXPECT_EQ(parse.record.IniBlackMode, 1);
 }
 
 std::string WithoutCarriageReturns(const std::string& bytes) {
@@ -163,7 +165,7 @@ TEST(SettingsFile, ReadsLineFeedEndsAndNothingPastItsLastLine) {
     ASSERT_TRUE(parse.ok());
     EXPECT_EQ(parse.record.IniLayer[2], "壁");
     EXPECT_EQ(parse.record.IniSaveMode, 3);
-    EXPECT_EQ(parse.blackMode, 1);
+    EXPECT_EQ(parse.record.IniBlackMode, 1);
 
     SettingsReader reader(bytes);
     std::string text;
@@ -178,7 +180,7 @@ TEST(SettingsFile, TheLastLineNeedsNoLineEnd) {
     bytes.resize(bytes.size() - 2);
     SettingsParse parse = ParseSettings(bytes);
     ASSERT_TRUE(parse.ok());
-    EXPECT_EQ(parse.blackMode, 1);
+    EXPECT_EQ(parse.record.IniBlackMode, 1);
 }
 
 TEST(SettingsFile, ALoneCarriageReturnStaysInItsLine) {
@@ -302,6 +304,100 @@ TEST(SettingsFile, ACheckLineWithoutANumberStopsTheReading) {
     EXPECT_EQ(parse.record.IniLayer[1], "");  // nothing after the failure
 }
 
+// --- texts that CP932 cannot hold ---
+
+// The number of CR LF line ends, and whether any LF lacks its CR.
+int CrLfLines(const std::string& bytes) {
+    int lines = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos;
+         at = bytes.find('\n', at + 1)) {
+        if (at == 0 || bytes[at - 1] != '\r') return -1;
+        ++lines;
+    }
+    return lines;
+}
+
+TEST(SettingsFile, TextWithoutACp932FormTurnsTheWholeFileToUtf8) {
+    struct Case {
+        const char* name;
+        void (*edit)(SettingsRecord&);
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"AllFits", [](SettingsRecord&) {}, false},
+        // ～ is 81 60 in CP932.
+        {"FullWidthTildeFits", [](SettingsRecord& r) { r.IniDstPath = "D:\\～"; }, false},
+        {"AccentedFolder", [](SettingsRecord& r) { r.IniSosPath = "C:\\home\\café"; }, true},
+        {"EmojiFolder", [](SettingsRecord& r) { r.IniSosPath = "C:\\図面😀"; }, true},
+        {"EmojiLayer", [](SettingsRecord& r) { r.IniLayer[2] = "2-😀"; }, true},
+        {"AccentedLayer", [](SettingsRecord& r) { r.IniLayer[1] = "1é"; }, true},
+        // CP932 would hold the wave dash only as the full-width tilde.
+        {"WaveDashFolder", [](SettingsRecord& r) { r.IniDstPath = "D:\\〜"; }, true},
+        {"LeftOverSlot", [](SettingsRecord& r) { r.IniLayer[200] = "é"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecord record = SmallRecord();
+        c.edit(record);
+        const std::string bytes = SettingsBytes(record);
+        EXPECT_EQ(bytes.starts_with(kUtf8ByteOrderMark), c.utf8);
+        EXPECT_EQ(CrLfLines(bytes), kSettingsLineCount);
+        if (!c.utf8) {
+            EXPECT_EQ(
+                bytes.find(record.IniDstPath == "D:\\～" ? "D:\\\x81\x60\r\n" : "D:\\out\r\n") !=
+                    std::string::npos,
+                true);
+        }
+
+        const SettingsParse parse = ParseSettings(bytes);
+        ASSERT_TRUE(parse.ok());
+        EXPECT_EQ(parse.utf8, c.utf8);
+        EXPECT_EQ(parse.record.IniSosPath, record.IniSosPath);
+        EXPECT_EQ(parse.record.IniLayer, record.IniLayer);
+        EXPECT_EQ(parse.record.IniDstPath, record.IniDstPath);
+        EXPECT_EQ(parse.record.IniBlackMode, 1);
+        EXPECT_EQ(SettingsBytes(parse.record), bytes);
+    }
+}
+
+TEST(SettingsFile, TheUtf8FormIsTheSameLinesInUtf8) {
+    SettingsRecord record = SmallRecord();
+    record.IniSosPath = "C:\\home\\café";
+    std::string utf8 = kSmallHead;
+    utf8 += std::string(256 - 4, '\n');
+    std::string tail = kSmallTail;
+    tail.replace(tail.find("C:\\図面\\受領"), std::string_view("C:\\図面\\受領").size(),
+                 record.IniSosPath);
+    utf8 += tail;
+    std::string expected(kUtf8ByteOrderMark);
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t lf = utf8.find('\n', at);
+        expected += utf8.substr(at, lf - at) + "\r\n";
+        at = lf + 1;
+    }
+    EXPECT_EQ(SettingsBytes(record), expected);
+}
+
+TEST(SettingsFile, BytesOfTheUtf8FormThatAreNoUtf8ReadAsReplacementCharacters) {
+    SettingsRecord record = SmallRecord();
+    record.IniSosPath = "C:\\café";
+    std::string bytes = SettingsBytes(record);
+    // A lone continuation byte, a lead byte cut short, a surrogate.
+    const std::string path = "C:\\caf\xC3\xA9";
+    bytes.replace(bytes.find(path), path.size(), "C:\\\x80x\xE3\x81y\xED\xA0\x80");
+    const SettingsParse parse = ParseSettings(bytes);
+    ASSERT_TRUE(parse.ok());
+    EXPECT_EQ(parse.record.IniSosPath, "C:\\\uFFFDx\uFFFD\uFFFDy\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(parse.record.IniLayer[2], "壁");
+}
+
+TEST(SettingsFile, AByteOrderMarkAloneIsAFileWithoutItsHeader) {
+    const SettingsParse parse = ParseSettings(kUtf8ByteOrderMark);
+    ASSERT_TRUE(parse.failure.has_value());
+    EXPECT_EQ(parse.failure->item, SettingsItem::Header);
+    EXPECT_EQ(parse.failure->line, 1);
+}
+
 class SettingsFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(drives.root('C') / "work"); }
@@ -313,7 +409,7 @@ protected:
 };
 
 TEST_F(SettingsFileOnDisk, IsWrittenAndReadThroughTheFileSystem) {
-    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord(), 1).ok());
+    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord()).ok());
     EXPECT_EQ(support::TempDrives::ReadBytes(native), SmallFile());
 
     std::string bytes;
@@ -324,7 +420,7 @@ TEST_F(SettingsFileOnDisk, IsWrittenAndReadThroughTheFileSystem) {
 }
 
 TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheLastGoodFile) {
-    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord(), 1).ok());
+    ASSERT_TRUE(WriteSettingsFile(fileSystem, path, SmallRecord()).ok());
     // Root writes whatever the mode says; the file system refuses a file
     // whose write bits are cleared, as Windows refuses a read-only file.
     fs::permissions(native,
@@ -333,7 +429,8 @@ TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheLastGoodFile) {
 
     SettingsRecord changed = SmallRecord();
     changed.IniSaveMode = 1;
-    EXPECT_FALSE(WriteSettingsFile(fileSystem, path, changed, 0).ok());
+    changed.IniBlackMode = 0;
+    EXPECT_FALSE(WriteSettingsFile(fileSystem, path, changed).ok());
     EXPECT_EQ(support::TempDrives::ReadBytes(native), SmallFile());
     // No temporary file was left beside it.
     int entries = 0;
@@ -344,7 +441,7 @@ TEST_F(SettingsFileOnDisk, AFailedSaveLeavesTheLastGoodFile) {
 }
 
 TEST_F(SettingsFileOnDisk, AMissingFolderIsAFailedSave) {
-    EXPECT_FALSE(WriteSettingsFile(fileSystem, "C:\\nowhere\\tolvaner.ini", SmallRecord(), 0).ok());
+    EXPECT_FALSE(WriteSettingsFile(fileSystem, "C:\\nowhere\\tolvaner.ini", SmallRecord()).ok());
     EXPECT_FALSE(fs::exists(drives.root('C') / "nowhere"));
 }
 

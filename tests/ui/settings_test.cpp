@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, KeepsWhatItReadInTheSettingsRecord) {
     WriteSettingsFile(SavedLines().Bytes());
-    const settings::SettingsRecord& record = StartWindow().settingsRecord;
+    const settings::SettingsRecord& record = StartWindow().SettingsItems();
     EXPECT_EQ(record.IniCheck, (std::array<int, 9>{1, 0, 1, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(record.IniLayer[0], "3");
     EXPECT_EQ(record.IniLayer[3], "1壁");
@@ -661,12 +661,67 @@ INSTANTIATE_TEST_SUITE_P(SettingsTest, RoundTripTest,
                                            RoundTripCase{"AskEachName", 3, true}),
                          CaseName<RoundTripCase>);
 
+// Folders and layer names that CP932 cannot hold (é, 😀) or holds only as
+// another character (〜, kept as ～) come back as they were: the exit writes
+// the file's 273 lines in UTF-8 after a byte-order mark, and the next start
+// reads them.
+TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
+    MakeFile("D:\\図面😀\\café\\é.dxf");
+    MakeFolder("D:\\出力〜\\sub");
+    OpenWindow();
+    Tick(4);
+    TypeLayer(QStringLiteral("1é"));
+    TypeLayer(QStringLiteral("2-😀"));
+    TypeLayer(QStringLiteral("3〜"));
+    ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\図面😀\\café"));
+    ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("D:\\出力〜"));
+    ChooseNaming(2);
+    const Choices before = Observe(*window);
+    ASSERT_EQ(before.layers, (std::vector<std::string>{"1é", "2-😀", "3〜"}));
+    ASSERT_EQ(before.files, std::vector<std::string>{"é.dxf"});
+    ASSERT_EQ(before.dstPath, "D:\\出力〜");
+    ASSERT_TRUE(dialogs.Records().empty());
+    Exit();
+    EXPECT_TRUE(dialogs.Records().empty());
+
+    const std::string bytes = SettingsFileBytes();
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
+    const std::vector<std::string> lines = FileLines(bytes.substr(3));
+    ASSERT_EQ(lines.size(), 273u);
+    EXPECT_EQ(lines[kHeaderLine - 1], settings::kSettingsHeader);
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + kCountLine - 1, lines.begin() + kCountLine + 3),
+        (std::vector<std::string>{"3", "1é", "2-😀", "3〜"}));
+    EXPECT_EQ(lines[kSosPathLine - 1], "D:\\図面😀\\café");
+    EXPECT_EQ(lines[kDstPathLine - 1], "D:\\出力〜");
+
+    frmdxf& next = Restart();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(Observe(next), before);
+
+    // A file whose texts all fit goes back to CP932. The slots past the
+    // list's count keep their names, so three names take their places.
+    ClickTab(1);
+    Click(next.elementLayerPage.cmdRayerAllClear);
+    for (const QString& name : {QStringLiteral("1a"), QStringLiteral("2b"), QStringLiteral("3c")}) {
+        TypeLayer(name);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\図面\\受領"));
+    ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("D:\\out"));
+    Exit();
+    const std::string again = SettingsFileBytes();
+    EXPECT_FALSE(again.starts_with("\xEF\xBB\xBF"));
+    EXPECT_EQ(again.substr(0, kHeaderBytes.size()), kHeaderBytes);
+    EXPECT_EQ(FileLines(again).size(), 273u);
+}
+
 // The first start's exit writes an empty destination folder, and so does
 // every exit after it while the destination stays untouched: no start tells
 // the notice, and the naming and colour options come back each time.
 TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
+    ClickTab(1);  // the box is on page 1, covered while page 3 is in front
     Click(window->elementLayerPage.chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {

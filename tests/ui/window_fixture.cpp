@@ -14,13 +14,18 @@
 namespace tolvaner::ui::testing {
 
 void TypeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c.unicode() < 0x80) {
             QTest::keyClick(widget, c.toLatin1());
-        } else {
-            // No key of the keyboard types it: a key event carrying the text.
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            continue;
         }
+        // No key of the keyboard types it: a key event carrying the text, a
+        // character beyond U+FFFF (😀) as both halves of its surrogate pair.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
     }
 }
 

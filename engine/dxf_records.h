@@ -1,0 +1,126 @@
+#pragma once
+// A DXF text file read as (group code line, value line) pairs from its first
+// line, and its ENTITIES section as records. Only code lines are read as
+// codes; a value line never is, whatever it reads.
+//
+//   head    every pair up to and including the (2, ENTITIES) pair that
+//           directly follows a (0, SECTION) pair, and the pairs after it up
+//           to the first code-0 pair;
+//   records each code-0 pair starts one, its value the record's type; the
+//           record runs up to the next code-0 pair;
+//   tail    from the code-0 pair of the record of type ENDSEC to the end of
+//           the bytes, not read (lines after EOF included).
+//
+// A code line that is not an integer, or a code line without its value line,
+// before the tail makes the file broken, like one that ends before its tail
+// or has no such section; a binary DXF file is broken at once.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/dxf_syntax.h"
+#include "engine/line_cursor.h"
+
+namespace tolvaner::engine {
+
+inline constexpr std::string_view kSectionType = "SECTION";
+inline constexpr std::string_view kEntitiesName = "ENTITIES";
+inline constexpr std::string_view kEndSectionType = "ENDSEC";
+// Colour number 7 as DXF writes a 16-bit integer, right-aligned in six columns.
+inline constexpr std::string_view kColourSeven = "     7";
+
+struct DxfPair {
+    int code = kNotAGroupCode;
+    std::size_t codeStart = 0;
+    // The value line, found by where it starts and where its LF is; most
+    // values are passed over, so its end is made only when asked for.
+    std::size_t valueStart = 0;
+    std::size_t valueLineFeed = 0;
+
+    TextLine Value(const LineCursor& lines) const {
+        return lines.LineBefore(valueStart, valueLineFeed);
+    }
+};
+
+enum class PairRead {
+    Pair,    // a code line and its value line
+    End,     // no line is left
+    Broken,  // a code line that is no integer, or one without its value line
+};
+
+// The pair at the cursor, which moves past it.
+inline PairRead ReadPair(std::string_view text, LineCursor& lines, DxfPair& pair) {
+    if (lines.AtEnd()) return PairRead::End;
+    pair.codeStart = lines.Position();
+    const TextLine code = lines.LineBefore(pair.codeStart, lines.NextLineFeed());
+    pair.code = GroupCodeOf(code.In(text));
+    if (pair.code == kNotAGroupCode || lines.AtEnd()) return PairRead::Broken;
+    pair.valueStart = lines.Position();
+    pair.valueLineFeed = lines.NextLineFeed();
+    return PairRead::Pair;
+}
+
+struct DxfRecord {
+    std::size_t start = 0;  // the first byte of its code-0 line
+    std::size_t end = 0;    // where the next record's code-0 line starts
+    TextLine type;          // the value of its code-0 pair
+    bool hasLayer = false;  // false: no code-8 pair of its own
+    TextLine layer;         // the value of its first code-8 pair
+};
+
+enum class RecordRead {
+    Record,  // another record of the section
+    Tail,    // the ENDSEC record: the tail starts at record.start
+    Broken,
+};
+
+class DxfRecords {
+public:
+    explicit DxfRecords(std::string_view text) : text_(text), lines_(text, 0) {}
+
+    std::string_view Text() const { return text_; }
+
+    // Reads the head; false when the file is broken. The head is the bytes
+    // before HeadEnd().
+    bool ReadHead();
+    std::size_t HeadEnd() const { return next_.codeStart; }
+
+    // The next record after the head or the record before; with colourValues,
+    // the value lines of the record's code-62 pairs go there (it is cleared
+    // first).
+    RecordRead NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues);
+
+private:
+    std::string_view text_;
+    LineCursor lines_;
+    DxfPair next_;  // the code-0 pair that starts the next record
+};
+
+inline RecordRead DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
+    record.start = next_.codeStart;
+    record.type = next_.Value(lines_);
+    if (record.type.In(text_) == kEndSectionType) return RecordRead::Tail;
+    record.hasLayer = false;
+    if (colourValues != nullptr) colourValues->clear();
+    // The walk's own cursor, which the stores into the record cannot alias:
+    // it stays in registers through the pairs.
+    LineCursor lines = lines_;
+    DxfPair pair;
+    for (;;) {
+        if (ReadPair(text_, lines, pair) != PairRead::Pair) return RecordRead::Broken;
+        if (pair.code == kCodeRecordStart) break;
+        if (pair.code == kCodeLayer && !record.hasLayer) {
+            record.hasLayer = true;
+            record.layer = pair.Value(lines);
+        } else if (pair.code == kCodeColour && colourValues != nullptr) {
+            colourValues->push_back(pair.Value(lines));
+        }
+    }
+    lines_ = lines;
+    next_ = pair;
+    record.end = pair.codeStart;
+    return RecordRead::Record;
+}
+
+}  // namespace tolvaner::engine
