@@ -2,7 +2,7 @@
 # The real tolvaner.exe under wine on a virtual display (Xvfb), driven as a
 # user would with xdotool: it starts in a folder of two corpus drawings on
 # drive T:, the first-use notice is answered, LINE, CIRCLE and TEXT on the
-# layers 0 and "border" are chosen, both drawings, save mode 3 ("same name in
+# layers 0 and 1 are chosen, both drawings, save mode 3 ("same name in
 # another folder") into the subfolder out, and "実行" is pressed; then "終了"
 # writes the settings file. The written drawings must be byte for byte those
 # of the native tolvaner-batch with the same choices. A picture of the
@@ -50,7 +50,7 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$program/styles/"
 
 drive="$scratch/drive-t" folder="入力"
 mkdir -p "$drive/$folder/out"
-drawings=(ez_uncommon.dxf lc_misc_a3.dxf)
+drawings=(ez_uncommon.dxf ez_ac1003_line.dxf)
 for name in "${drawings[@]}"; do cp "$corpus/$name" "$drive/$folder/"; done
 link_drive_t() { ln -s "$drive" "$WINEPREFIX/dosdevices/t:"; }
 wine_prefix_start "$scratch" link_drive_t
@@ -76,53 +76,52 @@ wait_for_window() {
     echo "$id"
 }
 
-# The first-use notice comes before the window; OK has the focus.
-notice="$(wait_for_window "^Tolvaner|INI|$")"
+# The first-use notice ("Tolvaner") comes before the window; OK has the
+# focus. With no window manager on the display, the keyboard goes to the
+# window given the X focus.
+notice="$(wait_for_window "^Tolvaner$")"
 sleep 1
-xdotool windowactivate --sync "$notice" 2>/dev/null || xdotool windowfocus "$notice"
-xdotool key --window "$notice" Return
-sleep 2
+xdotool windowfocus "$notice"
+xdotool key Return
 window="$(wait_for_window "Ver 1.0")"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 1
+xdotool windowfocus "$window"
 
 # Controls are clicked at their places in the window's layout (twips / 15 =
 # pixels, from the top-left corner of the client area). The client area is
-# 372 x 412 pixels; wine's frame is as wide on the left, right and bottom,
-# the caption and the menu bar above it.
+# 372 x 412 pixels; above it the menu bar, and around it wine's frame when a
+# window manager draws one (none here, so the border is 0).
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - 372) / 2))
 client_x=$border
 client_y=$((HEIGHT - 412 - border))
 click() {
-    xdotool mousemove --window "$window" $((client_x + $1)) $((client_y + $2)) click 1
-    sleep 0.4
+    xdotool mousemove --window "$window" $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
+    sleep 0.5
 }
-type_text() {
-    xdotool type --delay 50 "$1"
-    sleep 0.2
+type_line() {
+    xdotool type --delay 80 "$1"
+    xdotool key Return
+    sleep 0.3
 }
 
-# Page 1: LINE, CIRCLE, TEXT; the layers 0 and border, each added by Enter.
+# Page 1: LINE, CIRCLE, TEXT; the layers 0 and 1, each typed into the field
+# and added by Enter.
 click 70 125
 click 70 158
 click 70 208
 click 205 127
-type_text 0
-xdotool key Return
-type_text border
-xdotool key Return
-# Page 2 (Ctrl+Tab): every file of the folder, "全選択".
-xdotool key ctrl+Tab
-sleep 0.5
+type_line 0
+type_line 1
+# Page 2 (its tab): every file of the folder, "全選択".
+click 171 60
 click 263 116
-# Page 3: "同名で別ﾌｫﾙﾀﾞｰに保存", then the subfolder out, the last entry of the
-# folder list, opened with Enter.
-xdotool key ctrl+Tab
-sleep 0.5
+# Page 3: "同名で別ﾌｫﾙﾀﾞｰに保存", then the subfolder out, the third entry of the
+# folder list under t:\ and 入力, opened by a double click.
+click 281 60
 click 50 231
-click 270 200
-xdotool key End Return
-sleep 0.5
+xdotool mousemove --window "$window" $((client_x + 262)) $((client_y + 241)) click --repeat 2 --delay 120 1
+sleep 0.8
 # "実行", and the run's end: both drawings written.
 click 77 385
 for _ in $(seq 1 60); do
@@ -131,6 +130,7 @@ for _ in $(seq 1 60); do
 done
 sleep 1
 mkdir -p "$(dirname "$picture")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/window.png"
 # "終了" saves the settings and ends the program.
 click 273 385
@@ -145,7 +145,7 @@ fi
 
 mkdir -p "$scratch/native/in" "$scratch/native/out"
 for name in "${drawings[@]}"; do cp "$corpus/$name" "$scratch/native/in/"; done
-"$native_build/cli/tolvaner-batch" --types LINE,CIRCLE,TEXT --layers 0,border --mode 3 --yes \
+"$native_build/cli/tolvaner-batch" --types LINE,CIRCLE,TEXT --layers 0,1 --mode 3 --yes \
     --dest "$scratch/native/out" "$scratch/native/in/"*.dxf >"$scratch/native.log"
 if diff -r "$scratch/native/out" "$drive/$folder/out" >&2; then
     echo "Smoke run under wine: ${#drawings[@]} drawings written by the window, byte-identical with the native build ($(cat "$scratch/native.log"))"
