@@ -1,6 +1,6 @@
 #include "tests/fuzz/filter_input.h"
 
-#include "engine/dxf_records.h"
+#include "engine/dxf_syntax.h"
 
 namespace tolvaner::fuzz {
 
@@ -14,14 +14,25 @@ std::uint8_t HeadByte(std::string_view data, std::size_t i) {
 // (split at LF, a CR before it belonging to the line end) as far as its
 // code lines read as codes.
 void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
-    engine::LineCursor lines(file, 0);
-    engine::DxfPair pair;
+    const auto lineAt = [file](std::size_t& pos) {
+        const std::size_t lf = file.find('\n', pos);
+        const std::size_t stop = lf == std::string_view::npos ? file.size() : lf;
+        std::string_view line = file.substr(pos, stop - pos);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        pos = lf == std::string_view::npos ? file.size() : lf + 1;
+        return line;
+    };
     int taken = 0;
-    while (taken < kFileLayersTaken &&
-           engine::ReadPair(file, lines, pair) == engine::PairRead::Pair) {
-        if (pair.code != engine::kCodeLayer) continue;
-        selection.layers.emplace_back(pair.Value(lines).In(file));
-        ++taken;
+    for (std::size_t pos = 0; pos < file.size() && taken < kFileLayersTaken;) {
+        const int code = engine::GroupCodeOf(lineAt(pos));
+        if (code == engine::kNotAGroupCode || pos >= file.size()) break;
+        const std::string_view value = lineAt(pos);
+        if (code == engine::kCodeLayer) {
+            selection.layers.emplace_back(value);
+            ++taken;
+        }
     }
 }
 
