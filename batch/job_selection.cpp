@@ -1,10 +1,8 @@
 #include "batch/job_selection.h"
 
-#include "platform/code_page.h"
-
 namespace tolvaner::batch {
 
-engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool groupNumbers) {
+engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm) {
     engine::DeleteSelection selection;
     int types = job.DelElement.Count();
     selection.types.reserve(static_cast<std::size_t>(types));
@@ -12,11 +10,9 @@ engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool groupNumbe
 
     int layers = job.DelLayer.Count();
     selection.layers.reserve(static_cast<std::size_t>(layers));
-    for (int i = 1; i <= layers; ++i) {
-        selection.layers.push_back(platform::ToCodePage(job.DelLayer[i]).text);
-    }
+    for (int i = 1; i <= layers; ++i) selection.layers.push_back(job.DelLayer[i]);
     selection.blackMode = job.blackMode == 1;
-    selection.groupNumbers = groupNumbers;
+    selection.jwcadForm = jwcadForm;
     return selection;
 }
 

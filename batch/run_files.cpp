@@ -78,8 +78,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const RunObserver& observer, const RunOptions& options) {
-    // The layer names are converted once for the whole run.
-    const engine::DeleteSelection selection = MakeDeleteSelection(job, options.groupNumbers);
+    const engine::DeleteSelection selection = MakeDeleteSelection(job, options.jwcadForm);
     RunSummary summary;
     job.writeAllowed = kAllowed;
 

@@ -49,7 +49,7 @@ struct RunObserver {
 
 struct RunOptions {
     bool write = true;                // false: read and filter only
-    bool groupNumbers = false;        // see engine::DeleteSelection; off for the window
+    bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
 };
 

@@ -141,7 +141,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         };
         batch::RunOptions options;
         options.write = !dryRun;
-        options.groupNumbers = plan.groupNumbers;
+        options.jwcadForm = plan.jwcadForm;
         options.maxLines = plan.maxLines;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
     }

@@ -14,6 +14,7 @@ enum class Option {
     Layers,
     Black,
     GroupNumbers,
+    ExactLayers,
     Mode,
     Dest,
     Output,
@@ -33,11 +34,12 @@ struct OptionInfo {
     bool takesValue;
 };
 
-constexpr std::array<OptionInfo, 14> kOptions = {{
+constexpr std::array<OptionInfo, 15> kOptions = {{
     {Option::Types, 't', "types", true},
     {Option::Layers, 'l', "layers", true},
     {Option::Black, 'k', "black", false},
     {Option::GroupNumbers, 'g', "group-numbers", false},
+    {Option::ExactLayers, 0, "exact-layers", false},
     {Option::Mode, 'm', "mode", true},
     {Option::Dest, 'd', "dest", true},
     {Option::Output, 'o', "output", true},
@@ -108,7 +110,10 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
             line.black = true;
             break;
         case Option::GroupNumbers:
-            line.groupNumbers = true;
+            line.jwcadForm = true;
+            break;
+        case Option::ExactLayers:
+            line.exactLayers = true;
             break;
         case Option::Mode:
             if (value != "1" && value != "2" && value != "3") {
@@ -230,22 +235,31 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     }
 
     if (dryRun && listLayers) return Failed("--dry-run and --list-layers exclude each other");
+    if (line.jwcadForm && line.exactLayers) {
+        return Failed("-g/--group-numbers and --exact-layers exclude each other");
+    }
     if (line.output && line.mode) return Failed("-o/--output and -m/--mode exclude each other");
     return {std::move(line), std::nullopt};
 }
 
 std::string UsageText() {
     return R"(Usage: tolvaner-batch [options] FILE...
-Removes the entities of the given types on the given layers from DXF files
-(Shift-JIS, CP932), as the Tolvaner window's run does.
+Removes the entities of the given types on the given layers from DXF files,
+as the Tolvaner window's run does.
 
   -t, --types LIST     entity type names to remove, comma-separated (any names,
                        compared exactly)
-  -l, --layers LIST    layer names, comma-separated, compared exactly
+  -l, --layers LIST    layer names, comma-separated, compared exactly with each
+                       file's layer names read in the file's own encoding
+                       (UTF-8 from the AutoCAD 2007 format, AC1021, on; else
+                       the code page its $DWGCODEPAGE names; else Shift-JIS,
+                       CP932); a listed name g-l (hex digit, "-", hex digit)
+                       also matches Jw_cad's layer names "_g-l_<anything>",
+                       digits compared without regard to case ("3-A" matches
+                       "_3-a_壁")
+      --exact-layers   no Jw_cad form: a listed g-l matches the layer g-l only
   -k, --black          set the colour of every kept entity to 7
-  -g, --group-numbers  a listed name g-l (hex digit, "-", hex digit) also matches
-                       the layer names "_g-l_<anything>", digits compared
-                       without regard to case ("3-A" matches "_3-a_壁")
+  -g, --group-numbers  the Jw_cad form (the default; kept for old scripts)
   -m, --mode N         1: over the source file; 2: "$" + name in --dest;
                        3: same name in --dest
   -d, --dest DIR       destination folder for modes 2 and 3
@@ -259,7 +273,8 @@ Removes the entities of the given types on the given layers from DXF files
       --dry-run        write nothing; report per file what would be removed
                        and recoloured
       --list-layers    write nothing; list each file's layers in its ENTITIES
-                       section, with the number of entities of each type
+                       section as read in the file's encoding, with the number
+                       of entities of each type
   -h, --help           show this text
       --version        show the program's version
 

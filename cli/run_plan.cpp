@@ -78,7 +78,7 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
 PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) {
     RunPlan plan;
     plan.action = line.action;
-    plan.groupNumbers = line.groupNumbers;
+    plan.jwcadForm = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
 

@@ -26,7 +26,7 @@ struct RunPlan {
     std::vector<std::string> types;   // UTF-8, in the order given
     std::vector<std::string> layers;  // UTF-8, in the order given
     int blackMode = 0;
-    bool groupNumbers = false;
+    bool jwcadForm = true;  // off with --exact-layers
     // batch::kSaveOverSource, kSaveDollarPrefixed or kSaveSameName; with
     // --output, kSaveAskEachName, its name answered by outputPath. A dry run
     // writes nothing and takes kSaveSameName with no destination.

@@ -1,7 +1,7 @@
 #pragma once
-// What a run removes, in the bytes the drawings are written in: entity type
-// names compared with a record's type line, layer names (already converted to
-// the code page) compared with the value after its "  8" line.
+// What a run removes: entity type names, compared with a record's type line
+// as bytes, and layer names as text (UTF-8), compared with a record's layer
+// decoded in the file's encoding (listed_layers.h).
 
 #include <string>
 #include <vector>
@@ -10,12 +10,12 @@ namespace tolvaner::engine {
 
 struct DeleteSelection {
     std::vector<std::string> types;   // in the order they are compared
-    std::vector<std::string> layers;  // CP932 bytes, in list order
+    std::vector<std::string> layers;  // UTF-8, in list order
     bool blackMode = false;           // every kept entity's colour becomes 7
     // A listed "g-l" (hex digit, "-", hex digit) also matches the layer names
-    // "_g-l_<anything>" that current JW-style exports write, digits compared
-    // without regard to case. Off in the window.
-    bool groupNumbers = false;
+    // "_g-l_<anything>" that Jw_cad writes, digits compared without regard to
+    // case.
+    bool jwcadForm = true;
 };
 
 }  // namespace tolvaner::engine

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/dxf_records.h"
-#include "engine/layer_match.h"
 #include "engine/line_splitter.h"
+#include "engine/listed_layers.h"
 #include "engine/name_set.h"
 
 namespace tolvaner::engine {
@@ -27,7 +27,10 @@ std::string_view ChainMemberOf(std::string_view type) {
 class RecordJudge {
 public:
     explicit RecordJudge(const DeleteSelection& selection)
-        : selection_(selection), chosenTypes_(selection.types), listedLayers_(selection.layers) {}
+        : chosenTypes_(selection.types), listedLayers_(selection.layers, selection.jwcadForm) {}
+
+    // The layer values of this file are in this encoding.
+    void StartFile(DxfTextEncoding encoding) { listedLayers_.StartFile(encoding); }
 
     // Records are judged in file order: a dropped chain's members follow it.
     bool Drops(std::string_view type, bool hasLayer, std::string_view layer) {
@@ -36,20 +39,15 @@ public:
             return true;
         }
         droppedChain_ = {};
-        const bool drop = hasLayer && chosenTypes_.Contains(type) && IsListedLayer(layer);
+        const bool drop = hasLayer && chosenTypes_.Contains(type) && listedLayers_.Contains(layer);
         if (drop) droppedChain_ = ChainMemberOf(type);
         return drop;
     }
 
 private:
-    // The one place where a record's layer value meets the listed names.
-    bool IsListedLayer(std::string_view layer) const {
-        return listedLayers_.Contains(layer) || MatchesListedGroupNumber(selection_, layer);
-    }
-
-    const DeleteSelection& selection_;
     const NameSet chosenTypes_;
-    const NameSet listedLayers_;
+    // The one place where a record's layer value meets the listed names.
+    ListedLayers listedLayers_;
     // The chain member type after a dropped POLYLINE or INSERT; empty when
     // the last record started no dropped chain.
     std::string_view droppedChain_;
@@ -109,6 +107,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
     FilterResult result;
 
     bool whole = records.ReadHead();
+    if (whole) judge.StartFile(EncodingOfHead(text.substr(0, records.HeadEnd())));
     DxfRecord record;
     while (whole) {
         const RecordRead read = records.NextRecord(record, colours);

@@ -1,7 +1,9 @@
 #pragma once
 // The entity filter: builds the result from the source's bytes by a
 // DeleteSelection, reading the file as group-code pairs (dxf_records.h).
-// Nothing is decoded: a record's type is compared as its bytes.
+// A record's type is compared as its bytes; its layer value is decoded in
+// the encoding the file's head names (EncodingOfHead) and compared with the
+// listed names as text (ListedLayers).
 
 #include <string_view>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::engine {
 
@@ -19,7 +20,7 @@ struct TypeCount {
 };
 
 struct LayerCount {
-    std::string layer;             // CP932 bytes as in the file; empty when !hasOwnLayer
+    std::string layer;             // the value's bytes as in the file; empty when !hasOwnLayer
     bool hasOwnLayer = true;       // false: the records that have no code-8 pair
     std::vector<TypeCount> types;  // in the order the types first appear on the layer
 
@@ -28,6 +29,7 @@ struct LayerCount {
 
 struct LayerCensusResult {
     bool accepted = false;           // false: the filter would reject the file
+    DxfTextEncoding encoding;        // what the layer values are written in (EncodingOfHead)
     std::vector<LayerCount> layers;  // in the order the layers first appear
 };
 

@@ -1,7 +1,7 @@
-// CP932 through the Win32 API: code page 932 with MultiByteToWideChar and
+// The code pages through the Win32 API: MultiByteToWideChar and
 // WideCharToMultiByte, by way of UTF-16.
 
-#include "platform/code_page.h"
+#include "platform/code_page_native.h"
 
 #include "platform/win32_api_win.h"
 
@@ -11,59 +11,62 @@ namespace tolvaner::platform {
 
 namespace {
 
-constexpr UINT kCodePage = 932;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 
-// CP932 bytes to UTF-16 with the system's own replacements; for the check of
-// a conversion by converting back.
-std::wstring WideFromCodePage(std::string_view bytes) {
+// Bytes to UTF-16 with the system's own replacements; for the check of a
+// conversion by converting back.
+std::wstring WideFromCodePage(std::string_view bytes, UINT codePage) {
     if (bytes.empty()) return {};
     const int inLength = win::ApiLength(bytes.size());
-    const int outLength = MultiByteToWideChar(kCodePage, 0, bytes.data(), inLength, nullptr, 0);
+    const int outLength = MultiByteToWideChar(codePage, 0, bytes.data(), inLength, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(outLength), L'\0');
-    MultiByteToWideChar(kCodePage, 0, bytes.data(), inLength, wide.data(), outLength);
+    MultiByteToWideChar(codePage, 0, bytes.data(), inLength, wide.data(), outLength);
     return wide;
 }
 
-// UTF-16 to CP932. A character without a CP932 form becomes "?"; the system's
-// best fit gives a neighbour for some ("e" for U+00E9), which only converting
-// back shows.
-std::string CodePageFromWide(std::wstring_view wide, bool* usedDefault) {
+// UTF-16 to the code page. A character without a form there becomes "?";
+// the system's best fit gives a neighbour for some (in CP932 "e" for
+// U+00E9), which only converting back shows.
+std::string CodePageFromWide(std::wstring_view wide, UINT codePage, bool* usedDefault) {
     *usedDefault = false;
     if (wide.empty()) return {};
     const int inLength = win::ApiLength(wide.size());
     const char defaultChar[] = "?";
     BOOL usedDefaultHere = FALSE;
-    const int outLength = WideCharToMultiByte(kCodePage, 0, wide.data(), inLength, nullptr, 0,
+    const int outLength = WideCharToMultiByte(codePage, 0, wide.data(), inLength, nullptr, 0,
                                               defaultChar, &usedDefaultHere);
     std::string bytes(static_cast<std::size_t>(outLength), '\0');
-    WideCharToMultiByte(kCodePage, 0, wide.data(), inLength, bytes.data(), outLength, defaultChar,
+    WideCharToMultiByte(codePage, 0, wide.data(), inLength, bytes.data(), outLength, defaultChar,
                         &usedDefaultHere);
     *usedDefault = usedDefaultHere != FALSE;
     return bytes;
 }
 
-// The length of the CP932 character at the start: a lead byte with a trail
-// byte after it is one character, even one without a mapping; any other byte
+// The length of the character at the start: a lead byte with a trail byte
+// after it is one character, even one without a mapping; any other byte
 // stands alone, so that an ASCII byte after a broken lead byte survives.
-std::size_t CharacterLength(std::string_view s) {
-    if (s.size() < 2 || !IsDBCSLeadByteEx(kCodePage, static_cast<BYTE>(s[0]))) return 1;
+std::size_t CharacterLength(std::string_view s, UINT codePage) {
+    if (s.size() < 2 || !IsDBCSLeadByteEx(codePage, static_cast<BYTE>(s[0]))) return 1;
     const auto trail = static_cast<unsigned char>(s[1]);
-    const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+    const bool isTrail = codePage == kCodePage932
+                             ? (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC)
+                             : trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
     return isTrail ? 2 : 1;
 }
 
-// One character's bytes to UTF-16; false when they are no CP932.
-bool AppendStrict(std::string_view piece, std::wstring& wide) {
+// One character's bytes to UTF-16; false when they are not of the code page.
+bool AppendStrict(std::string_view piece, UINT codePage, std::wstring& wide) {
     wchar_t out[2];
-    const int n = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, piece.data(),
+    const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, piece.data(),
                                       win::ApiLength(piece.size()), out, 2);
     if (n <= 0) return false;
     wide.append(out, static_cast<std::size_t>(n));
     return true;
 }
 
-// CP932 has nothing beyond the BMP, and the system gives a "?" for each half
-// of a surrogate pair: one U+FFFD for the pair keeps it one "?" per character.
+// None of the code pages has anything beyond the BMP, and the system gives
+// a "?" for each half of a surrogate pair: one U+FFFD for the pair keeps it
+// one "?" per character.
 std::wstring OneUnitPerCharacter(std::wstring wide) {
     const auto isLow = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
     std::size_t out = 0;
@@ -82,31 +85,36 @@ std::wstring OneUnitPerCharacter(std::wstring wide) {
 
 }  // namespace
 
-ConvertedText ToCodePage(std::string_view utf8) {
+namespace native {
+
+ConvertedText ToKnownCodePage(std::string_view utf8, int codePage) {
+    const auto page = static_cast<UINT>(codePage);
     const std::wstring wide = OneUnitPerCharacter(win::WideFromUtf8(utf8));
     bool usedDefault = false;
     ConvertedText result;
-    result.text = CodePageFromWide(wide, &usedDefault);
-    // The default character marks what has no CP932 form; only the way back
-    // shows a best-fit neighbour.
-    result.exact = !usedDefault && WideFromCodePage(result.text) == wide;
+    result.text = CodePageFromWide(wide, page, &usedDefault);
+    // The default character marks what has no form in the code page; only
+    // the way back shows a best-fit neighbour.
+    result.exact = !usedDefault && WideFromCodePage(result.text, page) == wide;
     return result;
 }
 
-ConvertedText FromCodePage(std::string_view bytes) {
+ConvertedText FromKnownCodePage(std::string_view bytes, int codePage) {
+    const auto page = static_cast<UINT>(codePage);
     ConvertedText result;
     if (bytes.empty()) return result;
-    const int strictLength = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
+    const int strictLength = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(),
                                                  win::ApiLength(bytes.size()), nullptr, 0);
     if (strictLength > 0) {
-        result.text = win::Utf8FromWide(WideFromCodePage(bytes));
+        result.text = win::Utf8FromWide(WideFromCodePage(bytes, page));
         return result;
     }
-    // Some sequence is no CP932: character by character, each bad one as U+FFFD.
+    // Some sequence is not of the code page: character by character, each
+    // bad one as U+FFFD.
     std::wstring wide;
     while (!bytes.empty()) {
-        const std::size_t length = CharacterLength(bytes);
-        if (!AppendStrict(bytes.substr(0, length), wide)) {
+        const std::size_t length = CharacterLength(bytes, page);
+        if (!AppendStrict(bytes.substr(0, length), page, wide)) {
             wide.push_back(L'\xFFFD');
             result.exact = false;
         }
@@ -115,5 +123,7 @@ ConvertedText FromCodePage(std::string_view bytes) {
     result.text = win::Utf8FromWide(wide);
     return result;
 }
+
+}  // namespace native
 
 }  // namespace tolvaner::platform

@@ -126,7 +126,7 @@ compare_with_native() {
             echo "Corpus run $run ($options): $written files, byte-identical; $native_summary"
         fi
     done <<'RUNS'
---types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0 --mode 3
+--types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0,tracé --mode 3
 --types LINE,TEXT,POINT,CIRCLE,ARC --layers 2-5,F-F,0-2,0-0 --group-numbers --black --mode 2
 --types HATCH,SPLINE,SOLID,3DFACE,VERTEX,SEQEND,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
 RUNS

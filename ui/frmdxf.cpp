@@ -70,8 +70,11 @@ frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
                 {2100, 5565, 1065, 435}),
       cmdEnd(form.Client(), QStringLiteral("cmdEnd"), QStringLiteral("終了"),
              {3570, 5565, 1065, 435}),
-      // Left of cmdCansel, which stays shown during a run.
-      prgRun(form.Client(), QStringLiteral("prgRun"), {210, 5565, 1800, 435}),
+      // Over the row of the buttons, from the tab strip's left edge to its
+      // right one and from below it to the window's bottom, so that two
+      // lines of text hold a long name whole. cmdCansel lies under it: it
+      // can do nothing while a run holds the window's thread.
+      prgRun(form.Client(), QStringLiteral("prgRun"), {210, 5415, 5265, 720}),
       mnuFile(MakeMenu(form.MenuBar(), QStringLiteral("mnuFile"), QStringLiteral("ﾌｧｲﾙ(&F)"))),
       mnuFileSub(MakeEntries(mnuFile(0), QStringLiteral("mnuFileSub"),
                              {QStringLiteral("-"), QStringLiteral("終了(&X)")})),

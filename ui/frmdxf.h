@@ -46,6 +46,16 @@ public:
     // Exit through cmdEnd or the File menu: saves the settings and ends.
     void SaveSettings();
 
+    // The settings items as last read or written.
+    const settings::SettingsRecord& SettingsItems() const { return settingsRecord; }
+
+private:
+    // The run and the settings' loading and saving work on the platform and
+    // the buffers; nothing else does, the pages are given what they use.
+    friend void RunBatch(frmdxf& window);
+    friend void LoadSettings(frmdxf& window);
+    friend bool WriteSettings(frmdxf& window);
+
     // --- the platform ---
     platform::FileSystem& fs;
     platform::Dialogs& dialogs;
@@ -54,12 +64,13 @@ public:
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
     engine::DxfLineBuffer ResultLines;
+    settings::SettingsRecord settingsRecord;
+
+public:
     // The run's job, with saveMode (0 until a naming option is chosen),
     // blackMode (1: every kept entity gets colour 7) and DstPath, which the
     // pages keep current.
     batch::BatchJob job;
-    // The settings items as last read or written.
-    settings::SettingsRecord settingsRecord;
 
     // --- controls; a container comes before what it holds ---
     toolkit::Form form;

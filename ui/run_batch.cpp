@@ -57,8 +57,11 @@ void RunBatch(frmdxf& window) {
     observer.beforeFile = [&window](int index, int, std::string_view) {
         window.prgRun.Step(index, ToQString(window.job.SosFile[index]));
     };
+    // The window's built names "g-l" also take Jw_cad's "_g-l_" layers.
+    batch::RunOptions options;
+    options.jwcadForm = true;
     batch::RunFiles(job, window.fs, window.dialogs, window.SourceLines, window.ResultLines,
-                    observer);
+                    observer, options);
     window.prgRun.Finish();
     window.cmdAct.SetVisible(true);
     window.cmdEnd.SetVisible(true);

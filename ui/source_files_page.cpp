@@ -89,7 +89,7 @@ std::vector<std::string> SourceFilesPage::ChosenFiles() const {
     std::vector<std::string> names;
     const int count = lstSosFile.ListCount();
     for (int i = 0; i < count; ++i) {
-        if (lstSosFile.Selected(i)) names.push_back(toolkit::ToUtf8(lstSosFile.List(i)));
+        if (lstSosFile.Selected(i)) names.push_back(lstSosFile.FileName(i));
     }
     return names;
 }

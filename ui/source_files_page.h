@@ -48,7 +48,8 @@ public:
     QString Drive() const { return lstSosDrv.Drive(); }
     // The open folder ("C:\work").
     QString Folder() const { return lstSosDir.Path(); }
-    // The selected entries of the file list, in list order.
+    // The selected entries of the file list, in list order, as the file
+    // system's names (byte for byte, also where they are not UTF-8).
     std::vector<std::string> ChosenFiles() const;
     // The highlighted pattern entry, -1 for none.
     int PatternIndex() const { return lstSosFilePatern.ListIndex(); }

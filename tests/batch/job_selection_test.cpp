@@ -20,18 +20,18 @@ TEST(MakeDeleteSelection, TakesTheEntriesUpToEachCount) {
     engine::DeleteSelection selection = MakeDeleteSelection(job);
     EXPECT_EQ(selection.types, (std::vector<std::string>{"POINT", "SOLID"}));
     EXPECT_EQ(selection.layers, (std::vector<std::string>{"0-1"}));
-    EXPECT_FALSE(selection.groupNumbers);
-    EXPECT_TRUE(MakeDeleteSelection(job, true).groupNumbers);
+    EXPECT_TRUE(selection.jwcadForm);
+    EXPECT_FALSE(MakeDeleteSelection(job, false).jwcadForm);
 }
 
-TEST(MakeDeleteSelection, ConvertsLayerNamesToTheDrawingsCodePage) {
+// The names stay text: each file's layer values are decoded to meet them, so
+// a name that CP932 cannot hold (☃) is no "?" that would match a layer "雪?".
+TEST(MakeDeleteSelection, KeepsLayerNamesAsText) {
     BatchJob job;
     job.DelElement.Gather(std::vector<std::string>{"LINE"});
-    // 壁 is 0x95 0xC7 in CP932, the half-width ｶ is the single byte 0xB6; ☃
-    // has no CP932 form and becomes "?", as a Windows system writes it.
-    job.DelLayer.Gather(std::vector<std::string>{"壁", "1-ｶ", "雪☃"});
+    job.DelLayer.Gather(std::vector<std::string>{"壁", "1-ｶ", "雪☃", "tracé"});
     engine::DeleteSelection selection = MakeDeleteSelection(job);
-    EXPECT_EQ(selection.layers, (std::vector<std::string>{"\x95\xC7", "1-\xB6", "\x90\xE1?"}));
+    EXPECT_EQ(selection.layers, (std::vector<std::string>{"壁", "1-ｶ", "雪☃", "tracé"}));
 }
 
 TEST(MakeDeleteSelection, ColourOptionOnlyForOne) {

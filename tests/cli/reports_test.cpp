@@ -1,6 +1,7 @@
 // tolvaner-batch's runs that report: --dry-run writes nothing and counts as
 // a real run does, --list-layers lists the layers of real files, and
-// --group-numbers on the real files of the JW-style exports.
+// the Jw_cad form of the names on the real files of Jw_cad, and layer names
+// in the encodings that the files name.
 #include <ostream>
 #include <regex>
 #include <string>
@@ -163,22 +164,22 @@ ENDSEC
               "  (no layer): SEQEND 1\n");
 }
 
-struct GroupCase {
+struct JwcadCase {
     const char* name;
     const char* file;  // of the corpus
     const char* types;
     const char* layers;
-    bool groupNumbers;
+    const char* option;  // "-g", "--exact-layers" or nullptr
     int removed;
     const char* remaining;  // the result's layer listing, below its file line
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JwcadCase& c, std::ostream* os) { *os << c.name; }
 
-class GroupNumbers : public CliTest, public ::testing::WithParamInterface<GroupCase> {};
+class JwcadForm : public CliTest, public ::testing::WithParamInterface<JwcadCase> {};
 
-TEST_P(GroupNumbers, MatchTheLayersThatJwStyleExportsWrite) {
-    const GroupCase& c = GetParam();
+TEST_P(JwcadForm, MatchesTheLayersThatJwcadWrites) {
+    const JwcadCase& c = GetParam();
     const auto corpus = CorpusFolder();
     if (!corpus) GTEST_SKIP() << "the corpus folder " << TOLVANER_CORPUS_DIR << " is absent";
     const std::string source = support::Argument(*corpus / c.file);
@@ -186,7 +187,7 @@ TEST_P(GroupNumbers, MatchTheLayersThatJwStyleExportsWrite) {
 
     std::vector<std::string> arguments = {"-t", c.types, "-l",  c.layers, "-m",
                                           "3",  "-d",    "out", source};
-    if (c.groupNumbers) arguments.push_back("-g");
+    if (c.option != nullptr) arguments.push_back(c.option);
     const ProgramResult run = Run(arguments);
 
     ASSERT_EQ(run.status, 0) << run.err;
@@ -200,21 +201,23 @@ TEST_P(GroupNumbers, MatchTheLayersThatJwStyleExportsWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cli, GroupNumbers,
-    ::testing::Values(GroupCase{"DigitsInEitherCase", "jw_settings.dxf", "LINE,CIRCLE", "2-5,F-F",
-                                true, 2, "  (no entities)\n"},
-                      GroupCase{"OnlyWhenAskedFor", "jw_settings.dxf", "LINE,CIRCLE", "2-5,F-F",
-                                false, 0, "  \"_2-5_層2-5\": LINE 1\n  \"_f-f_層F-F\": CIRCLE 1\n"},
-                      GroupCase{"TypesStillCount", "jw_settings.dxf", "CIRCLE", "2-5,f-f", true, 1,
-                                "  \"_2-5_層2-5\": LINE 1\n"},
-                      GroupCase{"TheFullNameStillMatchesAlone", "jw_settings.dxf", "LINE",
-                                "_2-5_層2-5", false, 1, "  \"_f-f_層F-F\": CIRCLE 1\n"},
-                      GroupCase{"UnnamedLayerOfAGroup", "jw_basic.dxf", "LINE", "0-2", true, 1,
-                                "  \"_0-0_0\": CIRCLE 1, ARC 1, POINT 1, TEXT 2\n"},
-                      GroupCase{
-                          "OtherGroupsAndLayersStay", "jw_basic.dxf", "LINE,CIRCLE,ARC,POINT,TEXT",
-                          "0-1,2-0,1-0", true, 0,
-                          "  \"_0-2_\": LINE 1\n  \"_0-0_0\": CIRCLE 1, ARC 1, POINT 1, TEXT 2\n"}),
+    Cli, JwcadForm,
+    ::testing::Values(
+        JwcadCase{"ByDefaultDigitsInEitherCase", "jw_settings.dxf", "LINE,CIRCLE", "2-5,F-F",
+                  nullptr, 2, "  (no entities)\n"},
+        JwcadCase{"TheOldOptionStillTaken", "jw_settings.dxf", "LINE,CIRCLE", "2-5,F-F", "-g", 2,
+                  "  (no entities)\n"},
+        JwcadCase{"NotWithExactLayers", "jw_settings.dxf", "LINE,CIRCLE", "2-5,F-F",
+                  "--exact-layers", 0, "  \"_2-5_層2-5\": LINE 1\n  \"_f-f_層F-F\": CIRCLE 1\n"},
+        JwcadCase{"TypesStillCount", "jw_settings.dxf", "CIRCLE", "2-5,f-f", nullptr, 1,
+                  "  \"_2-5_層2-5\": LINE 1\n"},
+        JwcadCase{"TheFullNameStillMatchesAlone", "jw_settings.dxf", "LINE", "_2-5_層2-5",
+                  "--exact-layers", 1, "  \"_f-f_層F-F\": CIRCLE 1\n"},
+        JwcadCase{"UnnamedLayerOfAGroup", "jw_basic.dxf", "LINE", "0-2", nullptr, 1,
+                  "  \"_0-0_0\": CIRCLE 1, ARC 1, POINT 1, TEXT 2\n"},
+        JwcadCase{"OtherGroupsAndLayersStay", "jw_basic.dxf", "LINE,CIRCLE,ARC,POINT,TEXT",
+                  "0-1,2-0,1-0", nullptr, 0,
+                  "  \"_0-2_\": LINE 1\n  \"_0-0_0\": CIRCLE 1, ARC 1, POINT 1, TEXT 2\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 }  // namespace

@@ -6,7 +6,9 @@
 // INSERT takes its VERTEX or ATTRIB records and one SEQEND along), as the
 // tests' own model of the pairs says (tests/support/dxf_model.h), and the
 // count of removed records that the program reports is the count of those
-// records. A second run over an output removes nothing.
+// records. A second run over an output removes nothing. Layer names are
+// given as the text the file's values read as in its encoding, and compared
+// exactly (--exact-layers).
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
-#include "platform/code_page.h"
+#include "engine/text_encoding.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/dxf_model.h"
 
@@ -39,7 +41,7 @@ using support::ModelRecord;
 struct Selection {
     std::string name;
     std::vector<std::string> types;
-    std::vector<std::string> layers;  // CP932 bytes, as in the file
+    std::vector<std::string> layers;  // text (UTF-8)
     bool black = false;
 };
 
@@ -47,14 +49,27 @@ bool Listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The text a layer value reads as in the file's encoding (text_encoding.h,
+// tested on its own); nothing when it does not decode, and then it matches
+// no name.
+std::optional<std::string> LayerName(const std::string& value, engine::DxfTextEncoding encoding) {
+    platform::ConvertedText name = engine::DecodeDxfText(value, encoding);
+    if (!name.exact) return std::nullopt;
+    return std::move(name.text);
+}
+
 // What the run must give, by the tests' own model of the file.
 support::ModelResult Expect(const LineList& lines, const DxfModel& model,
-                            const Selection& selection) {
+                            const Selection& selection, engine::DxfTextEncoding encoding) {
     const std::vector<std::string> layers = selection.layers;
-    return support::ModelFilter(
-        lines, model,
-        {selection.types, [layers](const std::string& layer) { return Listed(layers, layer); },
-         selection.black});
+    return support::ModelFilter(lines, model,
+                                {selection.types,
+                                 [layers, encoding](const std::string& layer) {
+                                     const std::optional<std::string> name =
+                                         LayerName(layer, encoding);
+                                     return name && Listed(layers, *name);
+                                 },
+                                 selection.black});
 }
 
 // Checks, without the selection, that `out` is `lines` less whole records of
@@ -93,16 +108,18 @@ int WholeRecordsLeftOut(const LineList& lines, const DxfModel& model, const Line
     return leftOut;
 }
 
-// Names for the command line: UTF-8 that converts back to the same bytes,
-// with no comma (the list separator); the others cannot be typed.
-std::optional<std::string> Typable(const std::string& bytes) {
-    if (bytes.empty() || bytes.find(',') != std::string::npos) return std::nullopt;
-    const platform::ConvertedText utf8 = platform::FromCodePage(bytes);
-    if (!utf8.exact || platform::ToCodePage(utf8.text).text != bytes) return std::nullopt;
-    return utf8.text;
+// Names for the command line: the text of a value that decodes, with no
+// comma (the list separator); the others cannot be typed.
+std::optional<std::string> Typable(const std::optional<std::string>& value,
+                                   engine::DxfTextEncoding encoding) {
+    if (!value) return std::nullopt;
+    std::optional<std::string> name = LayerName(*value, encoding);
+    if (!name || name->empty() || name->find(',') != std::string::npos) return std::nullopt;
+    return name;
 }
 
-std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<DxfModel>& model) {
+std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<DxfModel>& model,
+                                     engine::DxfTextEncoding encoding) {
     std::vector<Selection> selections;
     selections.push_back({"NothingMatchesRecoloured", {"NO_SUCH_TYPE"}, {"0"}, true});
     if (!model) return selections;
@@ -111,10 +128,11 @@ std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<
     std::map<std::string, int> types;
     std::vector<std::string> layers;
     for (const ModelRecord& r : model->records) {
-        if (!r.layer || !Typable(*r.layer)) continue;
-        ++pairs[{r.Type(lines), *r.layer}];
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if (!name) continue;
+        ++pairs[{r.Type(lines), *name}];
         ++types[r.Type(lines)];
-        if (!Listed(layers, *r.layer) && layers.size() < kMaxLayers) layers.push_back(*r.layer);
+        if (!Listed(layers, *name) && layers.size() < kMaxLayers) layers.push_back(*name);
     }
     if (!pairs.empty()) {
         const auto commonest =
@@ -134,26 +152,27 @@ std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<
     }
     for (const ModelRecord& r : model->records) {
         const std::string& type = r.Type(lines);
-        if ((type == "POLYLINE" || type == "INSERT") && r.layer && Typable(*r.layer)) {
-            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*r.layer}, true});
+        const std::optional<std::string> name = Typable(r.layer, encoding);
+        if ((type == "POLYLINE" || type == "INSERT") && name) {
+            selections.push_back({"ChainsRecoloured", {"POLYLINE", "INSERT"}, {*name}, true});
             break;
         }
     }
     return selections;
 }
 
-std::string Joined(const std::vector<std::string>& items, bool asLayers) {
+std::string Joined(const std::vector<std::string>& items) {
     std::string joined;
     for (const std::string& item : items) {
         if (!joined.empty()) joined += ',';
-        joined += asLayers ? *Typable(item) : item;
+        joined += item;
     }
     return joined;
 }
 
 std::vector<std::string> SelectionArguments(const Selection& selection) {
-    std::vector<std::string> arguments = {"--types=" + Joined(selection.types, false),
-                                          "--layers=" + Joined(selection.layers, true)};
+    std::vector<std::string> arguments = {"--types=" + Joined(selection.types),
+                                          "--layers=" + Joined(selection.layers), "--exact-layers"};
     if (selection.black) arguments.push_back("-k");
     return arguments;
 }
@@ -208,7 +227,8 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
     }
     const std::vector<std::string> limit = {"--max-lines", longFile ? "0" : "64000"};
 
-    for (const Selection& selection : SelectionsFor(lines, model)) {
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(bytes);
+    for (const Selection& selection : SelectionsFor(lines, model, encoding)) {
         SCOPED_TRACE(selection.name);
         const fs::path out = At(selection.name);
         fs::create_directories(out);
@@ -224,7 +244,7 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
             EXPECT_TRUE(SameSnapshot({}, SnapshotOf(out)));
             continue;
         }
-        const support::ModelResult expected = Expect(lines, *model, selection);
+        const support::ModelResult expected = Expect(lines, *model, selection, encoding);
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, "1 written, 0 skipped, 0 failed; " +

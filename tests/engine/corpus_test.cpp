@@ -1,6 +1,8 @@
 // Every real DXF file of the corpus through the read, the filter and the
 // write. What the result must be comes from the tests' own model of the
-// pairs and records (tests/support/dxf_model.h), not from the engine's code.
+// pairs and records (tests/support/dxf_model.h), not from the engine's code;
+// a record's layer is the text its value reads as in the file's encoding
+// (text_encoding.h, tested on its own), and names are given as that text.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
+#include "engine/text_encoding.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/dxf_model.h"
 #include "tests/support/scripted_dialogs.h"
@@ -37,25 +40,39 @@ using support::DxfModel;
 using support::ModelOf;
 using support::ModelRecord;
 
+// The text of a layer value; nothing when it does not decode (it then
+// matches no name).
+std::optional<std::string> LayerName(const std::optional<std::string>& value,
+                                     DxfTextEncoding encoding) {
+    if (!value) return std::nullopt;
+    platform::ConvertedText name = DecodeDxfText(*value, encoding);
+    if (!name.exact) return std::nullopt;
+    return std::move(name.text);
+}
+
 // What the filter must make of the file: the tests' own model of it.
 support::ModelResult Expected(const LineList& lines, const DxfModel& model,
-                              const DeleteSelection& selection) {
+                              const DeleteSelection& selection, DxfTextEncoding encoding) {
     const std::vector<std::string> layers = selection.layers;
-    return support::ModelFilter(lines, model,
-                                {selection.types,
-                                 [layers](const std::string& layer) {
-                                     return std::find(layers.begin(), layers.end(), layer) !=
-                                            layers.end();
-                                 },
-                                 selection.blackMode});
+    return support::ModelFilter(
+        lines, model,
+        {selection.types,
+         [layers, encoding](const std::string& layer) {
+             const std::optional<std::string> name = LayerName(layer, encoding);
+             return name && std::find(layers.begin(), layers.end(), *name) != layers.end();
+         },
+         selection.blackMode});
 }
 
 // The (type, layer) that most records share: a selection that drops some
 // records of the file but, as a rule, not all.
-std::optional<DeleteSelection> CommonestEntity(const LineList& lines, const DxfModel& model) {
+std::optional<DeleteSelection> CommonestEntity(const LineList& lines, const DxfModel& model,
+                                               DxfTextEncoding encoding) {
     std::map<std::pair<std::string, std::string>, int> counts;
     for (const ModelRecord& r : model.records) {
-        if (r.layer) ++counts[{r.Type(lines), *r.layer}];
+        if (const std::optional<std::string> name = LayerName(r.layer, encoding)) {
+            ++counts[{r.Type(lines), *name}];
+        }
     }
     if (counts.empty()) return std::nullopt;
     const auto best =
@@ -66,11 +83,13 @@ std::optional<DeleteSelection> CommonestEntity(const LineList& lines, const DxfM
 
 // The layer of the first POLYLINE or INSERT with one, to drop chains under
 // the colour option.
-std::optional<DeleteSelection> FirstChain(const LineList& lines, const DxfModel& model) {
+std::optional<DeleteSelection> FirstChain(const LineList& lines, const DxfModel& model,
+                                          DxfTextEncoding encoding) {
     for (const ModelRecord& r : model.records) {
         const std::string& type = r.Type(lines);
-        if ((type == "POLYLINE" || type == "INSERT") && r.layer) {
-            return DeleteSelection{{"POLYLINE", "INSERT"}, {*r.layer}, true, false};
+        const std::optional<std::string> name = LayerName(r.layer, encoding);
+        if ((type == "POLYLINE" || type == "INSERT") && name) {
+            return DeleteSelection{{"POLYLINE", "INSERT"}, {*name}, true, false};
         }
     }
     return std::nullopt;
@@ -171,11 +190,13 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
                 << "a CR LF file does not come back byte for byte";
         }
 
-        for (const auto& selection : {CommonestEntity(lines, *model), FirstChain(lines, *model)}) {
+        const DxfTextEncoding encoding = EncodingOfHead(bytes);
+        for (const auto& selection :
+             {CommonestEntity(lines, *model, encoding), FirstChain(lines, *model, encoding)}) {
             if (!selection) continue;
             SCOPED_TRACE("dropping " + selection->types.front() + " on " +
                          selection->layers.front() + (selection->blackMode ? ", colour 7" : ""));
-            const support::ModelResult expected = Expected(lines, *model, *selection);
+            const support::ModelResult expected = Expected(lines, *model, *selection, encoding);
             ASSERT_GT(expected.removed, 0);
             const FilterResult result =
                 FilterEntities(*selection, sourceLines, resultLines, dialogs);

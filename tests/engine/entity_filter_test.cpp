@@ -78,9 +78,9 @@ std::vector<FilterCase> FilterCases() {
          Section(Entity("line", "1-0") + Entity("LINE ", "1-0") + Entity(" LINE", "1-0")),
          Select({"LINE"}, {"1-0"}),
          Section(Entity("line", "1-0") + Entity("LINE ", "1-0") + Entity(" LINE", "1-0")), 0, 0},
-        {"CodePageLayerNamesCompareAsBytes",
+        {"CodePageLayerNamesCompareAsText",
          Section(Entity("LINE", kWall) + Entity("LINE", kWall + " ") + kLine10),
-         Select({"LINE"}, {kWall}), Section(Entity("LINE", kWall + " ") + kLine10), 1, 0},
+         Select({"LINE"}, {"壁"}), Section(Entity("LINE", kWall + " ") + kLine10), 1, 0},
         {"ColourOptionMakesKeptColoursSeven",
          Section(Entity("LINE", "2-0", " 62\n     1\n 10\n0.0\n") +
                  Entity("CIRCLE", "2-0", " 62\n256\n") + Entity("ARC", "2-0") +
@@ -343,7 +343,7 @@ TEST(EntityFilter, ColourOptionLeavesTheSourceAsItWas) {
     EXPECT_TRUE(SameLines(FixtureLines(replaced), resultLines));
 }
 
-TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
+TEST(EntityFilter, JwcadFormMatchesJwcadLayerNames) {
     const std::string source =
         Section(Entity("LINE", "_3-a_" + kWall) + Entity("LINE", "_3-A_") + Entity("LINE", "3-A") +
                 Entity("LINE", "_3-b_" + kWall) + Entity("LINE", "_3-a") + Entity("LINE", "3-a"));
@@ -351,7 +351,7 @@ TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
         Section(Entity("LINE", "_3-b_" + kWall) + Entity("LINE", "_3-a") + Entity("LINE", "3-a"));
     struct {
         const char* name;
-        bool groupNumbers;
+        bool jwcadForm;
         std::string expected;
     } cases[] = {{"on", true, unmatched},
                  {"off", false,
@@ -365,7 +365,7 @@ TEST(EntityFilter, GroupNumbersMatchJwLayerNames) {
         LoadBytes(sourceLines, source);
         tolvaner::support::ScriptedDialogs dialogs;
         DeleteSelection selection = Select({"LINE"}, {"3-A"});
-        selection.groupNumbers = c.groupNumbers;
+        selection.jwcadForm = c.jwcadForm;
 
         ASSERT_TRUE(FilterEntities(selection, sourceLines, resultLines, dialogs).accepted);
         EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultLines));

@@ -25,8 +25,8 @@
 
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
-#include "engine/layer_match.h"
 #include "engine/line_splitter.h"
+#include "engine/listed_layers.h"
 #include "platform/dialogs.h"
 #include "tests/fuzz/filter_input.h"
 #include "tests/support/dxf_model.h"
@@ -71,9 +71,11 @@ DxfLines PlainLines(std::string_view bytes) {
 // The records the census counts that the selection names, chains aside.
 int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
                 const tolvaner::engine::DeleteSelection& selection) {
+    tolvaner::engine::ListedLayers listed(selection.layers, selection.jwcadForm);
+    listed.StartFile(census.encoding);
     int drops = 0;
     for (const auto& layer : census.layers) {
-        if (!layer.hasOwnLayer || !tolvaner::engine::IsListedLayer(selection, layer.layer)) {
+        if (!layer.hasOwnLayer || !listed.Contains(layer.layer)) {
             continue;
         }
         for (const auto& type : layer.types) {
@@ -135,11 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(result.removedRecords == CensusDrops(census, input.selection));
     }
 
+    // Layer values are judged as the engine decodes them (tested on their own).
     const engine::DeleteSelection& selection = input.selection;
+    engine::ListedLayers listed(selection.layers, selection.jwcadForm);
+    listed.StartFile(census.encoding);
     const support::ModelResult expected = support::ModelFilter(
         lines, *model,
-        {selection.types,
-         [&selection](const std::string& layer) { return engine::IsListedLayer(selection, layer); },
+        {selection.types, [&listed](const std::string& layer) { return listed.Contains(layer); },
          selection.blackMode});
     std::string joined;
     for (const std::string& line : expected.lines) (joined += line) += "\r\n";

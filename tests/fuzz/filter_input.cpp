@@ -12,27 +12,19 @@ std::uint8_t HeadByte(std::string_view data, std::size_t i) {
 
 // The values of the first code-8 pairs, the file read as pairs of lines
 // (split at LF, a CR before it belonging to the line end) as far as its
-// code lines read as codes.
+// code lines read as codes; listed as the text they read as in the file's
+// encoding.
 void AddFileLayers(std::string_view file, engine::DeleteSelection& selection) {
-    const auto lineAt = [file](std::size_t& pos) {
-        const std::size_t lf = file.find('\n', pos);
-        const std::size_t stop = lf == std::string_view::npos ? file.size() : lf;
-        std::string_view line = file.substr(pos, stop - pos);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        pos = lf == std::string_view::npos ? file.size() : lf + 1;
-        return line;
-    };
+    const engine::DxfTextEncoding encoding = engine::EncodingOfHead(file);
+    engine::LineCursor lines(file, 0);
+    engine::DxfPair pair;
     int taken = 0;
-    for (std::size_t pos = 0; pos < file.size() && taken < kFileLayersTaken;) {
-        const int code = engine::GroupCodeOf(lineAt(pos));
-        if (code == engine::kNotAGroupCode || pos >= file.size()) break;
-        const std::string_view value = lineAt(pos);
-        if (code == engine::kCodeLayer) {
-            selection.layers.emplace_back(value);
-            ++taken;
-        }
+    while (taken < kFileLayersTaken &&
+           engine::ReadPair(file, lines, pair) == engine::PairRead::Pair) {
+        if (pair.code != engine::kCodeLayer) continue;
+        selection.layers.push_back(
+            engine::DecodeDxfText(pair.Value(lines).In(file), encoding).text);
+        ++taken;
     }
 }
 
@@ -53,7 +45,7 @@ FilterInput DecodeFilterInput(std::string_view data) {
     }
     if (options & kFileLayersBit) AddFileLayers(input.file, input.selection);
     input.selection.blackMode = (options & kBlackModeBit) != 0;
-    input.selection.groupNumbers = (options & kGroupNumbersBit) != 0;
+    input.selection.jwcadForm = (options & kJwcadFormBit) != 0;
     if (options & kShortLimitBit) input.maxLines = kFuzzShortLimit;
     return input;
 }

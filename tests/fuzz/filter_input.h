@@ -4,7 +4,7 @@
 // bytes count as 0. Nothing fails: every input is some selection and file.
 //
 //   bytes 0-1  which of kFuzzTypeNames are chosen (bit i: name i, little endian)
-//   byte 2     bit 0 blackMode, bit 1 groupNumbers, bit 2 also list the layers
+//   byte 2     bit 0 blackMode, bit 1 jwcadForm, bit 2 also list the layers
 //              of the file's first code-8 pairs, bit 3 a limit of
 //              kFuzzShortLimit lines instead of MaxLines
 //   byte 3     which of kFuzzLayerNames are listed (bit i: name i)
@@ -16,6 +16,7 @@
 
 #include "engine/delete_selection.h"
 #include "engine/dxf_line_buffer.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::fuzz {
 
@@ -31,7 +32,7 @@ inline constexpr std::array<std::string_view, 8> kFuzzLayerNames = {
 
 inline constexpr std::size_t kHeadSize = 4;
 inline constexpr std::uint8_t kBlackModeBit = 1;
-inline constexpr std::uint8_t kGroupNumbersBit = 2;
+inline constexpr std::uint8_t kJwcadFormBit = 2;
 inline constexpr std::uint8_t kFileLayersBit = 4;
 inline constexpr std::uint8_t kShortLimitBit = 8;
 // A limit that short inputs reach, so that the refusal of long files is

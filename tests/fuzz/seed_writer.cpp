@@ -168,7 +168,7 @@ std::string ReadFile(const fs::path& path) {
 bool WriteFilterSeeds(const fs::path& folder, std::string_view stem, std::string_view bytes) {
     using tolvaner::fuzz::kBlackModeBit;
     using tolvaner::fuzz::kFileLayersBit;
-    using tolvaner::fuzz::kGroupNumbersBit;
+    using tolvaner::fuzz::kJwcadFormBit;
     const std::string name(stem);
     using tolvaner::fuzz::kShortLimitBit;
     return WriteFile(folder / (name + "-own"),
@@ -180,8 +180,8 @@ bool WriteFilterSeeds(const fs::path& folder, std::string_view stem, std::string
                      EncodeFilterInput(kPolyline | kInsert, kFileLayersBit | kBlackModeBit,
                                        kLayerZero, bytes)) &&
            WriteFile(folder / (name + "-groups"),
-                     EncodeFilterInput(kLine | kText, kGroupNumbersBit,
-                                       kLayerOneZero | kLayerThreeA, bytes));
+                     EncodeFilterInput(kLine | kText, kJwcadFormBit, kLayerOneZero | kLayerThreeA,
+                                       bytes));
 }
 
 tolvaner::settings::SettingsRecord FullRecord() {

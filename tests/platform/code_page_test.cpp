@@ -1,5 +1,7 @@
-// UTF-8 <-> CP932: the program's own texts go through unchanged, and a text
-// that CP932 cannot hold is reported, never changed silently.
+// UTF-8 <-> the code pages: the program's own texts go through CP932
+// unchanged, every code page a drawing can name converts its own letters,
+// and a text that the code page cannot hold is reported, never changed
+// silently.
 
 #include "platform/code_page.h"
 
@@ -14,7 +16,8 @@ namespace {
 struct RoundTripCase {
     const char* name;
     const char* utf8;
-    const char* cp932;
+    const char* bytes;
+    int codePage = kCodePage932;
 };
 
 // The case's name in gtest's messages, not its bytes.
@@ -24,10 +27,11 @@ class CodePageRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CodePageRoundTrip, BothWaysExact) {
     const RoundTripCase& c = GetParam();
-    const ConvertedText bytes = ToCodePage(c.utf8);
+    EXPECT_TRUE(IsKnownCodePage(c.codePage));
+    const ConvertedText bytes = ToCodePage(c.utf8, c.codePage);
     EXPECT_TRUE(bytes.exact);
-    EXPECT_EQ(bytes.text, c.cp932);
-    const ConvertedText text = FromCodePage(c.cp932);
+    EXPECT_EQ(bytes.text, c.bytes);
+    const ConvertedText text = FromCodePage(c.bytes, c.codePage);
     EXPECT_TRUE(text.exact);
     EXPECT_EQ(text.text, c.utf8);
 }
@@ -135,6 +139,63 @@ TEST(CodePage, LongTextsConvertWhole) {
     EXPECT_TRUE(bytes.exact);
     EXPECT_EQ(bytes.text, cp932);
     EXPECT_EQ(FromCodePage(cp932).text, utf8);
+}
+
+// What none of the code pages holds.
+TEST(CodePage, EveryPageReportsACharacterItCannotHold) {
+    for (const int codePage :
+         {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+        SCOPED_TRACE(codePage);
+        const ConvertedText snowman = ToCodePage("a\u2603", codePage);
+        EXPECT_FALSE(snowman.exact);
+        EXPECT_EQ(snowman.text, "a?");
+    }
+}
+
+// Every code page a drawing can name, with letters of its own; the last of
+// them (1258) also shows that a letter held back for an accent that might
+// follow comes out at the end.
+const RoundTripCase kOtherPages[] = {
+    {"Thai874", "ก€", "\xA1\x80", 874},
+    {"SimplifiedChinese936", "中文", "\xD6\xD0\xCE\xC4", 936},
+    {"Korean949", "한국", "\xC7\xD1\xB1\xB9", 949},
+    {"TraditionalChinese950", "中文", "\xA4\xA4\xA4\xE5", 950},
+    {"CentralEurope1250", "Łódź", "\xA3\xF3\x64\x9F", 1250},
+    {"Cyrillic1251", "Слой", "\xD1\xEB\xEE\xE9", 1251},
+    {"WesternEurope1252", "tracé€", "trac\xE9\x80", 1252},
+    {"Greek1253", "Ωμέγα", "\xD9\xEC\xDD\xE3\xE1", 1253},
+    {"Turkish1254", "ğış", "\xF0\xFD\xFE", 1254},
+    {"Hebrew1255", "שלום", "\xF9\xEC\xE5\xED", 1255},
+    {"Arabic1256", "عربي", "\xDA\xD1\xC8\xED", 1256},
+    {"Baltic1257", "ąčė", "\xE0\xE8\xEB", 1257},
+    {"Vietnamese1258", "Đà", "\xD0\xE0", 1258},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageRoundTrip, ::testing::ValuesIn(kOtherPages),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(CodePage, BytesThatAreNoCharacterOfTheirPageAreReported) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* utf8;
+        int codePage;
+    } cases[] = {
+        {"CutOff936", "a\x81", "a\uFFFD", 936},
+        {"CutOff949", "a\xC7", "a\uFFFD", 949},
+        {"CutOff950", "a\xA4", "a\uFFFD", 950},
+        {"Unknown437", "a", "\uFFFD", 437},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConvertedText text = FromCodePage(c.bytes, c.codePage);
+        EXPECT_FALSE(text.exact);
+        EXPECT_EQ(text.text, c.utf8);
+    }
+    EXPECT_FALSE(IsKnownCodePage(437));
+    EXPECT_FALSE(IsKnownCodePage(65001));
+    EXPECT_FALSE(ToCodePage("a", 437).exact);
+    EXPECT_EQ(ToCodePage("", 437).text, "");
 }
 
 }  // namespace

@@ -277,6 +277,26 @@ TEST_F(FileSystemTest, ReadFileGivesTheBytes) {
     EXPECT_EQ(files.ReadFile("Q:\\a.dxf", out).error, FsError::InvalidPath);
 }
 
+// A POSIX name is bytes, which need not be UTF-8 ("caf\xE9.dxf", Latin-1
+// from an old archive): it is listed as those bytes, and the same bytes read
+// and replace the file.
+TEST_F(FileSystemTest, NamesThatAreNotUtf8KeepTheirBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16 text, never stray bytes";
+#else
+    const std::string latin1 = "caf\xE9.dxf";
+    TempDrives::WriteBytes(C(fs::path(latin1)), "  0\r\nEOF\r\n");
+    const auto listed = files.ListFiles("C:\\", "*.dxf");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed.value, std::vector<std::string>{latin1});
+    std::string out;
+    ASSERT_TRUE(files.ReadFile("C:\\" + latin1, out));
+    EXPECT_EQ(out, "  0\r\nEOF\r\n");
+    ASSERT_TRUE(files.ReplaceFile("C:\\$" + latin1, "new"));
+    EXPECT_EQ(TempDrives::ReadBytes(C(fs::path("$" + latin1))), "new");
+#endif
+}
+
 TEST(ReadFileUnknownSize, ReadsFilesWhoseSizeTheSystemDoesNotKnow) {
     // Files under /proc report size 0 but have content.
     if (!fs::exists("/proc/self/status")) GTEST_SKIP() << "no /proc on this system";

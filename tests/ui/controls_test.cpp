@@ -20,6 +20,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/check_box.h"
 #include "ui/toolkit/combo_box.h"
+#include "ui/toolkit/command_button.h"
 #include "ui/toolkit/dir_list.h"
 #include "ui/toolkit/drive_list.h"
 #include "ui/toolkit/frame.h"
@@ -428,6 +429,39 @@ TEST_F(ControlsTest, FrameZOrderCoversWithoutHiding) {
     back.ZOrder(1);
     EXPECT_EQ(parent.childAt(middle), front.Widget());
     EXPECT_TRUE(back.Visible());
+}
+
+// A covered frame's controls take no focus and no key; uncovered they do
+// again, and the focus that was on a control going behind moves to the
+// first control of the frame in front. A frame beside another is not covered.
+TEST_F(ControlsTest, ACoveredFrameTakesNoFocusAndTheFrontOneTakesItOver) {
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    toolkit::Frame back(&parent, QStringLiteral("back"), QStringLiteral("B"), {0, 0, 3000, 3000});
+    toolkit::Frame front(&parent, QStringLiteral("front"), QStringLiteral("F"), {0, 0, 3000, 3000});
+    toolkit::Frame beside(&parent, QStringLiteral("beside"), QStringLiteral("S"),
+                          {3000, 0, 1500, 1500});
+    toolkit::CommandButton backButton(back.Widget(), QStringLiteral("b"), QStringLiteral("b"),
+                                      {300, 300, 900, 330});
+    toolkit::CommandButton frontFirst(front.Widget(), QStringLiteral("f1"), QStringLiteral("f1"),
+                                      {300, 300, 900, 330});
+    toolkit::CommandButton frontSecond(front.Widget(), QStringLiteral("f2"), QStringLiteral("f2"),
+                                       {300, 900, 900, 330});
+    back.ZOrder(0);
+    backButton.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), backButton.Widget());
+    front.ZOrder(0);
+    EXPECT_FALSE(back.Widget()->isEnabled());
+    EXPECT_TRUE(front.Widget()->isEnabled());
+    EXPECT_TRUE(beside.Widget()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), frontFirst.Widget());
+    backButton.SetFocus();
+    EXPECT_EQ(QApplication::focusWidget(), frontFirst.Widget());
+    back.ZOrder(0);
+    EXPECT_TRUE(back.Widget()->isEnabled());
+    EXPECT_FALSE(front.Widget()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), backButton.Widget());
 }
 
 }  // namespace

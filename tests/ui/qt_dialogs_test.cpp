@@ -139,5 +139,15 @@ TEST(QtDialogs, AskTextGivesTheFieldOnOkAndNothingOnCancel) {
     }
 }
 
+// An offered name that is not UTF-8 shows the replacement character; taken
+// as offered it is still the file's name, byte for byte.
+TEST(QtDialogs, AskTextGivesAnOfferTakenUnchangedByteForByte) {
+    toolkit::QtDialogs dialogs;
+    Seen seen;
+    WhenShown(seen, [](QWidget* d) { Press(d, "OK"); });
+    EXPECT_EQ(dialogs.AskText("prompt", "title", "D:\\out\\caf\xE9.dxf"), "D:\\out\\caf\xE9.dxf");
+    EXPECT_EQ(seen.field, QStringLiteral("D:\\out\\caf\uFFFD.dxf"));
+}
+
 }  // namespace
 }  // namespace tolvaner::ui::testing

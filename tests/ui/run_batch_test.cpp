@@ -134,7 +134,7 @@ TEST(RunProgressTest, ShowsANameAsItIs) {
     RunProgress progress(&top, QStringLiteral("prgRun"), {0, 0, 3000, 435});
     progress.Start(2);
     progress.Step(2, QStringLiteral("50%v%m%p.dxf"));
-    EXPECT_EQ(progress.Widget()->text().toStdString(), "2 / 2  50%v%m%p.dxf");
+    EXPECT_EQ(progress.Widget()->TextLines().join(QString()).toStdString(), "2 / 2  50%v%m%p.dxf");
 }
 
 // C:\work\src is the current folder of C:, D:\out that of D:, so that the
@@ -383,6 +383,40 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_EQ(job.SosFile[1], "a.dxf");
     EXPECT_EQ(job.SosFile[2], "c.dxf");
     EXPECT_EQ(job.writeAllowed, batch::kAllowed);
+}
+
+// A drawing of Jw_cad 10 names its layers "_2-5_層2-5" and "_f-f_層F-F"; the
+// names built from the digit lists, 2-5 and F-F, take them.
+TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
+    const std::filesystem::path corpus = TOLVANER_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no DXF corpus at " << corpus;
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string source = support::TempDrives::ReadBytes(corpus / "jw_settings.dxf");
+    MakeFile("C:\\work\\src\\jw.dxf", source);
+    OpenWindow();
+    Tick(0);  // LINE
+    Tick(2);  // CIRCLE
+    ElementLayerPage& page = window->elementLayerPage;
+    for (const int digit : {2, 15}) {
+        ClickItem(page.lstDxfRayer2.Widget(), digit);
+        ClickItem(page.lstDxfRayer1.Widget(), digit == 2 ? 5 : 15);
+        Click(page.cmdAdd);
+    }
+    ASSERT_EQ(page.cmbDelRayer.ListCount(), 2);
+    EXPECT_EQ(page.cmbDelRayer.List(0).toStdString(), "2-5");
+    EXPECT_EQ(page.cmbDelRayer.List(1).toStdString(), "F-F");
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"jw.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    // Both records go: the section keeps its "  0" and ENDSEC.
+    const std::string entities = "\r\nENTITIES\r\n  0\r\n";
+    const std::size_t head = source.find(entities) + entities.size();
+    const std::size_t tail = source.find("ENDSEC\r\n", head);
+    ASSERT_NE(tail, std::string::npos);
+    EXPECT_EQ(Read("D:\\out\\jw.dxf"), source.substr(0, head) + source.substr(tail));
 }
 
 // Each entity box alone removes its one type, as its caption says, and none
@@ -676,6 +710,31 @@ void PrintTo(const Seen& s, std::ostream* out) {
          << s.barText.toStdString() << "\" " << s.value << "/" << s.maximum;
 }
 
+// A name that is not UTF-8 (Latin-1 "café" from an old archive) is listed
+// with the replacement character and run like any other: the program keeps
+// the name's bytes, reads the file by them and names the result by them.
+TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string latin1 = "caf\xE9.dxf";
+    MakeFile("C:\\work\\src\\" + latin1, kSource);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(1);  // "$" and the name, into the destination folder
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 2);
+    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
+    SelectFiles({"b.dxf", "caf\uFFFD.dxf"});
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{});
+    EXPECT_EQ(Read("D:\\out\\$" + latin1), kFiltered);
+    EXPECT_EQ(Read("D:\\out\\$b.dxf"), kFiltered);
+    EXPECT_EQ(Read("C:\\work\\src\\" + latin1), kSource);
+    // Nothing was written under the name as the list shows it.
+    EXPECT_FALSE(Exists("D:\\out\\$caf\uFFFD.dxf"));
+}
+
 // The bar is painted at once for every file, as the run gets to it: a paint
 // is the only way a window can change while the run holds the thread.
 TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
@@ -711,11 +770,47 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
         EXPECT_EQ(Read(std::string("D:\\out\\") + name), kFiltered) << name;
     }
-    // The bar stands in the buttons' row, clear of cmdCansel, which stays.
+    // The bar takes the places of the hidden buttons, below the tab strip.
     const QRect bar = w.prgRun.Widget()->geometry();
-    EXPECT_EQ(bar.top(), w.cmdAct.Widget()->geometry().top());
-    EXPECT_TRUE(bar.intersects(w.cmdAct.Widget()->geometry()));
-    EXPECT_LT(bar.right(), w.cmdCansel.Widget()->geometry().left());
+    EXPECT_TRUE(bar.contains(w.cmdAct.Widget()->geometry()));
+    EXPECT_TRUE(bar.contains(w.cmdEnd.Widget()->geometry()));
+    EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
+    EXPECT_TRUE(w.form.Client()->rect().contains(bar));
+}
+
+// In the window's bar, the text of a name of up to 40 characters is drawn
+// whole, on at most two lines inside the room for text, clear of the part
+// that fills; a longer one is shortened in the middle and keeps its end.
+TEST_F(RunBatchTest, TheProgressTextOfALongNameIsDrawnWholeBesideTheFill) {
+    frmdxf& w = OpenWindow();
+    RunProgressBar* bar = w.prgRun.Widget();
+    const QString forty[] = {
+        QStringLiteral("KOUJI_2024_HEIMEN_1F_REV3_FINAL_A123.dxf"),
+        QStringLiteral(
+            "令和六年度市立第二小学校体育館改修工事一階平面図改訂三版最終提出用図面.dxf"),
+        QStringLiteral("2024年度_第2工区_1階平面図_設備配管_改訂3_最終版_A.dxf"),
+    };
+    w.prgRun.Start(260);
+    EXPECT_FALSE(bar->TextRect().intersects(bar->FillRect()));
+    EXPECT_TRUE(bar->rect().contains(bar->FillRect()));
+    const QFontMetrics metrics(bar->font());
+    for (const QString& name : forty) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_LE(name.size(), 40);
+        w.prgRun.Step(260, name);
+        const QStringList lines = bar->TextLines();
+        EXPECT_EQ(lines.join(QString()), QStringLiteral("260 / 260  ") + name);
+        EXPECT_LE(lines.size() * metrics.height(), bar->TextRect().height());
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), bar->TextRect().width());
+        }
+    }
+    w.prgRun.Step(260, forty[1] + forty[1] + QStringLiteral("end.dxf"));
+    const QStringList lines = bar->TextLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("end.dxf")));
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    w.prgRun.Finish();
 }
 
 }  // namespace

@@ -588,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, KeepsWhatItReadInTheSettingsRecord) {
     WriteSettingsFile(SavedLines().Bytes());
-    const settings::SettingsRecord& record = StartWindow().settingsRecord;
+    const settings::SettingsRecord& record = StartWindow().SettingsItems();
     EXPECT_EQ(record.IniCheck, (std::array<int, 9>{1, 0, 1, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(record.IniLayer[0], "3");
     EXPECT_EQ(record.IniLayer[3], "1壁");
@@ -718,6 +718,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
 TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
+    ClickTab(1);  // the box is on page 1, covered while page 3 is in front
     Click(window->elementLayerPage.chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {

@@ -44,6 +44,11 @@ QString FileList::List(int index) const {
     return index >= 0 && index < ListCount() ? widget_->item(index)->text() : QString();
 }
 
+std::string FileList::FileName(int index) const {
+    return index >= 0 && index < ListCount() ? names_[static_cast<std::size_t>(index)]
+                                             : std::string();
+}
+
 bool FileList::Selected(int index) const {
     return index >= 0 && index < ListCount() && widget_->item(index)->isSelected();
 }
@@ -105,6 +110,7 @@ platform::FsStatus FileList::ListFolder(const std::string& normalPath, const std
     for (const std::string& n : names.value) rows.append(ToQString(n));
     path_ = normalPath;
     pattern_ = pattern;
+    names_ = std::move(names.value);
     const QSignalBlocker blocker(widget_.get());
     widget_->clear();
     widget_->addItems(rows);

@@ -2,9 +2,10 @@
 // File list: the files of the folder Path whose names match Pattern ("*.dxf"
 // at creation; Windows wildcards), sorted by name without regard to case;
 // several entries can be selected (extended selection). List(i) is a name
-// without folder. A new Path or Pattern lists afresh, with nothing selected.
-// The folder is read once per listing and the list filled in one go, so that
-// a folder of many thousand files opens without a pause.
+// without folder, FileName(i) the same name as the file system's bytes
+// (which differ where a name is not valid UTF-8). A new Path or Pattern lists afresh, with nothing
+// selected. The folder is read once per listing and the list filled in one go, so that a folder of
+// many thousand files opens without a pause.
 //
 // Error policy: SetPath, SetPattern and Refresh return the reason the folder
 // could not be read; the list is then as it was.
@@ -35,8 +36,12 @@ public:
     platform::FsStatus Refresh();
 
     int ListCount() const { return widget_->count(); }
-    // The empty text for an index out of range.
+    // The empty text for an index out of range. A name that is not UTF-8
+    // shows its stray bytes as the replacement character U+FFFD.
     QString List(int index) const;
+    // The name as the file system gave it, byte for byte: the one to open the
+    // file by (empty for an index out of range).
+    std::string FileName(int index) const;
     // The entry with the focus, -1 for none.
     int ListIndex() const { return widget_->currentRow(); }
 
@@ -63,6 +68,7 @@ private:
     platform::FileSystem& fs_;
     std::string path_;
     std::string pattern_ = "*.dxf";
+    std::vector<std::string> names_;  // the rows' names as listed, row by row
 };
 
 }  // namespace tolvaner::ui::toolkit

@@ -1,5 +1,8 @@
 #pragma once
-// Label: a caption in a single-line border.
+// Label: a caption in a single-line border. A caption a little wider than
+// the room inside the border (the stand-in faces draw half-width katakana
+// wider than ＭＳ Ｐゴシック does) is drawn condensed to fit, so that its last
+// character shows instead of being cut off by the border.
 
 #include <QLabel>
 #include <QString>
@@ -8,6 +11,21 @@
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
+
+// The QLabel of a label, drawing its caption as above.
+class FittingLabel : public QLabel {
+public:
+    FittingLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+    // The font the caption is drawn in: the label's own, condensed when the
+    // caption is wider than the room inside the border.
+    QFont CaptionFont() const;
+    // Where the caption is drawn: inside the border, a blank pixel from it.
+    QRect CaptionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class Label {
 public:
@@ -18,10 +36,10 @@ public:
     bool Visible() const { return !widget_->isHidden(); }
     void SetVisible(bool visible) { widget_->setVisible(visible); }
 
-    QLabel* Widget() const { return widget_.get(); }
+    FittingLabel* Widget() const { return widget_.get(); }
 
 private:
-    OwnedWidget<QLabel> widget_;
+    OwnedWidget<FittingLabel> widget_;
 };
 
 }  // namespace tolvaner::ui::toolkit

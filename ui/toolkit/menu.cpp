@@ -1,12 +1,45 @@
 #include "ui/toolkit/menu.h"
 
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
+
 #include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
+namespace {
+
+// A separator as tall as a Windows menu's (half an entry), its line drawn
+// across the middle; Fusion makes it a two-pixel strip that the menu's own
+// border hides when it comes first.
+class WindowsSeparatorStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item != nullptr &&
+            item->menuItemType == QStyleOptionMenuItem::Separator) {
+            result.setHeight(std::max(result.height(), item->fontMetrics.height() * 2 / 3));
+        }
+        return result;
+    }
+};
+
+}  // namespace
 
 Menu::Menu(QMenuBar* bar, const QString& name, const QString& caption)
     : widget_(new QMenu(caption, bar)) {
     NameControl(widget_.get(), name, "Menu");
+    // A separator is drawn wherever it stands, the first entry too, as in a
+    // Windows menu; Qt would leave out a leading one.
+    widget_->setSeparatorsCollapsible(false);
+    auto* style = new WindowsSeparatorStyle;
+    style->setParent(widget_.get());  // a widget does not own its style
+    widget_->setStyle(style);
+    // A menu opens as a window of its own, which does not take the font of
+    // the window it belongs to; it is given it, as the dialogs are.
+    widget_->setFont(bar->font());
     bar->addMenu(widget_.get());
 }
 

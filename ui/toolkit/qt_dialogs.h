@@ -25,6 +25,8 @@ public:
     void ShowMessage(std::string_view text) override;
     // No answer but Yes (closing the box, Escape) counts as No.
     int AskYesNo(std::string_view text) override;
+    // The default taken unchanged comes back byte for byte, also where it
+    // is not UTF-8.
     std::string AskText(std::string_view prompt, std::string_view title,
                         std::string_view defaultText) override;
 

@@ -11,7 +11,10 @@
 // behind the front one, as the layout has them: the settings' loading and
 // the other pages' handlers work on a page's controls whichever page is in
 // front, and the controls keep their shown state (a hidden page's widgets
-// would report themselves hidden and take no focus). The frames also keep the
+// would report themselves hidden). A covered page takes neither the focus
+// nor a key all the same (Frame::ZOrder disables it for input while it is
+// covered), so the keyboard reaches only the page in front. The frames also
+// keep the
 // layout's places and sizes in twips, unchanged by the style's page margins.
 
 #include <QStringList>

@@ -11,7 +11,11 @@ QWidget* MakeField(QWidget* parent, TextBoxStyle style) {
     if (style == TextBoxStyle::SingleLine) return new QLineEdit(parent);
     auto* plain = new QPlainTextEdit(parent);
     plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A horizontal scroll bar only, as the classic multi-line box with
+    // ScrollBars = 1 has: a long path scrolls sideways, and the box's one
+    // line of text has no vertical bar beside it.
     plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     plain->setTabChangesFocus(true);
     return plain;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Text box, single-line or multi-line (no wrapping, with a horizontal scroll
-// bar). Setting a new Text from code raises Change before the setter
+// bar and no vertical one). Setting a new Text from code raises Change before the setter
 // returns, as the user's typing does. KeyPress gets each typed character's
 // code (13 for Enter); the key then reaches the field as usual.
 

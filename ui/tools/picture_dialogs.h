@@ -44,6 +44,8 @@ public:
     // The window as it stands now, into outDir/name, with no control
     // showing the focus.
     bool PictureWindow(const QString& name);
+    // Any other window of the program (an open menu), into outDir/name.
+    bool PictureOf(QWidget* widget, const QString& name) { return Save(widget, name); }
 
     void ShowMessage(std::string_view text) override;
     int AskYesNo(std::string_view text) override;

@@ -3,6 +3,7 @@
 //
 //   page1.png to page3.png    the three pages at the first start
 //   dialog-first-start.png    the notice of the first start
+//   menu-file.png             the File menu open
 //   walk1-layers.png ...      one run, step by step: the layer digits chosen,
 //   walk5-running.png         the choices of each page, the run at the
 //                             overwrite question
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -93,6 +96,17 @@ bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
     return true;
 }
 
+// The File menu open: its separator, then "終了(&X)".
+bool PictureFileMenu(frmdxf& window, PictureDialogs& dialogs) {
+    QMenu* menu = window.mnuFile(0).Widget();
+    QMenuBar* bar = window.form.MenuBar();
+    menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
+    QApplication::processEvents();
+    const bool written = dialogs.PictureOf(menu, QStringLiteral("menu-file.png"));
+    menu->close();
+    return written;
+}
+
 // One run of "同名で別ﾌｫﾙﾀﾞｰに保存": LINE and TEXT on the layers 0, 1-0, 1-1
 // and 1-2 removed from three drawings, the results into D:\納品\2024年.
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
@@ -140,6 +154,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
 bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
     window.destinationPage.optDstFileName(3).SetValue(-1);
     auto& page2 = window.sourceFilesPage;
+    window.tabDxf.SelectItem(2);  // a covered page's buttons take no press
     Press(page2.cmdNofile);
     page2.lstSosFile.SetSelected(0, true);
     DialogStep name;
@@ -167,9 +182,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    // The dialogs in the window's font, as on a Japanese system: the pictures
-    // then depend on the Japanese fonts alone, not on the machine's default.
-    QApplication::setFont(tolvaner::ui::JapaneseFont(9));
 
     bool japanese = false;
     for (const QString& family : tolvaner::ui::PGothicFamilies()) {
@@ -211,8 +223,8 @@ int main(int argc, char* argv[]) {
     frmdxf window(fs, dialogs, "C:\\tolvaner.ini", [] {});
     dialogs.SetWindow(window.form.Widget());
 
-    const bool done = PictureFirstStart(window, dialogs) && PictureRun(window, dialogs) &&
-                      PictureNameQuestion(window, dialogs);
+    const bool done = PictureFirstStart(window, dialogs) && PictureFileMenu(window, dialogs) &&
+                      PictureRun(window, dialogs) && PictureNameQuestion(window, dialogs);
     for (const QString& file : dialogs.Written()) {
         std::printf("%s\n", file.toLocal8Bit().constData());
     }
