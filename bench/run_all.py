@@ -88,10 +88,15 @@ def micro_benchmark(bins, quick):
 
 def batch_against_copy(bins, work, files, runs, compare=None):
     """Alternating runs of the tool (and of the build to compare) and of cp over every
-    drawing, each into an empty folder."""
+    drawing, each into an empty folder.
+
+    The tool reports a file as written only once it is on the device (one syncfs of the
+    destination at the end of the run), so its floor is cp followed by sync -f of the
+    destination, timed side by side with cp alone."""
     sides = ["cp", "tool"] + (["compare"] if compare else [])
     cpu = {side: [] for side in sides}
     wall = {side: [] for side in sides}
+    sync_cpu, sync_wall = [], []
     tool_peak = []
     written = None
     for i in range(runs + 1):  # the first round only warms the caches
@@ -101,6 +106,10 @@ def batch_against_copy(bins, work, files, runs, compare=None):
             os.sync()
             if which == "cp":
                 run = Timed(["cp", "--"] + files + [dest]).check("cp")
+                flush = Timed(["sync", "-f", dest]).check("sync -f")
+                if i:
+                    sync_cpu.append(flush.cpu_seconds)
+                    sync_wall.append(flush.seconds)
             else:
                 batch = {"batch": compare if which == "compare" else bins["batch"]}
                 run = Timed(tool_command(batch, dest, files)).check("tolvaner-batch")
@@ -116,10 +125,13 @@ def batch_against_copy(bins, work, files, runs, compare=None):
     if not written.startswith(f"{len(files)} written, 0 skipped, 0 failed"):
         sys.exit(f"run_all.py: tolvaner-batch did not write every file: {written}")
     median = {side: statistics.median(cpu[side]) for side in sides}
+    floor = [c + f for c, f in zip(cpu["cp"], sync_cpu)]
     return {"tool_s": median["tool"], "copy_s": median["cp"], "compare_s": median.get("compare"),
+            "sync_s": statistics.median(sync_cpu), "floor_s": statistics.median(floor),
             "tool_wall_s": statistics.median(wall["tool"]),
-            "copy_wall_s": statistics.median(wall["cp"]),
-            "tool_runs": cpu["tool"], "copy_runs": cpu["cp"], "compare_runs": cpu.get("compare"),
+            "floor_wall_s": statistics.median([c + f for c, f in zip(wall["cp"], sync_wall)]),
+            "tool_runs": cpu["tool"], "copy_runs": cpu["cp"], "sync_runs": sync_cpu,
+            "compare_runs": cpu.get("compare"),
             "peak_all": max(tool_peak), "summary": written}
 
 
@@ -237,7 +249,7 @@ def main():
 
         print("engine micro-benchmark ...", file=sys.stderr)
         micro = micro_benchmark(bins, args.quick)
-        print("tolvaner-batch against cp ...", file=sys.stderr)
+        print("tolvaner-batch against cp then sync -f ...", file=sys.stderr)
         batch = batch_against_copy(bins, work, files, args.runs, args.compare)
         few = peak_for_few(bins, work, files[:10])
         print("against ezdxf ...", file=sys.stderr)
@@ -251,7 +263,7 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
 
     memory_goal = 2 * largest + 20 * MB
-    batch_ratio = ratio(batch["tool_s"], batch["copy_s"])
+    batch_ratio = ratio(batch["tool_s"], batch["floor_s"])
     peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
     window_ratio = ratio(window["program_s"], window["bare_s"])
     list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
@@ -270,8 +282,9 @@ def main():
         f = micro[f"FilterOnly/{name}"]
         print(f"| engine: read, filter, write one file, {label} | {m['mb_s']:.0f} MB/s "
               f"({m['ms']:.2f} ms) | filter alone {f['mb_s']:.0f} MB/s | | | |")
-    print(f"| batch of {args.files} files, mode 3, against cp, CPU time | {batch['tool_s']:.3f} s | "
-          f"cp {batch['copy_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
+    print(f"| batch of {args.files} files, mode 3, against cp then sync -f, CPU time | "
+          f"{batch['tool_s']:.3f} s | cp {batch['copy_s']:.3f} s + sync -f {batch['sync_s']:.3f} s "
+          f"= {batch['floor_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
     print(f"| peak memory, {args.files} files (10 files) | {batch['peak_all'] / MB:.1f} MB "
           f"({few / MB:.1f} MB) | 2 x largest + 20 MB = {memory_goal / MB:.1f} MB | | at most the "
           f"reference, flat | {mark(batch['peak_all'] <= memory_goal and batch['peak_all'] <= few * 1.1)} |")
@@ -289,12 +302,13 @@ def main():
           f"at most 1.5 | {mark(list_ratio <= 1.5)} |")
     print()
     print("batch runs, CPU (s): tool " + " ".join(f"{s:.3f}" for s in batch["tool_runs"]) +
-          "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]))
-    print(f"batch, wall clock (s): tool {batch['tool_wall_s']:.3f}, cp {batch['copy_wall_s']:.3f} "
-          f"({ratio(batch['tool_wall_s'], batch['copy_wall_s']):.2f})")
+          "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]) +
+          "; sync -f " + " ".join(f"{s:.3f}" for s in batch["sync_runs"]))
+    print(f"batch, wall clock (s): tool {batch['tool_wall_s']:.3f}, cp then sync -f "
+          f"{batch['floor_wall_s']:.3f} ({ratio(batch['tool_wall_s'], batch['floor_wall_s']):.2f})")
     if args.compare:
         print(f"compared build {args.compare}: CPU {batch['compare_s']:.3f} s "
-              f"({ratio(batch['compare_s'], batch['copy_s']):.2f} x cp); runs " +
+              f"({ratio(batch['compare_s'], batch['floor_s']):.2f} x the floor); runs " +
               " ".join(f"{s:.3f}" for s in batch["compare_runs"]))
     print("tolvaner-batch: " + batch["summary"])
     print(f"window: bare QWidget with one label in the window's Japanese font "
