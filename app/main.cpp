@@ -6,11 +6,14 @@
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "platform/signals.h"
 #include "ui/frmdxf.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
+    // Before anything is written: a signal leaves no temporary file (signals.h).
+    tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
 
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());

@@ -2,6 +2,7 @@
 
 #include "batch/job_selection.h"
 #include "engine/dxf_file.h"
+#include "platform/fs_status.h"
 
 namespace tolvaner::batch {
 
@@ -51,7 +52,7 @@ FileOutcome OutcomeOf(engine::WriteOutcome written) {
 FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const engine::DeleteSelection& selection, const RunOptions& options,
-                    engine::FilterResult& filter) {
+                    RunLedger& ledger, engine::FilterResult& filter) {
     if (job.saveMode == kSaveAskEachName) {
         // The answer, exactly as typed, is the whole destination path.
         job.DstFullName = dialogs.AskText(kFileNamePrompt, kFileNameTitle, job.DstFullName);
@@ -70,10 +71,22 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         return FileOutcome::Rejected;
     }
     if (!options.write) return FileOutcome::Filtered;
-    return OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs));
+    // Before the overwrite question: a run never replaces its own inputs or outputs.
+    if (const auto collision = ledger.Collision(fs, job.DstFullName)) {
+        dialogs.ShowFailure(engine::kWriteErrorMessage, *collision);
+        return FileOutcome::WriteFailed;
+    }
+    const FileOutcome outcome =
+        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs));
+    if (outcome == FileOutcome::Written) ledger.Written(fs, job.DstFullName, job.SosFullName);
+    return outcome;
 }
 
 }  // namespace
+
+std::string NotOnDeviceReason(const platform::FsStatus& status) {
+    return "written, but it could not be put on the device: " + platform::Explain(status);
+}
 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
@@ -83,21 +96,38 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     job.writeAllowed = kAllowed;
 
     const int n = job.SosFile.Count();
+    const auto sourcePath = [&job](int i) { return job.SosPath + "\\" + job.SosFile[i]; };
+    RunLedger ownLedger;
+    RunLedger& ledger = options.ledger != nullptr ? *options.ledger : ownLedger;
+    if (options.ledger == nullptr) {
+        std::vector<std::string> sources;
+        for (int i = 1; i <= n; ++i) sources.push_back(sourcePath(i));
+        ledger.ExpectSources(fs, sources);
+    }
+
     for (int i = 1; i <= n; ++i) {
-        job.SosFullName = job.SosPath + "\\" + job.SosFile[i];
+        job.SosFullName = sourcePath(i);
         job.DstFullName = job.DstFile[i];
+        ledger.TakeSource();
         if (observer.beforeFile) observer.beforeFile(i, n, job.SosFullName);
 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome =
-            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, report.filter);
+        report.outcome = RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options,
+                                 ledger, report.filter);
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 
         Tally(summary, report);
         if (observer.afterFile) observer.afterFile(report);
+    }
+    if (options.ledger == nullptr) {
+        for (const auto& failed : ledger.FlushWritten(fs)) {
+            dialogs.ShowFailure(engine::kWriteErrorMessage, NotOnDeviceReason(failed.second));
+            --summary.written;
+            ++summary.writeFailed;
+        }
     }
     return summary;
 }

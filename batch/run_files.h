@@ -7,9 +7,11 @@
 // through the observer. Nothing here fails as a whole.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "batch/batch_job.h"
+#include "batch/run_ledger.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
 #include "platform/dialogs.h"
@@ -51,6 +53,10 @@ struct RunOptions {
     bool write = true;                // false: read and filter only
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    // The ledger of a run made of several jobs, whose caller expects every
+    // source and flushes the written files at the end. Without one, RunFiles
+    // keeps its own for the job and flushes before it returns.
+    RunLedger* ledger = nullptr;
 };
 
 struct RunSummary {
@@ -66,10 +72,18 @@ struct RunSummary {
 };
 
 // Runs files 1 to the count of SosFile (taken once) of a job that CheckJob
-// passed and whose DstFile BuildDestinationNames built. Sets SosFullName,
+// passed and whose DstFile BuildDestinationNames built. A destination that is
+// a source still to be read or a result already written (RunLedger) is not
+// written: the write message with the reason, WriteFailed. Written files are
+// on the device before the run's end is reported; one that cannot be put
+// there counts as a failed write, with the write message. Sets SosFullName,
 // DstFullName and writeAllowed for each file as it goes; writeAllowed is
 // kAllowed before and after every file. The two buffers are the window's,
 // used again by every file.
+// The reason shown for a written file that the final flush could not put on
+// the device.
+std::string NotOnDeviceReason(const platform::FsStatus& status);
+
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const RunObserver& observer = {}, const RunOptions& options = {});

@@ -83,8 +83,12 @@ def micro_benchmark(bins, quick):
 
 
 def batch_against_copy(bins, work, files, runs):
-    """Alternating runs of the tool and of cp over every drawing, each into an empty folder."""
-    tool_s, copy_s, tool_peak = [], [], []
+    """Alternating runs of the tool and of cp over every drawing, each into an empty folder.
+
+    The tool reports a file as written only once it is on the device (one syncfs of the
+    destination at the end of the run), so its floor is cp followed by sync -f of the
+    destination, timed side by side with cp alone."""
+    tool_s, copy_s, sync_s, tool_peak = [], [], [], []
     written = None
     for i in range(runs + 1):  # the first round only warms the caches
         order = ["cp", "tool"] if i % 2 == 0 else ["tool", "cp"]
@@ -93,8 +97,10 @@ def batch_against_copy(bins, work, files, runs):
             os.sync()
             if which == "cp":
                 run = Timed(["cp", "--"] + files + [dest]).check("cp")
+                flush = Timed(["sync", "-f", dest]).check("sync -f")
                 if i:
                     copy_s.append(run.seconds)
+                    sync_s.append(flush.seconds)
             else:
                 run = Timed(tool_command(bins, dest, files)).check("tolvaner-batch")
                 written = run.stdout.strip().splitlines()[-1]
@@ -105,9 +111,11 @@ def batch_against_copy(bins, work, files, runs):
             shutil.rmtree(os.path.join(work, "out-" + which))
     if not written.startswith(f"{len(files)} written, 0 skipped, 0 failed"):
         sys.exit(f"run_all.py: tolvaner-batch did not write every file: {written}")
+    floor_s = [c + f for c, f in zip(copy_s, sync_s)]
     return {"tool_s": statistics.median(tool_s), "copy_s": statistics.median(copy_s),
-            "tool_runs": tool_s, "copy_runs": copy_s, "peak_all": max(tool_peak),
-            "summary": written}
+            "sync_s": statistics.median(sync_s), "floor_s": statistics.median(floor_s),
+            "tool_runs": tool_s, "copy_runs": copy_s, "sync_runs": sync_s,
+            "peak_all": max(tool_peak), "summary": written}
 
 
 def peak_for_few(bins, work, files):
@@ -223,7 +231,7 @@ def main():
 
         print("engine micro-benchmark ...", file=sys.stderr)
         micro = micro_benchmark(bins, args.quick)
-        print("tolvaner-batch against cp ...", file=sys.stderr)
+        print("tolvaner-batch against cp then sync -f ...", file=sys.stderr)
         batch = batch_against_copy(bins, work, files, args.runs)
         few = peak_for_few(bins, work, files[:10])
         print("against ezdxf ...", file=sys.stderr)
@@ -237,7 +245,7 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
 
     memory_goal = 2 * largest + 20 * MB
-    batch_ratio = ratio(batch["tool_s"], batch["copy_s"])
+    batch_ratio = ratio(batch["tool_s"], batch["floor_s"])
     peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
     window_ratio = ratio(window["program_s"], window["bare_s"])
     list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
@@ -256,8 +264,9 @@ def main():
         f = micro[f"FilterOnly/{name}"]
         print(f"| engine: read, filter, write one file, {label} | {m['mb_s']:.0f} MB/s "
               f"({m['ms']:.2f} ms) | filter alone {f['mb_s']:.0f} MB/s | | | |")
-    print(f"| batch of {args.files} files, mode 3, against cp | {batch['tool_s']:.3f} s | "
-          f"cp {batch['copy_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
+    print(f"| batch of {args.files} files, mode 3, against cp then sync -f | {batch['tool_s']:.3f} s | "
+          f"cp {batch['copy_s']:.3f} s + sync -f {batch['sync_s']:.3f} s = {batch['floor_s']:.3f} s "
+          f"| {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
     print(f"| peak memory, {args.files} files (10 files) | {batch['peak_all'] / MB:.1f} MB "
           f"({few / MB:.1f} MB) | 2 x largest + 20 MB = {memory_goal / MB:.1f} MB | | at most the "
           f"reference, flat | {mark(batch['peak_all'] <= memory_goal and batch['peak_all'] <= few * 1.1)} |")
@@ -275,7 +284,8 @@ def main():
           f"at most 1.5 | {mark(list_ratio <= 1.5)} |")
     print()
     print("batch runs (s): tool " + " ".join(f"{s:.3f}" for s in batch["tool_runs"]) +
-          "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]))
+          "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]) +
+          "; sync -f " + " ".join(f"{s:.3f}" for s in batch["sync_runs"]))
     print("tolvaner-batch: " + batch["summary"])
     print(f"window: bare QWidget with one label in the window's Japanese font "
           f"{window['label_s'] * 1000:.0f} ms (frmdxf / label = "

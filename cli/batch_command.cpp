@@ -8,9 +8,11 @@
 #include "batch/destination_names.h"
 #include "batch/job_checks.h"
 #include "batch/run_files.h"
+#include "batch/run_ledger.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
+#include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
 #include "platform/windows_path.h"
 
@@ -34,6 +36,11 @@ std::string NativeText(const platform::FileSystem& fs, std::string_view programP
     return std::string(text.begin(), text.end());
 }
 
+// "1 entity", "2 entities".
+std::string Entities(int count) {
+    return std::to_string(count) + (count == 1 ? " entity" : " entities");
+}
+
 void Count(Tally& tally, const batch::FileReport& report, std::string_view label) {
     using batch::FileOutcome;
     switch (report.outcome) {
@@ -54,22 +61,21 @@ void Count(Tally& tally, const batch::FileReport& report, std::string_view label
             break;
     }
     if (report.outcome == FileOutcome::Filtered) {
-        WriteOutput(std::string(label) + ": " + std::to_string(report.filter.removedRecords) +
-                    " entities would be removed, " +
-                    std::to_string(report.filter.recolouredRecords) + " recoloured\n");
+        WriteOutput(std::string(label) + ": " + Entities(report.filter.removedRecords) +
+                    " would be removed, " + std::to_string(report.filter.recolouredRecords) +
+                    " recoloured\n");
     }
 }
 
 std::string SummaryLine(const Tally& tally, bool dryRun) {
     if (dryRun) {
         return "dry run: " + std::to_string(tally.written) + " would be written, " +
-               std::to_string(tally.failed) + " failed; " + std::to_string(tally.removed) +
-               " entities would be removed, " + std::to_string(tally.recoloured) + " recoloured\n";
+               std::to_string(tally.failed) + " failed; " + Entities(tally.removed) +
+               " would be removed, " + std::to_string(tally.recoloured) + " recoloured\n";
     }
     return std::to_string(tally.written) + " written, " + std::to_string(tally.skipped) +
-           " skipped, " + std::to_string(tally.failed) + " failed; " +
-           std::to_string(tally.removed) + " entities removed, " +
-           std::to_string(tally.recoloured) + " recoloured\n";
+           " skipped, " + std::to_string(tally.failed) + " failed; " + Entities(tally.removed) +
+           " removed, " + std::to_string(tally.recoloured) + " recoloured\n";
 }
 
 // The files at the front that share the first one's source folder, no more
@@ -102,9 +108,26 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
     job.blackMode = plan.blackMode;
     job.saveMode = plan.saveMode;
 
+    // One ledger for all jobs: a result of one folder's job must not replace
+    // a source of a later one, nor a result of an earlier one.
+    batch::RunLedger ledger;
+    ledger.display = [&fs](std::string_view path) { return "'" + NativeText(fs, path) + "'"; };
+    std::vector<std::string> sources;
+    for (const SourceFile& file : plan.files) {
+        if (!file.path.empty()) sources.push_back(file.path);
+    }
+    ledger.ExpectSources(fs, sources);
+    std::vector<std::pair<std::string, std::string>> writtenBy;  // destination, typed source
+
     Tally tally;
     std::span<const SourceFile> rest(plan.files);
     while (!rest.empty()) {
+        if (rest.front().path.empty()) {
+            WriteError(rest.front().typed + ": cannot be read: " + rest.front().whyNoPath + "\n");
+            ++tally.failed;
+            rest = rest.subspan(1);
+            continue;
+        }
         const std::span<const SourceFile> group = NextGroup(rest);
         rest = rest.subspan(group.size());
 
@@ -137,15 +160,31 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
                               NativeText(fs, destination));
         };
         observer.afterFile = [&](const batch::FileReport& report) {
-            Count(tally, report, group[static_cast<std::size_t>(report.index - 1)].typed);
+            const std::string& typed = group[static_cast<std::size_t>(report.index - 1)].typed;
+            Count(tally, report, typed);
+            if (report.outcome == batch::FileOutcome::Written) {
+                writtenBy.emplace_back(report.dstFullName, typed);
+            }
         };
         batch::RunOptions options;
         options.write = !dryRun;
         options.jwcadForm = plan.jwcadForm;
         options.maxLines = plan.maxLines;
+        options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
     }
 
+    // "Written" is said of files on the device only.
+    for (const auto& [destination, status] : ledger.FlushWritten(fs)) {
+        for (const auto& [written, typed] : writtenBy) {
+            if (written != destination) continue;
+            dialogs.BeginFile(typed, NativeText(fs, destination));
+            dialogs.ShowFailure(engine::kWriteErrorMessage, batch::NotOnDeviceReason(status));
+            --tally.written;
+            ++tally.failed;
+            break;
+        }
+    }
     WriteOutput(SummaryLine(tally, dryRun));
     return tally.failed > 0 ? kExitFileFailed : kExitOk;
 }

@@ -4,8 +4,9 @@
 // question. Texts are UTF-8; on Windows they reach a console as wide text and
 // a file or pipe as UTF-8 bytes. Each platform implements this header in its
 // own file (console_posix.cpp, console_win.cpp); reading the answer is shared
-// (console_input.cpp). Nothing here fails: a write
-// that the system refuses is dropped, as there is nowhere left to report it.
+// (console_input.cpp). Nothing here fails: a write that the system refuses
+// is dropped, and a refused write to standard output is remembered
+// (OutputFailure), so that the program can say so and end with a failure.
 
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv);
 
 void WriteOutput(std::string_view utf8);
 void WriteError(std::string_view utf8);
+// The system's reason why a write to standard output failed (a full device,
+// a closed pipe); nothing while every write has reached it.
+std::optional<std::string> OutputFailure();
 
 // Whether standard input is a terminal, on which the user can be asked.
 bool InputIsTerminal();

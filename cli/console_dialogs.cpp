@@ -31,6 +31,10 @@ void ConsoleDialogs::ShowMessage(std::string_view text) {
     WriteError(label_ + ": " + OneLine(text) + "\n");
 }
 
+void ConsoleDialogs::ShowFailure(std::string_view message, std::string_view reason) {
+    WriteError(label_ + ": " + OneLine(message) + ": " + OneLine(reason) + "\n");
+}
+
 int ConsoleDialogs::AskYesNo(std::string_view text) {
     switch (overwrite_) {
         case OverwriteAnswer::Yes:

@@ -1,10 +1,10 @@
 #pragma once
 // The program's dialogs on a command line. A message becomes one line on
 // standard error, prefixed by the path of the file in hand ("a.dxf:
-// 読み込みｴﾗｰ"). The overwrite question is asked on the terminal (y/N),
-// answered Yes with --yes, and answered No without a terminal, so that a
-// script never waits. The name question of mode 4 is answered with the path
-// of --output. Nothing here fails.
+// 読み込みｴﾗｰ"), with the reason after a failure's message. The overwrite question is asked on the
+// terminal (y/N), answered Yes with --yes, and answered No without a terminal, so that a script
+// never waits. The name question of mode 4 is answered with the path of --output. Nothing here
+// fails.
 
 #include <string>
 #include <string_view>
@@ -30,6 +30,8 @@ public:
     void SetNameAnswer(std::string path) { nameAnswer_ = std::move(path); }
 
     void ShowMessage(std::string_view text) override;
+    // "FILE: message: reason", on one line.
+    void ShowFailure(std::string_view message, std::string_view reason) override;
     int AskYesNo(std::string_view text) override;
     std::string AskText(std::string_view prompt, std::string_view title,
                         std::string_view defaultText) override;

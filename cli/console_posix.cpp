@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/console.h"
 
@@ -15,10 +17,22 @@ std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv) {
     return arguments;
 }
 
+namespace {
+
+std::optional<std::string> outputFailure;
+
+}  // namespace
+
 void WriteOutput(std::string_view utf8) {
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size();
+    if ((std::fflush(stdout) != 0 || !written) && !outputFailure) {
+        outputFailure = errno != 0 ? std::strerror(errno) : "write error";
+        std::clearerr(stdout);
+    }
 }
+
+std::optional<std::string> OutputFailure() { return outputFailure; }
 
 void WriteError(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);

@@ -17,17 +17,20 @@ namespace tolvaner::cli {
 
 namespace {
 
-void WriteTo(DWORD stream, FILE* file, std::string_view utf8) {
+std::optional<std::string> outputFailure;
+
+// False when the stream refused the text.
+bool WriteTo(DWORD stream, FILE* file, std::string_view utf8) {
     HANDLE handle = ::GetStdHandle(stream);
     DWORD mode = 0;
     if (handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode)) {
         const std::wstring wide = platform::win::WideFromUtf8(utf8);
         DWORD written = 0;
-        ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
+        return ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                               nullptr) != FALSE;
     }
-    std::fwrite(utf8.data(), 1, utf8.size(), file);
-    std::fflush(file);
+    const bool written = std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
+    return std::fflush(file) == 0 && written;
 }
 
 }  // namespace
@@ -45,7 +48,14 @@ std::vector<std::string> ArgumentsAsUtf8(int argc, char** argv) {
     return arguments;
 }
 
-void WriteOutput(std::string_view utf8) { WriteTo(STD_OUTPUT_HANDLE, stdout, utf8); }
+void WriteOutput(std::string_view utf8) {
+    if (!WriteTo(STD_OUTPUT_HANDLE, stdout, utf8) && !outputFailure) {
+        outputFailure = "the standard output refused the text";
+        std::clearerr(stdout);
+    }
+}
+
+std::optional<std::string> OutputFailure() { return outputFailure; }
 
 void WriteError(std::string_view utf8) { WriteTo(STD_ERROR_HANDLE, stderr, utf8); }
 

@@ -79,6 +79,11 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
     int failed = 0;
     for (const SourceFile& file : plan.files) {
         dialogs.BeginFile(file.typed, file.typed);
+        if (file.path.empty()) {
+            WriteError(file.typed + ": cannot be read: " + file.whyNoPath + "\n");
+            ++failed;
+            continue;
+        }
         if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
             ++failed;
             continue;

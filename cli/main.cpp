@@ -13,6 +13,7 @@
 #include "cli/run_plan.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -22,9 +23,18 @@ int UsageError(const std::string& message) {
     return tolvaner::cli::kExitUsage;
 }
 
-}  // namespace
+// What the program did, unless its report could not be written: a script
+// that reads the report must not take a lost one for "nothing to say".
+int Finished(int status) {
+    namespace cli = tolvaner::cli;
+    const auto failure = cli::OutputFailure();
+    if (!failure) return status;
+    cli::WriteError("tolvaner-batch: cannot write the report to standard output: " + *failure +
+                    "\n");
+    return cli::kExitOutputFailed;
+}
 
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     namespace cli = tolvaner::cli;
     const std::vector<std::string> arguments = cli::ArgumentsAsUtf8(argc, argv);
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(arguments);
@@ -43,4 +53,11 @@ int main(int argc, char* argv[]) {
     if (!planned.plan) return UsageError(planned.error);
     if (planned.plan->action == cli::Action::ListLayers) return cli::ListLayers(*planned.plan, fs);
     return cli::RunBatchCommand(*planned.plan, fs);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    tolvaner::platform::PrepareForSignals();
+    return Finished(Run(argc, argv));
 }

@@ -7,6 +7,7 @@
 #include "batch/entity_table.h"
 #include "batch/text_table.h"
 #include "settings/settings_parse.h"
+#include "settings/settings_reader.h"
 
 namespace tolvaner::cli {
 
@@ -32,8 +33,17 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
                                         SettingsItems& items) {
     const auto path = ProgramPathOf(fs, typed);
     if (!path) return "the settings file " + Quoted(typed) + " is not a path on a drive";
+    if (fs.IsFolder(*path)) {
+        return "the settings file " + Quoted(typed) + " is a folder: name the tolvaner.ini in it";
+    }
     std::string bytes;
-    if (const platform::FsStatus read = fs.ReadFile(*path, bytes); !read) {
+    if (const platform::FsStatus read = fs.ReadFile(*path, bytes, settings::kMaxSettingsFileBytes);
+        !read) {
+        if (read.error == platform::FsError::TooLarge) {
+            return "the settings file " + Quoted(typed) +
+                   " is larger than a settings file can be (" +
+                   std::to_string(settings::kMaxSettingsFileBytes) + " bytes): it is not read";
+        }
         return "cannot read the settings file " + Quoted(typed) + ": " +
                platform::Describe(read.error);
     }
@@ -70,9 +80,45 @@ std::string ModeName(int mode) { return "mode " + std::to_string(mode); }
 std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native) {
     if (native.empty()) return std::nullopt;
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
+    std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
     if (error) return std::nullopt;
+        // Windows resolves ".." in the text, as the program path does; POSIX
+        // from the target of a link to a folder, so the folder is resolved here.
+        // The name stays as typed: a link to a file is followed when it is read
+        // and when it is replaced, and names the results in modes 2 and 3.
+#ifndef _WIN32
+    const std::filesystem::path name = absolute.filename();
+    const bool namesAFile = !name.empty() && name != "." && name != "..";
+    const std::filesystem::path folder = namesAFile ? absolute.parent_path() : absolute;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    if (!error) absolute = namesAFile ? resolved / name : resolved;
+#endif
     return fs.FromNativePath(absolute);
+}
+
+std::string WhyNoProgramPath(std::string_view native) {
+    const std::filesystem::path path = PathFromUtf8(native);
+    for (const auto& element : path) {
+        const std::u8string text = element.u8string();
+        const std::string name(text.begin(), text.end());
+        if (name.empty() || name == "/" || name == "." || name == "..") continue;
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                return "the name " + Quoted(name) +
+                       " holds a control character, which a path on a Windows drive cannot hold: "
+                       "rename it";
+            }
+            if (std::string_view("<>:\"|?*\\").find(c) != std::string_view::npos) {
+                return "the name " + Quoted(name) + " holds '" + std::string(1, c) +
+                       "', which a path on a Windows drive cannot hold: rename it";
+            }
+        }
+        if (name.back() == '.' || name.back() == ' ') {
+            return "the name " + Quoted(name) +
+                   " ends in a dot or a blank, which a path on a Windows drive drops: rename it";
+        }
+    }
+    return "it lies on no drive of this machine";
 }
 
 PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) {
@@ -83,10 +129,13 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.maxLines = line.maxLines;
 
     if (line.files.empty()) return Refused("no FILE given");
+    // A file the program cannot address fails alone, when its turn comes.
     for (const std::string& typed : line.files) {
-        auto path = ProgramPathOf(fs, typed);
-        if (!path) return Refused("the file " + Quoted(typed) + " is not a path on a drive");
-        plan.files.push_back({typed, std::move(*path)});
+        if (auto path = ProgramPathOf(fs, typed)) {
+            plan.files.push_back({typed, std::move(*path), {}});
+        } else {
+            plan.files.push_back({typed, {}, WhyNoProgramPath(typed)});
+        }
     }
     // The census needs nothing but the files.
     if (line.action == Action::ListLayers) return {std::move(plan), {}};
@@ -122,7 +171,8 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     if (line.output) {
         auto output = ProgramPathOf(fs, *line.output);
         if (!output)
-            return Refused("the output " + Quoted(*line.output) + " is not a path on a drive");
+            return Refused("the output " + Quoted(*line.output) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.output));
         plan.saveMode = batch::kSaveAskEachName;
         plan.outputPath = std::move(*output);
         return {std::move(plan), {}};
@@ -150,10 +200,16 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     if (line.dest) {
         auto dest = ProgramPathOf(fs, *line.dest);
         if (!dest)
-            return Refused("the destination " + Quoted(*line.dest) + " is not a path on a drive");
+            return Refused("the destination " + Quoted(*line.dest) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.dest));
         plan.dstPath = std::move(*dest);
     } else {
         plan.dstPath = fromSettings.dstPath;
+        // Checked here as --dest is, rather than failing every file.
+        if (!plan.dstPath.empty() && !fs.FullPath(plan.dstPath)) {
+            return Refused("the settings file's destination folder " + Quoted(plan.dstPath) +
+                           " is on no drive of this machine: give -d/--dest");
+        }
     }
     if (plan.dstPath.empty()) {
         return Refused(ModeName(plan.saveMode) + " needs a destination folder: give -d/--dest");

@@ -16,8 +16,9 @@
 namespace tolvaner::cli {
 
 struct SourceFile {
-    std::string typed;  // as on the command line, for the messages
-    std::string path;   // absolute program path ("C:\home\a\x.dxf")
+    std::string typed;      // as on the command line, for the messages
+    std::string path;       // absolute program path ("C:\home\a\x.dxf"); empty when it has none
+    std::string whyNoPath;  // when path is empty: why, for the file's failure
 };
 
 struct RunPlan {
@@ -43,9 +44,14 @@ struct PlanResult {
 };
 
 // The program path of a native path typed on the command line: made absolute
-// against the process's working directory, then placed on a drive of fs.
-// Nothing for an empty path or one that lies on no drive.
+// against the process's working directory, its folder resolved as the system
+// resolves it (links and "..", so that "L/../x.dxf" is the file that opening
+// it reads), then placed on a drive of fs. Nothing for an empty path or one
+// that lies on no drive or holds a name that a Windows path cannot.
 std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native);
+
+// Why a typed path has no program path, for the user.
+std::string WhyNoProgramPath(std::string_view native);
 
 PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs);
 

@@ -51,8 +51,8 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultL
     const std::string_view content = ContentOf(resultLines, converted);
 
     // The replace is atomic: on failure the destination keeps its old content.
-    if (!fs.ReplaceFile(dstFullName, content).ok()) {
-        dialogs.ShowMessage(kWriteErrorMessage);
+    if (const platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content); !replaced) {
+        dialogs.ShowFailure(kWriteErrorMessage, platform::Explain(replaced));
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

@@ -18,6 +18,12 @@ public:
 
     // The text, an OK button, the title "Tolvaner".
     virtual void ShowMessage(std::string_view text) = 0;
+    // A failure's fixed message with the reason behind it (the system's text
+    // and what the user can do). The window shows the message alone; the
+    // command line adds the reason.
+    virtual void ShowFailure(std::string_view message, std::string_view /*reason*/) {
+        ShowMessage(message);
+    }
     // Yes and No under the same title: kAnswerYes or kAnswerNo.
     virtual int AskYesNo(std::string_view text) = 0;
     // A field preset to defaultText: its text on OK, the empty text on Cancel.

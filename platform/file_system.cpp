@@ -252,3 +252,28 @@ FsStatus FileSystem::ReplaceFile(std::string_view path, std::string_view content
 }
 
 }  // namespace tolvaner::platform
+
+namespace tolvaner::platform {
+
+std::optional<FileIdentity> FileSystem::IdentityOf(std::string_view path) const {
+    const auto native = NativePath(path);
+    if (!native) return std::nullopt;
+    return native::IdentityOf(*native);
+}
+
+std::vector<std::pair<std::size_t, FsStatus>> FileSystem::FlushToDevice(
+    const std::vector<std::string>& paths) const {
+    std::vector<std::filesystem::path> natives;
+    std::vector<std::size_t> indexOf;  // of each native path in `paths`
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (auto native = NativePath(paths[i])) {
+            natives.push_back(std::move(*native));
+            indexOf.push_back(i);
+        }
+    }
+    auto failed = native::FlushToDevice(natives);
+    for (auto& entry : failed) entry.first = indexOf[entry.first];
+    return failed;
+}
+
+}  // namespace tolvaner::platform

@@ -75,17 +75,30 @@ public:
     // The existence test of the program: the file can be opened for reading.
     bool CanOpenForReading(std::string_view path) const;
     // The whole file in one read where it fits. Fails with TooLarge past
-    // maxBytes. The content goes into `out`, reusing its capacity.
+    // maxBytes or past what the machine can hold, and with NotAFile for a
+    // device, a named pipe or a socket, before reading. The content goes into
+    // `out`, reusing its capacity.
     FsStatus ReadFile(std::string_view path, std::string& out,
                       std::size_t maxBytes = static_cast<std::size_t>(-1)) const;
     // Replaces (or creates) the file with `content` atomically: a temporary
     // file in the same folder is written, flushed (to the device when a file
-    // is replaced), and renamed over the destination, which keeps its
-    // permissions. A read-only destination is refused (ReadOnly). Through a
-    // symbolic link the file it points to is replaced, and the link stays.
-    // On any failure the destination is as it was and no temporary file
-    // remains.
+    // is replaced), and renamed over the destination. A replaced file keeps
+    // its mode, owner, group, access control lists and extended attributes
+    // (on Windows, ReplaceFileW keeps its attributes and access rights);
+    // where they cannot all be kept, the file is not replaced (CannotKeep).
+    // A read-only destination is refused (ReadOnly), and so is what is no
+    // regular file (NotAFile). Links are followed as opening the path
+    // follows them: the file replaced is the file that reading it reads, and
+    // the link stays. On any failure the destination is as it was and no
+    // temporary file remains.
     FsStatus ReplaceFile(std::string_view path, std::string_view content);
+
+    // The file a path leads to (links followed); nothing when there is none.
+    std::optional<FileIdentity> IdentityOf(std::string_view path) const;
+    // Puts the written files on the device (see native::FlushToDevice): the
+    // files that failed, by their index in `paths`, with the reason.
+    std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
+        const std::vector<std::string>& paths) const;
 
 private:
     DriveTable drives_;

@@ -1,5 +1,7 @@
 #include "platform/fs_status.h"
 
+#include "platform/native_fs.h"
+
 namespace tolvaner::platform {
 
 const char* Describe(FsError error) {
@@ -26,10 +28,64 @@ const char* Describe(FsError error) {
             return "no space left on the device";
         case FsError::TooLarge:
             return "file too large";
+        case FsError::NotAFile:
+            return "not a regular file";
+        case FsError::CannotKeep:
+            return "the file's owner, group or attributes cannot be kept";
         case FsError::Io:
             return "input/output error";
     }
     return "unknown error";
+}
+
+namespace {
+
+// What the user can do, by the kind of failure.
+const char* Advice(FsError error) {
+    switch (error) {
+        case FsError::None:
+            return "";
+        case FsError::InvalidPath:
+            return "choose a shorter name, or one without characters the system refuses";
+        case FsError::NotFound:
+            return "check that the folder exists";
+        case FsError::NotAFolder:
+            return "a part of the path is a file, not a folder";
+        case FsError::AccessDenied:
+            return "you may not write there: choose another folder, or ask the owner of the "
+                   "folder or file for the right";
+        case FsError::ReadOnly:
+            return "the file is read-only: make it writable to replace it";
+        case FsError::AlreadyExists:
+            return "remove or rename what is in the way";
+        case FsError::NotEmpty:
+            return "empty the folder first";
+        case FsError::InUse:
+            return "close the program that holds it open";
+        case FsError::NoSpace:
+            return "free space or remove files on the device; its table of files may be full";
+        case FsError::TooLarge:
+            return "the file is larger than the program can hold or the size limit allows";
+        case FsError::NotAFile:
+            return "only regular files are read and replaced";
+        case FsError::CannotKeep:
+            return "the file belongs to another user or carries attributes you may not set, "
+                   "and a copy written by you would change them: let its owner run the "
+                   "program, or write the result to another folder";
+        case FsError::Io:
+            return "the device reported an error: check it";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string Explain(const FsStatus& status) {
+    std::string text = status.systemCode != 0 ? native::SystemErrorText(status.systemCode)
+                                              : Describe(status.error);
+    const std::string advice = Advice(status.error);
+    if (!advice.empty()) text += " (" + advice + ")";
+    return text;
 }
 
 }  // namespace tolvaner::platform

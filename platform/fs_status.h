@@ -17,10 +17,12 @@ enum class FsError {
     ReadOnly,      // the destination file is read-only and is not replaced
     AlreadyExists,
     NotEmpty,
-    InUse,     // the folder is the current folder of the current drive
-    NoSpace,   // the device is full
-    TooLarge,  // more than the caller's limit
-    Io,        // any other failure of the system
+    InUse,       // the folder is the current folder of the current drive
+    NoSpace,     // the device is full
+    TooLarge,    // more than the caller's limit, or than the machine can hold
+    NotAFile,    // a device, a named pipe or a socket: no drawing to read or replace
+    CannotKeep,  // the replace could not keep the file's owner, group or attributes
+    Io,          // any other failure of the system
 };
 
 struct FsStatus {
@@ -43,5 +45,18 @@ struct FsResult {
 
 // A short English description, for logs of the tests and the command line.
 const char* Describe(FsError error);
+
+// Why an operation failed, for a person: the system's own text where it gave
+// an error number (else Describe), then what the user can do about it.
+std::string Explain(const FsStatus& status);
+
+// One file as the system knows it, whatever name or link leads to it: equal
+// identities are the same file (on a file system that folds case, "A.DXF"
+// and "a.dxf" too).
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
 
 }  // namespace tolvaner::platform

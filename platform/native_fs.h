@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fs_status.h"
@@ -28,9 +30,21 @@ FsStatus RemoveFolder(const std::filesystem::path& path);
 // Deletes a regular file; a link is removed itself, never what it points to.
 FsStatus DeleteFile(const std::filesystem::path& path);
 bool CanOpenForReading(const std::filesystem::path& path);
+// Refuses what is no regular file (NotAFile; a folder: AccessDenied) before
+// reading, and a file larger than maxBytes or than the machine can hold
+// (TooLarge).
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
 // The atomic replace described at FileSystem::ReplaceFile.
 FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+// The file a path leads to, links followed; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+// Puts what was written to these files on the device: one flush of each
+// file system they lie on (Linux), or of each file (Windows). The files
+// that could not be flushed come back with the reason.
+std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
+    const std::vector<std::filesystem::path>& files);
+// The system's own text for one of its error numbers, in UTF-8.
+std::string SystemErrorText(int systemCode);
 // The process's working directory.
 std::filesystem::path CurrentWorkingDirectory();
 

@@ -3,16 +3,22 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/native_fs.h"
+#include "platform/pending_files.h"
+#include "platform/read_limit.h"
 
 namespace tolvaner::platform::native {
 
@@ -126,36 +132,184 @@ FsStatus WriteAll(int fd, std::string_view content) {
     return FsStatus::Ok();
 }
 
-// The file a chain of symbolic links ends at (the path itself when it is no
-// link). The end need not exist.
+// The folder a path names, every link and ".." resolved as the system
+// resolves them: "L/.." is the parent of L's target, not the folder holding L.
+FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) return {{}, LastError()};
+    std::filesystem::path resolved(real);
+    std::free(real);
+    return {std::move(resolved), FsStatus::Ok()};
+}
+
+// The file that opening the path reaches: its folder resolved as the system
+// does, then a chain of symbolic links followed, each target taken from the
+// folder its link lies in. The end need not exist.
 FsResult<std::filesystem::path> FollowLinks(std::filesystem::path path) {
     constexpr int kMaxLinks = 40;  // as the kernel's own limit
     for (int i = 0; i < kMaxLinks; ++i) {
+        const auto folder = RealFolder(path.parent_path());
+        if (!folder) return folder;
+        const std::filesystem::path name = path.filename();
+        if (name.empty() || name == "." || name == "..") {
+            return {(folder.value / name).lexically_normal(), FsStatus::Ok()};
+        }
+        std::filesystem::path candidate = folder.value / name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return {std::move(path), FsStatus::Ok()};
+        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return {std::move(candidate), FsStatus::Ok()};
         }
         std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        const std::filesystem::path target = std::filesystem::read_symlink(candidate, error);
         if (error) return {{}, FromErrno(error.value())};
-        path = target.is_absolute() ? target : (path.parent_path() / target).lexically_normal();
+        path = target.is_absolute() ? target : folder.value / target;
     }
     return {{}, FromErrno(ELOOP)};
-}
-
-// A name for the temporary file that no other writer of this process or
-// another one picks at the same time.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& destination) {
-    static std::atomic<unsigned> counter{0};
-    const std::string name = ".tolvaner-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter.fetch_add(1)) + ".tmp";
-    return destination.parent_path() / name;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());  // only for durability; a failure changes nothing
 }
+
+// Gives the new file what the replaced one had: owner and group, mode, and
+// every extended attribute (access control lists are the attribute
+// "system.posix_acl_access"). Anything that cannot be kept refuses the
+// replace (CannotKeep): a user who may not give a file to its owner must not
+// leave it theirs.
+FsStatus KeepAttributes(int fd, const std::filesystem::path& old, const struct stat& was) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return LastError();
+    if ((now.st_uid != was.st_uid || now.st_gid != was.st_gid) &&
+        ::fchown(fd, was.st_uid, was.st_gid) != 0) {
+        return {FsError::CannotKeep, errno};
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    if (::fchmod(fd, was.st_mode & 07777) != 0) return LastError();
+
+    std::string names;
+    for (;;) {
+        const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) return FsStatus::Ok();  // no attributes on this file system
+            return {FsError::CannotKeep, errno};
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::listxattr(old.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return {FsError::CannotKeep, errno};  // ERANGE: the list grew meanwhile
+    }
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        const ssize_t size = ::getxattr(old.c_str(), name, nullptr, 0);
+        if (size < 0) return {FsError::CannotKeep, errno};
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::getxattr(old.c_str(), name, value.data(), value.size());
+        if (got < 0) return {FsError::CannotKeep, errno};
+        if (::fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
+            return {FsError::CannotKeep, errno};
+        }
+    }
+    return FsStatus::Ok();
+}
+
+// The file the new content is written to before it takes the destination's
+// place: unnamed where the file system allows (O_TMPFILE), so that nothing
+// is left behind whatever ends the program, else a named file beside the
+// destination that a signal handler removes (signals.h).
+class TemporaryFile {
+public:
+    FsStatus Open(const std::filesystem::path& folder, mode_t mode) {
+#ifdef O_TMPFILE
+        // The unnamed file is named later through /proc (linkat).
+        static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+        if (procMounted) {
+            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (fd_ >= 0) return FsStatus::Ok();
+        } else {
+            errno = EOPNOTSUPP;
+        }
+        // Any other failure (no right, no space) would be the named file's too.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+            return LastError();
+        }
+#endif
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            NameBeside(folder);
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0) return FsStatus::Ok();
+            if (errno != EEXIST && errno != EINTR) break;
+        }
+        const FsStatus failed = LastError();
+        Forget();
+        return failed;
+    }
+
+    int fd() const { return fd_; }
+
+    // Gives the written file its name beside the destination (an unnamed one
+    // is linked in under a fresh name) and closes it, so that a late write
+    // error is seen.
+    FsStatus Name(const std::filesystem::path& folder) {
+        if (name_.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                NameBeside(folder);
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) ==
+                    0) {
+                    break;
+                }
+                if (errno != EEXIST) {
+                    const FsStatus failed = LastError();
+                    Forget();
+                    return failed;
+                }
+            }
+        }
+        const int closed = ::close(std::exchange(fd_, -1));
+        if (closed != 0) return LastError();
+        return FsStatus::Ok();
+    }
+
+    const std::filesystem::path& name() const { return name_; }
+
+    // Called once the file has taken the destination's name.
+    void Placed() {
+        name_.clear();
+        pending_.reset();
+    }
+
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!name_.empty()) ::unlink(name_.c_str());
+    }
+
+private:
+    // A name that no other writer of this process or another one picks at the
+    // same time, registered before the file can exist under it.
+    void NameBeside(const std::filesystem::path& folder) {
+        static std::atomic<unsigned> counter{0};
+        pending_.reset();
+        name_ = folder / (".tolvaner-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter.fetch_add(1)) + ".tmp");
+        pending_.emplace(name_);
+    }
+
+    void Forget() {
+        name_.clear();
+        pending_.reset();
+    }
+
+    int fd_ = -1;
+    std::filesystem::path name_;  // empty while unnamed or once placed
+    std::optional<PendingFile> pending_;
+};
 
 }  // namespace
 
@@ -228,16 +382,18 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(LastError());
     if (S_ISDIR(info.st_mode)) return fail({FsError::AccessDenied, EISDIR});
-    // A named pipe holds no file's bytes: what it gives depends on a writer.
-    if (S_ISFIFO(info.st_mode)) return fail({FsError::AccessDenied});
+    // A device, a named pipe or a socket holds no file's bytes: what it gives
+    // depends on a writer or has no end (/dev/zero).
+    if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
 
+    maxBytes = ReadLimit(maxBytes);
     const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     if (expected > maxBytes) return fail({FsError::TooLarge});
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile and with files whose size is not known beforehand.
     // The old content is overwritten, not cleared first: only bytes beyond
     // its size are zeroed by the resize.
-    out.resize(expected);
+    if (!TryResize(out, expected)) return fail({FsError::TooLarge});
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
@@ -264,7 +420,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             if (more == 0) break;
             const auto probed = static_cast<std::size_t>(more);
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            out.resize(std::min(std::max(grown, got + probed), maxBytes));
+            if (!TryResize(out, std::min(std::max(grown, got + probed), maxBytes))) {
+                return fail({FsError::TooLarge});
+            }
             std::memcpy(out.data() + got, probe, probed);
             got += probed;
             continue;
@@ -282,10 +440,11 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
 }
 
 FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
-    // Through a symbolic link the file it points to is replaced; the link stays.
+    // The file that reading the path opens is the one replaced; a link stays.
     const auto followed = FollowLinks(path);
     if (!followed) return followed.status;
     const std::filesystem::path& destination = followed.value;
+    const std::filesystem::path folder = destination.parent_path();
 
     struct stat old {};
     const bool replacing = ::stat(destination.c_str(), &old) == 0;
@@ -294,43 +453,74 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
         if (S_ISDIR(old.st_mode)) return {FsError::AccessDenied, EISDIR};
         // A device or a named pipe is no drawing: renaming over it would put a
         // plain file in the place of, say, /dev/null.
-        if (!S_ISREG(old.st_mode)) return {FsError::AccessDenied};
+        if (!S_ISREG(old.st_mode)) return {FsError::NotAFile};
         // The program's own check: root may write anything, but a file that
         // nobody may write is not the program's to replace.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return {FsError::ReadOnly};
     }
 
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryNameBeside(destination);
-        const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) return LastError();
+    TemporaryFile temporary;
+    if (const FsStatus opened = temporary.Open(folder, replacing ? (old.st_mode & 0777) : 0666);
+        !opened) {
+        return opened;
     }
-    if (fd < 0) return LastError();
-    Descriptor file(fd);
-
-    const auto fail = [&](FsStatus status) {
-        if (file.valid()) file.Close();
-        ::unlink(temporary.c_str());
-        return status;
-    };
-
     if (replacing) {
-        // The umask may have taken bits off the old mode; the owner is kept
-        // where the system lets us (root editing another user's drawing).
-        if (::fchmod(file.get(), old.st_mode & 07777) != 0) return fail(LastError());
-        if (::fchown(file.get(), old.st_uid, old.st_gid) != 0) {
-            // Not permitted for an ordinary user on a file of another group: keep going.
+        if (const FsStatus kept = KeepAttributes(temporary.fd(), destination, old); !kept) {
+            return kept;
         }
     }
-    if (const FsStatus written = WriteAll(file.get(), content); !written) return fail(written);
-    if (replacing && ::fsync(file.get()) != 0) return fail(LastError());
-    if (file.Close() != 0) return fail(LastError());
-    if (::rename(temporary.c_str(), destination.c_str()) != 0) return fail(LastError());
-    if (replacing) SyncFolder(destination.parent_path());
+    if (const FsStatus written = WriteAll(temporary.fd(), content); !written) return written;
+    // A replaced file must not be lost to a crash: its new content is on the
+    // device before the old one goes. New files are flushed once at the end
+    // of the run (FlushToDevice).
+    if (replacing && ::fsync(temporary.fd()) != 0) return LastError();
+    if (const FsStatus named = temporary.Name(folder); !named) return named;
+    if (::rename(temporary.name().c_str(), destination.c_str()) != 0) return LastError();
+    temporary.Placed();
+    if (replacing) SyncFolder(folder);
     return FsStatus::Ok();
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino)};
+}
+
+std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
+    const std::vector<std::filesystem::path>& files) {
+    std::vector<std::pair<std::size_t, FsStatus>> failed;
+    std::vector<std::pair<dev_t, FsStatus>> flushed;  // per file system, in the order met
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        struct stat info {};
+        if (::stat(files[i].c_str(), &info) != 0) continue;  // removed since: nothing to keep
+        auto done = std::find_if(flushed.begin(), flushed.end(),
+                                 [&](const auto& entry) { return entry.first == info.st_dev; });
+        if (done == flushed.end()) {
+            Descriptor fd(OpenForReading(files[i]));
+            FsStatus status = fd.valid() ? FsStatus::Ok() : LastError();
+#ifdef __linux__
+            // One call puts every file and folder entry of the file system on its device.
+            if (status.ok() && ::syncfs(fd.get()) != 0) status = LastError();
+#else
+            if (status.ok()) ::sync();
+#endif
+            flushed.emplace_back(info.st_dev, status);
+            done = std::prev(flushed.end());
+        }
+        if (!done->second.ok()) failed.emplace_back(i, done->second);
+    }
+    return failed;
+}
+
+std::string SystemErrorText(int systemCode) { return std::strerror(systemCode); }
+
+std::size_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
 
 std::filesystem::path CurrentWorkingDirectory() {

@@ -8,10 +8,14 @@
 // windows.h renames DeleteFile to DeleteFileW; ours is native::DeleteFile.
 #undef DeleteFile
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "platform/pending_files.h"
+#include "platform/read_limit.h"
 #include "platform/wide_text_win.h"
 
 namespace tolvaner::platform::native {
@@ -150,22 +154,29 @@ struct TemporaryFile {
 
 // A temporary file beside the destination, so that the final rename stays on
 // one volume, under a name that no other writer of this process or another
-// one picks at the same time. Created new, never over an existing entry.
-TemporaryFile CreateTemporaryBeside(const std::filesystem::path& destination) {
+// one picks at the same time. Created new, never over an existing entry, and
+// registered in `pending` before it exists, so that the console handler
+// removes it if the program is ended meanwhile (signals.h).
+TemporaryFile CreateTemporaryBeside(const std::filesystem::path& destination,
+                                    std::optional<PendingFile>& pending) {
     static std::atomic<unsigned> counter{0};
     DWORD code = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && code == ERROR_FILE_EXISTS; ++attempt) {
         const std::wstring name = L".tolvaner-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(counter.fetch_add(1)) + L".tmp";
         std::filesystem::path temporary = destination.parent_path() / name;
-        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        pending.reset();
+        pending.emplace(temporary);
+        // Shared for deleting, so that the console handler can take the name away.
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             return {std::move(temporary), FileHandle(handle), FsStatus::Ok()};
         }
         code = GetLastError();
         if (code == ERROR_ALREADY_EXISTS) code = ERROR_FILE_EXISTS;
     }
+    pending.reset();
     return {{}, FileHandle(INVALID_HANDLE_VALUE), Failure(code)};
 }
 
@@ -257,6 +268,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     out.clear();
     FileHandle file = OpenForReading(path);
     if (!file.IsOpen()) return LastFailure();
+    // A device ("NUL", "COM1"), a pipe or a console holds no file's bytes.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {FsError::NotAFile};
+    maxBytes = ReadLimit(maxBytes);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size)) return LastFailure();
     const auto expected = static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0);
@@ -264,7 +278,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
 
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile.
-    out.resize(static_cast<std::size_t>(expected));
+    if (!TryResize(out, static_cast<std::size_t>(expected))) return {FsError::TooLarge};
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
@@ -282,7 +296,10 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
                 break;
             }
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            out.resize(grown < maxBytes && grown > out.size() ? grown : maxBytes);
+            if (!TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes)) {
+                out.clear();
+                return {FsError::TooLarge};
+            }
         }
         DWORD read = 0;
         if (!ReadFile(file.Get(), out.data() + got, ChunkOf(out.size() - got), &read, nullptr)) {
@@ -307,7 +324,8 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
         return {FsError::ReadOnly};
     }
 
-    auto [temporary, file, created] = CreateTemporaryBeside(path);
+    std::optional<PendingFile> pending;
+    auto [temporary, file, created] = CreateTemporaryBeside(path, pending);
     if (!created) return created;
 
     FsStatus status = WriteAll(file.Get(), content);
@@ -318,6 +336,59 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (status.ok()) status = MoveIntoPlace(temporary, path, replacing);
     if (!status.ok()) DeleteFileW(temporary.c_str());
     return status;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+    // Attributes only, so that a file another program holds open is still seen.
+    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.IsOpen()) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.Get(), &info)) return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
+    const std::vector<std::filesystem::path>& files) {
+    // Windows flushes one file at a time: its data and its entry.
+    std::vector<std::pair<std::size_t, FsStatus>> failed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FileHandle file(CreateFileW(files[i].c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.IsOpen()) {
+            const DWORD code = GetLastError();
+            if (code != ERROR_FILE_NOT_FOUND) failed.emplace_back(i, Failure(code));
+            continue;  // removed since: nothing to keep
+        }
+        if (!FlushFileBuffers(file.Get())) failed.emplace_back(i, LastFailure());
+    }
+    return failed;
+}
+
+std::string SystemErrorText(int systemCode) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(systemCode), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) return "system error " + std::to_string(systemCode);
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    return win::Utf8FromWide(message);
+}
+
+std::size_t PhysicalMemoryBytes() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return 0;
+    return static_cast<std::size_t>(status.ullTotalPhys);
 }
 
 std::filesystem::path CurrentWorkingDirectory() {

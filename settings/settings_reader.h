@@ -7,11 +7,20 @@
 // any other holds CP932. Error policy: each Next call returns false when its
 // line cannot be read; nothing throws.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "settings/settings_record.h"
+
 namespace tolvaner::settings {
+
+// The most a settings file of the format's 273 lines can hold: every line at
+// most 32767 characters (the longest text of a text field, and of a Windows
+// path), each at most three bytes, and its line end, with a UTF-8 mark in
+// front. A longer file is no settings file and is not read.
+inline constexpr std::size_t kMaxSettingsFileBytes = kSettingsLineCount * (32767 * 3 + 2) + 3;
 
 // A whole number in decimal with an optional sign, blanks (spaces, tabs)
 // around it ignored; nothing for anything else or a value outside int.

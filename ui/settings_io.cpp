@@ -112,7 +112,8 @@ std::string SettingsFilePathAtStart(const platform::FileSystem& fs) {
 
 void LoadSettings(frmdxf& window) {
     std::string bytes;
-    const bool read = static_cast<bool>(window.fs.ReadFile(window.settingsFilePath, bytes));
+    const bool read = static_cast<bool>(
+        window.fs.ReadFile(window.settingsFilePath, bytes, settings::kMaxSettingsFileBytes));
     // The missing file of the first start is told like any other failure.
     if (read) {
         const settings::SettingsParse parse = settings::ParseSettings(bytes);

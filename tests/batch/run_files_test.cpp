@@ -295,6 +295,25 @@ TEST_F(RunFilesTest, AFileThatCannotBeReadIsNeitherFilteredNorWritten) {
     EXPECT_EQ(summary.written, 2);
 }
 
+TEST_F(RunFilesTest, AResultThatWouldReplaceASourceStillToComeIsNotWritten) {
+    // Mode 2 beside the sources: x.dxf's result would be $x.dxf, which the
+    // run has still to read. The window shows the write message alone and
+    // asks nothing; $x.dxf is read as it was and gives $$x.dxf.
+    Put('C', "src/x.dxf", kDrawing);
+    Put('C', "src/$x.dxf", kDrawing);
+    dstPath = sosPath;
+    RunSummary summary = Run({"x.dxf", "$x.dxf"}, kSaveDollarPrefixed);
+
+    EXPECT_EQ(dialogs.Messages(),
+              (std::vector<std::string>{std::string(engine::kWriteErrorMessage)}));
+    EXPECT_EQ(Outcomes(),
+              (std::vector<FileOutcome>{FileOutcome::WriteFailed, FileOutcome::Written}));
+    EXPECT_EQ(Get('C', "src/$x.dxf"), kDrawing);
+    EXPECT_EQ(Get('C', "src/$$x.dxf"), kFiltered);
+    EXPECT_EQ(summary.writeFailed, 1);
+    EXPECT_EQ(summary.written, 1);
+}
+
 TEST_F(RunFilesTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) Put('C', fs::path("src") / name, kDrawing);
     Run({"a.dxf", "b.dxf", "c.dxf"}, kSaveDollarPrefixed);

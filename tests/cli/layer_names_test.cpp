@@ -52,7 +52,7 @@ TEST_P(LayerNames, MeetTheValuesAsTheFileEncodesThem) {
     const ProgramResult run = Run({"-t", "LINE", "-l", c.layers, "-m", "3", "-d", "out", "a.dxf"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "1 written, 0 skipped, 0 failed; " + std::to_string(c.removed) +
-                           " entities removed, 0 recoloured\n");
+                           (c.removed == 1 ? " entity" : " entities") + " removed, 0 recoloured\n");
 
     const ProgramResult listing = Run({"--list-layers", "a.dxf"});
     EXPECT_EQ(listing.status, 0) << listing.err;

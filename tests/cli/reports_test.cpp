@@ -30,9 +30,9 @@ void PrintTo(const Counts& c, std::ostream* os) {
 // The numbers of the summary, the last line of standard output.
 Counts SummaryOf(const std::string& out) {
     static const std::regex kRun(
-        R"((\d+) written, (\d+) skipped, (\d+) failed; (\d+) entities removed, (\d+) recoloured\n$)");
+        R"((\d+) written, (\d+) skipped, (\d+) failed; (\d+) entit(?:y|ies) removed, (\d+) recoloured\n$)");
     static const std::regex kDryRun(
-        R"(dry run: (\d+) would be written, (\d+) failed; (\d+) entities would be removed, (\d+) recoloured\n$)");
+        R"(dry run: (\d+) would be written, (\d+) failed; (\d+) entit(?:y|ies) would be removed, (\d+) recoloured\n$)");
     std::smatch m;
     Counts counts;
     if (std::regex_search(out, m, kDryRun)) {
@@ -95,8 +95,8 @@ TEST_F(CliTest, DryRunNeedsNoDestination) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "a.dxf: 1 entities would be removed, 0 recoloured\n"
-              "dry run: 1 would be written, 0 failed; 1 entities would be removed, 0 "
+              "a.dxf: 1 entity would be removed, 0 recoloured\n"
+              "dry run: 1 would be written, 0 failed; 1 entity would be removed, 0 "
               "recoloured\n");
     EXPECT_EQ(Read("a.dxf"), kDrawing);
 }

@@ -153,7 +153,8 @@ TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
               "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
               "src/folder.dxf: 読み込みｴﾗｰ\n"
               "src/missing.dxf: 読み込みｴﾗｰ\n"
-              "src/locked.dxf: dxf_file 書き込みｴﾗｰ\n");
+              "src/locked.dxf: dxf_file 書き込みｴﾗｰ: read-only file (the file is read-only: make "
+              "it writable to replace it)\n");
     EXPECT_EQ(run.out, "2 written, 0 skipped, 4 failed; 4 entities removed, 2 recoloured\n");
     EXPECT_EQ(Read("out/good1.dxf"), kDrawingFiltered);
     EXPECT_EQ(Read("out/good2.dxf"), kDrawingFiltered);
@@ -215,14 +216,16 @@ TEST_F(CliTest, MaxLinesSetsTheLineLimit) {
     }
 }
 
-TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFile) {
+TEST_F(CliTest, MissingDestinationFolderIsAWriteErrorPerFileWithTheReason) {
     Write("a.dxf", kDrawing);
     Write("b.dxf", kDrawing);
 
     const ProgramResult run = Run(With(kSelection, {"-m", "2", "-d", "nowhere", "a.dxf", "b.dxf"}));
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "a.dxf: dxf_file 書き込みｴﾗｰ\nb.dxf: dxf_file 書き込みｴﾗｰ\n");
+    const std::string reason = ": No such file or directory (check that the folder exists)\n";
+    EXPECT_EQ(run.err,
+              "a.dxf: dxf_file 書き込みｴﾗｰ" + reason + "b.dxf: dxf_file 書き込みｴﾗｰ" + reason);
     EXPECT_EQ(run.out, "0 written, 0 skipped, 2 failed; 0 entities removed, 0 recoloured\n");
 }
 

@@ -149,6 +149,28 @@ TEST_F(SettingsOption, FilesThatGiveNoUsableRunAreUsageErrors) {
     }
 }
 
+TEST_F(SettingsOption, ADestinationOnNoDriveAndAFolderAsTheFileAreRefusedUpFront) {
+    // As -d/--dest on no drive is refused before the run, so is the file's.
+    settings::SettingsRecord record = WindowRecord();
+    record.IniDstDrive = "Q:";
+    record.IniDstPath = "Q:\\出力";
+    WriteSettings(record, 0);
+    std::filesystem::create_directories(At("a folder"));
+
+    const ProgramResult onNoDrive = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+    const ProgramResult folder = Run({"-s", "a folder", "-m", "1", "図面/a.dxf"});
+
+    EXPECT_EQ(onNoDrive.status, 2);
+    EXPECT_EQ(onNoDrive.err,
+              "tolvaner-batch: the settings file's destination folder 'Q:\\出力' is on no drive "
+              "of this machine: give -d/--dest\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err,
+              "tolvaner-batch: the settings file 'a folder' is a folder: name the tolvaner.ini in "
+              "it\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
+}
+
 TEST_F(SettingsOption, AFileCutShortNamesTheLineWhereItStops) {
     WriteSettings(WindowRecord(), 1);
     std::string bytes = Read("tolvaner.ini");

@@ -248,7 +248,8 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, "1 written, 0 skipped, 0 failed; " +
-                                  std::to_string(expected.removed) + " entities removed, " +
+                                  std::to_string(expected.removed) +
+                                  (expected.removed == 1 ? " entity" : " entities") + " removed, " +
                                   std::to_string(expected.recoloured) + " recoloured\n");
         const fs::path written = out / GetParam();
         const std::string writtenBytes = support::TempDrives::ReadBytes(written);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/dxf_file.h"
+#include "platform/fs_status.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/tmpfs_mount.h"
 
@@ -31,8 +32,10 @@ constexpr std::size_t kLargeDrawingLines = 5400;
 // About 140 KB: more than kSmallDevice holds.
 constexpr std::size_t kHugeDrawingLines = 20000;
 
-std::string WriteError(std::string_view file) {
-    return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + "\n";
+// The message of a failed write with the reason the program gives for it.
+std::string WriteError(std::string_view file, platform::FsStatus why) {
+    return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + ": " +
+           platform::Explain(why) + "\n";
 }
 
 std::string ReadError(std::string_view file) {
@@ -65,7 +68,7 @@ TEST_F(DeviceFaults, FullDestinationDeviceKeepsTheOldFileAndFreesTheSpaceForTheN
         Run(Arguments({"-m", "3", "-d", "out", "-y", "src/huge.dxf", "src/small.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, WriteError("src/huge.dxf"));
+    EXPECT_EQ(result.err, WriteError("src/huge.dxf", {platform::FsError::NoSpace, ENOSPC}));
     // The small file fits only because the huge one's temporary file is gone.
     EXPECT_TRUE(
         SameSnapshot({{"huge.dxf", "the drawing of last week\r\n"}, {"small.dxf", filtered}},
@@ -85,7 +88,7 @@ TEST_F(DeviceFaults, FullDeviceUnderTheSourceInModeOneKeepsTheSource) {
         Run(Arguments({"-m", "1", "-y", "src/large.dxf", "src/small.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, WriteError("src/large.dxf"));
+    EXPECT_EQ(result.err, WriteError("src/large.dxf", {platform::FsError::NoSpace, ENOSPC}));
     EXPECT_TRUE(
         SameSnapshot({{"large.dxf", large}, {"small.dxf", filtered}}, SnapshotOf(At("src"))));
 }
@@ -104,7 +107,8 @@ TEST_F(DeviceFaults, ReadOnlyDestinationDeviceIsAWriteErrorForEveryFile) {
         Run(Arguments({"-m", "3", "-d", "out", "-y", "src/a.dxf", "src/b.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, WriteError("src/a.dxf") + WriteError("src/b.dxf"));
+    EXPECT_EQ(result.err, WriteError("src/a.dxf", {platform::FsError::AccessDenied, EROFS}) +
+                              WriteError("src/b.dxf", {platform::FsError::AccessDenied, EROFS}));
     EXPECT_EQ(result.out.substr(0, 30), "0 written, 0 skipped, 2 failed");
     EXPECT_TRUE(SameSnapshot(destinations, SnapshotOf(At("out"))));
     EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
@@ -121,7 +125,7 @@ TEST_F(DeviceFaults, ReadOnlyDestinationFileIsKeptAsItWas) {
         Run(Arguments({"-m", "3", "-d", "out", "-y", "src/a.dxf", "src/b.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, WriteError("src/a.dxf"));
+    EXPECT_EQ(result.err, WriteError("src/a.dxf", {platform::FsError::ReadOnly}));
     EXPECT_TRUE(SameSnapshot({{"a.dxf", "the drawing of last week\r\n"}, {"b.dxf", filtered}},
                              SnapshotOf(At("out"))));
     EXPECT_EQ(fs::status(At("out/a.dxf")).permissions(),
@@ -141,7 +145,9 @@ TEST_F(DeviceFaults, DestinationFolderRemovedWhileTheProgramAsksIsAWriteErrorPer
                      {{[&] { fs::remove_all(At("out")); }, "y\n"}});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(Contains(result.err, WriteError("src/a.dxf") + WriteError("src/b.dxf")))
+    EXPECT_TRUE(
+        Contains(result.err, WriteError("src/a.dxf", {platform::FsError::NotFound, ENOENT}) +
+                                 WriteError("src/b.dxf", {platform::FsError::NotFound, ENOENT})))
         << result.err;
     EXPECT_FALSE(fs::exists(At("out"))) << "the run made the removed folder again";
     EXPECT_TRUE(SameSnapshot(sources, SnapshotOf(At("src"))));
@@ -216,7 +222,8 @@ TEST_F(DeviceFaults, NamedPipesAreNoFilesAndHoldNothingUp) {
         Run(Arguments({"-m", "3", "-d", "out", "-y", "src/pipe.dxf", "src/b.dxf", "src/c.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, ReadError("src/pipe.dxf") + WriteError("src/b.dxf"));
+    EXPECT_EQ(result.err,
+              ReadError("src/pipe.dxf") + WriteError("src/b.dxf", {platform::FsError::NotAFile}));
     EXPECT_TRUE(
         SameSnapshot({{"b.dxf", "<special file>"}, {"c.dxf", filtered}}, SnapshotOf(At("out"))));
     EXPECT_TRUE(fs::is_fifo(At("out/b.dxf")));
@@ -234,7 +241,7 @@ TEST_F(DeviceFaults, DeviceAsDestinationIsLeftInPlace) {
     const ProgramResult result = Run(Arguments({"-y", "-o", "out/a.dxf", "src/a.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, WriteError("src/a.dxf"));
+    EXPECT_EQ(result.err, WriteError("src/a.dxf", {platform::FsError::NotAFile}));
     EXPECT_TRUE(fs::is_character_file(At("out/a.dxf")));
     EXPECT_TRUE(SameSnapshot({{"a.dxf", "<special file>"}}, SnapshotOf(At("out"))));
 }

@@ -1,5 +1,10 @@
 #include "tests/e2e/e2e_fixture.h"
 
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include "platform/code_page.h"
 
 namespace tolvaner::e2e {
@@ -63,6 +68,21 @@ LineList PaddedDrawing(std::size_t lines, const LineList& drawing) {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
+}
+
+bool WaitUntilCaught(pid_t pid, int signal) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            if ((mask >> (signal - 1) & 1) != 0) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 }  // namespace tolvaner::e2e

@@ -5,6 +5,7 @@
 // real DXF files.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -48,6 +49,11 @@ LineList PaddedDrawing(std::size_t lines, const LineList& drawing);
 
 // Whether text holds part.
 bool Contains(std::string_view text, std::string_view part);
+
+// Waits (at most 20 s) until a running process has a handler for the signal
+// (the "SigCgt" mask of /proc/PID/status), so that a test's signal does not
+// come before the program's start has set it; false if it never does.
+bool WaitUntilCaught(pid_t pid, int signal);
 
 using E2eTest = support::BatchProgramTest;
 

@@ -49,6 +49,9 @@ public:
     // The exit status; -1 when the child did not exit normally or never started.
     int Wait();
 
+    // The started child's process id (to send it a signal); -1 before the start.
+    pid_t pid() const { return pid_; }
+
 private:
     bool ready_ = false;
     pid_t pid_ = -1;

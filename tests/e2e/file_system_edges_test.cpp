@@ -1,0 +1,509 @@
+// tolvaner-batch at the file system's edges: links to folders and files with
+// ".." in them, a run whose destinations are its own sources or results,
+// files of other users with access control lists and extended attributes, a
+// terabyte sparse file and devices as sources, a file-size limit, signals in
+// the middle of a write, names that a Windows path cannot hold, and a report
+// that cannot be written. Each time the file replaced is the file read, no
+// drawing is lost, no temporary file stays behind, and the user is told why.
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/dxf_file.h"
+#include "platform/fs_status.h"
+#include "tests/e2e/e2e_fixture.h"
+#include "tests/support/child_process.h"
+
+namespace tolvaner::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Arguments(std::vector<std::string> more) {
+    std::vector<std::string> arguments = kDrawingSelection;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::string WriteErrorOf(std::string_view file) {
+    return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + ": ";
+}
+
+std::string ReadError(std::string_view file) {
+    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + "\n";
+}
+
+// The names of the temporary files a replace may leave under a folder.
+std::vector<std::string> TemporaryFilesUnder(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".tolvaner-", 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+class FileSystemEdges : public E2eTest {
+protected:
+    const std::string drawing = Dxf(kDrawingLines);
+    const std::string filtered = WithCrLf(kDrawingFilteredLines);
+    const std::string other = "another drawing\r\n";
+
+    // Runs `wrapper` (a program and its arguments) with tolvaner-batch and
+    // `arguments` after it, in the test's folder.
+    ProgramResult RunThrough(std::vector<std::string> wrapper,
+                             const std::vector<std::string>& arguments) const {
+        const std::string program = wrapper.front();
+        wrapper.erase(wrapper.begin());
+        wrapper.push_back(TOLVANER_BATCH_PROGRAM);
+        wrapper.insert(wrapper.end(), arguments.begin(), arguments.end());
+        return support::RunProgram(program, wrapper, support::RunSetup{base(), std::nullopt});
+    }
+};
+
+// --- links ---
+
+TEST_F(FileSystemEdges, LinksAndDotDotAreFollowedAsTheSystemFollowsThem) {
+    // L is a link to the folder real/deep; real/deep/link.dxf a link to
+    // ../target.dxf, which the system opens as real/target.dxf. The drawings
+    // at ./target.dxf and ./x.dxf are unrelated ones that a resolution by the
+    // text ("L/.." is ".") would take instead.
+    Write("real/target.dxf", drawing);
+    Write("real/x.dxf", drawing);
+    Write("real/deep/keep", "");
+    Write("target.dxf", other);
+    Write("x.dxf", other);
+    fs::create_directory_symlink("real/deep", At("L"));
+    fs::create_symlink("../target.dxf", At("real/deep/link.dxf"));
+    fs::create_directories(At("real/out"));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* result;  // where the filtered drawing must be
+    };
+    const Case cases[] = {
+        {"LinkToAFileInALinkedFolder", {"-m", "1", "-y", "L/link.dxf"}, "real/target.dxf"},
+        {"DotDotAfterALinkedFolder", {"-m", "1", "-y", "L/../x.dxf"}, "real/x.dxf"},
+        {"DestinationThroughALinkedFolder",
+         {"-m", "3", "-d", "L/../out", "L/../x.dxf"},
+         "real/out/x.dxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("real/target.dxf", drawing);
+        Write("real/x.dxf", drawing);
+
+        const ProgramResult result = Run(Arguments(c.options));
+
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(Read(c.result), filtered);
+        EXPECT_EQ(Read("target.dxf"), other);
+        EXPECT_EQ(Read("x.dxf"), other);
+        EXPECT_TRUE(fs::is_symlink(At("L")));
+        EXPECT_TRUE(fs::is_symlink(At("real/deep/link.dxf")));
+        EXPECT_FALSE(fs::exists(At("out")));
+    }
+}
+
+// --- a run's own inputs and outputs ---
+
+TEST_F(FileSystemEdges, ARunNeverReplacesItsOwnSourcesOrResults) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::pair<const char*, std::string>> files;  // made first
+        std::vector<const char*> links;                          // pairs: link, target
+        std::string failed;                                      // the file whose result is refused
+        const char* reasonPart;                                  // in its reason
+        std::vector<std::pair<const char*, std::string>> after;  // what the files hold then
+    };
+    const std::string d = Dxf(kDrawingLines);
+    const std::string f = WithCrLf(kDrawingFilteredLines);
+    const Case cases[] = {
+        {"DollarNameOfASourceStillToCome",
+         {"-m", "2", "-d", "src", "src/x.dxf", "src/$x.dxf"},
+         {{"src/x.dxf", d}, {"src/$x.dxf", d}},
+         {},
+         "src/x.dxf",
+         "a source file this run has still to read",
+         {{"src/x.dxf", d}, {"src/$x.dxf", d}, {"src/$$x.dxf", f}}},
+        {"TwoSourcesOfTheSameName",
+         {"-m", "3", "-d", "out", "a/plan.dxf", "b/plan.dxf"},
+         {{"a/plan.dxf", d}, {"b/plan.dxf", d + "999\r\nb\r\n"}},
+         {},
+         "b/plan.dxf",
+         "this run has already written the result of",
+         {{"out/plan.dxf", f}}},
+        {"ASourceThroughALinkedDestination",
+         {"-m", "2", "-d", "out", "src/x.dxf", "other/$x.dxf"},
+         {{"src/x.dxf", d}, {"other/$x.dxf", d}},
+         {"out", "other"},
+         "src/x.dxf",
+         "a source file this run has still to read",
+         {{"other/$x.dxf", d}, {"other/$$x.dxf", f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(At("src"));
+        fs::remove_all(At("a"));
+        fs::remove_all(At("b"));
+        fs::remove_all(At("other"));
+        fs::remove_all(At("out"));  // a link itself, or the folder
+        for (const auto& [file, bytes] : c.files) Write(file, bytes);
+        for (std::size_t i = 0; i + 1 < c.links.size(); i += 2) {
+            fs::create_directory_symlink(c.links[i + 1], At(c.links[i]));
+        }
+        if (c.links.empty()) fs::create_directories(At("out"));
+
+        const ProgramResult result = Run(Arguments(c.options));
+
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(Contains(result.err, WriteErrorOf(c.failed))) << result.err;
+        EXPECT_TRUE(Contains(result.err, c.reasonPart)) << result.err;
+        EXPECT_TRUE(Contains(result.out, "1 written, 0 skipped, 1 failed")) << result.out;
+        for (const auto& [file, bytes] : c.after) EXPECT_EQ(Read(file), bytes) << file;
+    }
+}
+
+// --- what a replaced file keeps, for its owner and for other users ---
+
+constexpr uid_t kOwner = 4101;
+constexpr uid_t kColleague = 4102;
+constexpr uid_t kGranted = 4103;  // named in the file's access control list
+constexpr gid_t kTeam = 4100;
+
+// An access control list as the system stores it in "system.posix_acl_access":
+// owner rw, the user kGranted rw, group r, mask rw, others r.
+std::string AccessList() {
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {
+        {0x01, 6, ~0u}, {0x02, 6, kGranted}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+    std::string bytes(4, '\0');
+    bytes[0] = 2;  // version
+    for (const Entry& e : entries) bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+    return bytes;
+}
+
+std::string Attribute(const fs::path& file, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(file.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string("<none: ") + std::strerror(errno) + ">"
+                    : std::string(value, static_cast<std::size_t>(size));
+}
+
+class OtherUsers : public FileSystemEdges {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "making files of two users needs root";
+        if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run as a user";
+        fs::permissions(base(), fs::perms::all);  // the users reach their folder
+    }
+
+    // A shared drawing folder of the team, writable by the group, with the
+    // owner's drawing in it: its group may write, kGranted too through the
+    // access control list, and it carries an attribute of its own.
+    void MakeSharedDrawing(const char* folder, mode_t folderMode) {
+        Write(std::string(folder) + "/plan.dxf", drawing);
+        ASSERT_EQ(::chown(At(folder).c_str(), 0, kTeam), 0);
+        ASSERT_EQ(::chmod(At(folder).c_str(), folderMode), 0);
+        const fs::path plan = At(std::string(folder) + "/plan.dxf");
+        ASSERT_EQ(::chown(plan.c_str(), kOwner, kTeam), 0);
+        ASSERT_EQ(::chmod(plan.c_str(), 0664), 0);
+        const std::string acl = AccessList();
+        if (::setxattr(plan.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+            ::setxattr(plan.c_str(), "user.project", "A-12", 4, 0) != 0) {
+            GTEST_SKIP() << "this file system keeps no access control lists or attributes: "
+                         << std::strerror(errno);
+        }
+    }
+
+    ProgramResult RunAs(uid_t user, const std::vector<std::string>& arguments) const {
+        return RunThrough(
+            {"/usr/bin/setpriv", "--reuid=" + std::to_string(user),
+             "--regid=" + std::to_string(kTeam), "--groups=" + std::to_string(kTeam), "--"},
+            arguments);
+    }
+};
+
+TEST_F(OtherUsers, AReplacedFileKeepsOwnerGroupModeAccessListAndAttributes) {
+    MakeSharedDrawing("shared", 02775);
+    const fs::path plan = At("shared/plan.dxf");
+    const std::string acl = Attribute(plan, "system.posix_acl_access");
+
+    // The owner, and root for them: both may give the file back to its owner.
+    for (const uid_t runner : {kOwner, uid_t{0}}) {
+        SCOPED_TRACE("run by uid " + std::to_string(runner));
+        Write("shared/plan.dxf", drawing);
+        ASSERT_EQ(::chown(plan.c_str(), kOwner, kTeam), 0);
+        ASSERT_EQ(::chmod(plan.c_str(), 0664), 0);
+        ASSERT_EQ(::setxattr(plan.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0),
+                  0);
+
+        const ProgramResult result =
+            runner == 0 ? Run(Arguments({"-m", "1", "-y", "shared/plan.dxf"}))
+                        : RunAs(runner, Arguments({"-m", "1", "-y", "shared/plan.dxf"}));
+
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(Read("shared/plan.dxf"), filtered);
+        struct stat info {};
+        ASSERT_EQ(::stat(plan.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOwner);
+        EXPECT_EQ(info.st_gid, kTeam);
+        EXPECT_EQ(info.st_mode & 07777, 0664u);
+        EXPECT_EQ(Attribute(plan, "system.posix_acl_access"), acl);
+        EXPECT_EQ(Attribute(plan, "user.project"), "A-12");
+        EXPECT_TRUE(TemporaryFilesUnder(At("shared")).empty());
+    }
+}
+
+TEST_F(OtherUsers, AFileThatCannotBeGivenBackToItsOwnerIsNotReplaced) {
+    MakeSharedDrawing("shared", 02775);
+    const Snapshot before = SnapshotOf(At("shared"));
+
+    const ProgramResult result = RunAs(kColleague, Arguments({"-m", "1", "-y", "shared/plan.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err, WriteErrorOf("shared/plan.dxf") + "Operation not permitted"))
+        << result.err;
+    EXPECT_TRUE(Contains(result.err, "belongs to another user")) << result.err;
+    EXPECT_TRUE(SameSnapshot(before, SnapshotOf(At("shared"))));
+    struct stat info {};
+    ASSERT_EQ(::stat(At("shared/plan.dxf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+}
+
+TEST_F(OtherUsers, EveryWriteFailureSaysWhy) {
+    Write("src/a.dxf", drawing);
+    Write("locked/a.dxf", other);  // the user's own file, in a folder only root may write
+    ASSERT_EQ(::chown(At("locked/a.dxf").c_str(), kColleague, kTeam), 0);
+    ASSERT_EQ(::chmod(At("locked").c_str(), 0755), 0);
+    Write("sticky/a.dxf", other);  // another user's writable file in a sticky folder
+    ASSERT_EQ(::chown(At("sticky/a.dxf").c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(At("sticky/a.dxf").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(At("sticky").c_str(), 01777), 0);
+    Write("a-file", "");
+    ASSERT_EQ(::chmod(At("src").c_str(), 0777), 0);
+    const std::string longName(300, 'n');
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string reason;  // what follows the message
+    };
+    const Case cases[] = {
+        {"FolderTheUserCannotWrite",
+         {"-m", "3", "-y", "-d", "locked"},
+         platform::Explain({platform::FsError::AccessDenied, EACCES})},
+        {"StickyFolder",
+         {"-m", "3", "-y", "-d", "sticky"},
+         platform::Explain({platform::FsError::CannotKeep, EPERM})},
+        {"NameTooLong",
+         {"-o", "src/" + longName + ".dxf"},
+         platform::Explain({platform::FsError::InvalidPath, ENAMETOOLONG})},
+        {"DestinationIsAFile",
+         {"-m", "3", "-d", "a-file"},
+         platform::Explain({platform::FsError::NotAFolder, ENOTDIR})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> options = c.options;
+        options.push_back("src/a.dxf");
+
+        const ProgramResult result = RunAs(kColleague, Arguments(options));
+
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, WriteErrorOf("src/a.dxf") + c.reason + "\n");
+    }
+    EXPECT_EQ(Read("locked/a.dxf"), other);
+    EXPECT_EQ(Read("sticky/a.dxf"), other);
+}
+
+// --- sources that are no drawing files ---
+
+TEST_F(FileSystemEdges, DevicesAndFilesTooLargeToHoldAreReadErrorsAndTheRunGoesOn) {
+    Write("src/huge.dxf", "");
+    fs::resize_file(At("src/huge.dxf"), std::uintmax_t{1} << 40);  // sparse: a terabyte
+    Write("src/good.dxf", drawing);
+    // A socket: opening it fails, as it does for every program.
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // Bound under a short name (a socket's path is short), then moved in.
+    const std::string shortPath = "/tmp/tolvaner-socket-" + std::to_string(::getpid());
+    std::strcpy(address.sun_path, shortPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::rename(shortPath, At("src/socket.dxf"));
+    fs::create_directories(At("out"));
+
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramResult run = Run(Arguments(
+        {"-m", "3", "-d", "out", "src/huge.dxf", "/dev/zero", "src/socket.dxf", "src/good.dxf"}));
+    const ProgramResult listing = Run({"--list-layers", "/dev/full", "/dev/zero", "src/huge.dxf"});
+    const auto took = std::chrono::steady_clock::now() - started;
+    ::close(sock);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              ReadError("src/huge.dxf") + ReadError("/dev/zero") + ReadError("src/socket.dxf"));
+    EXPECT_EQ(run.out, "1 written, 0 skipped, 3 failed; 2 entities removed, 0 recoloured\n");
+    EXPECT_EQ(Read("out/good.dxf"), filtered);
+    EXPECT_EQ(listing.status, 1);
+    EXPECT_EQ(listing.err,
+              ReadError("/dev/full") + ReadError("/dev/zero") + ReadError("src/huge.dxf"));
+    EXPECT_LT(took, std::chrono::seconds(10)) << "a device or a sparse file was read";
+}
+
+TEST_F(FileSystemEdges, ASettingsFileLargerThanTheFormatHoldsIsNotRead) {
+    Write("tolvaner.ini", "");
+    fs::resize_file(At("tolvaner.ini"), std::uintmax_t{2} << 30);  // sparse: 2 GB
+    Write("a.dxf", drawing);
+
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramResult result = Run({"-s", "tolvaner.ini", "a.dxf"});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(Contains(result.err, "'tolvaner.ini' is larger than a settings file can be"))
+        << result.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// --- limits and signals ---
+
+TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
+    const std::string big = Dxf(PaddedDrawing(20000, kDrawingLines));  // about 140 KB
+    ASSERT_GT(big.size(), 64u * 1024);
+    Write("src/big.dxf", big);
+    Write("src/small.dxf", drawing);
+    fs::create_directories(At("out"));
+
+    // 128 blocks of 512 bytes: 64 KB.
+    const ProgramResult result =
+        RunThrough({"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\""},
+                   Arguments({"-m", "3", "-d", "out", "src/big.dxf", "src/small.dxf"}));
+
+    EXPECT_EQ(result.status, 1) << "killed by SIGXFSZ?";
+    EXPECT_EQ(result.err, WriteErrorOf("src/big.dxf") +
+                              platform::Explain({platform::FsError::TooLarge, EFBIG}) + "\n");
+    EXPECT_EQ(Read("out/small.dxf"), filtered);
+    EXPECT_FALSE(fs::exists(At("out/big.dxf")));
+    EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
+}
+
+TEST_F(FileSystemEdges, SignalsLeaveNoTemporaryFileAndEndWithTheConventionalStatus) {
+    // Large results, so that most signals come while one is being written.
+    const std::string big = Dxf(PaddedDrawing(64000, kDrawingLines));
+    std::vector<std::string> options = {"-m", "3", "-y", "-d", "out"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "src/" + std::to_string(i) + ".dxf";
+        Write(name, big);
+        options.push_back(name);
+    }
+    fs::create_directories(At("whole"));
+    ASSERT_EQ(Run(Arguments({"-m", "3", "-d", "whole", "src/0.dxf"})).status, 0);
+    const std::string whole = Read("whole/0.dxf");
+
+    const auto results = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(At("out"))) found.push_back(entry.path());
+        return found;
+    };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        // The signal comes when this many results are in place.
+        for (const std::size_t written : {0, 1, 2, 5, 10, 20}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(written) +
+                         " results");
+            fs::remove_all(At("out"));
+            fs::create_directories(At("out"));
+            support::ChildProcess child(support::ChildProcess::Input::kNull);
+            ASSERT_TRUE(child.ready());
+            ASSERT_TRUE(child.Start(TOLVANER_BATCH_PROGRAM, Arguments(options), base()));
+            // Not before the program catches the signal (its start may take a
+            // while, under a sanitizer above all).
+            ASSERT_TRUE(WaitUntilCaught(child.pid(), signal));
+            while (results().size() < written) std::this_thread::yield();
+            ::kill(child.pid(), signal);
+            std::string out, err;
+            child.ReadToEnd(out, err);
+
+            EXPECT_EQ(child.Wait(), 128 + signal) << err;
+            EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
+            for (const fs::path& result : results()) {
+                EXPECT_TRUE(support::TempDrives::ReadBytes(result) == whole) << result;
+            }
+        }
+    }
+}
+
+// --- names and reports ---
+
+TEST_F(FileSystemEdges, NamesAWindowsPathCannotHoldFailAloneAndTheRunGoesOn) {
+    const std::vector<std::pair<std::string, std::string>> odd = {
+        {"src/a:b.dxf", "holds ':'"},
+        {"src/why?.dxf", "holds '?'"},
+        {"src/back\\slash.dxf", "holds '\\'"},
+        {"src/dot.dxf.", "ends in a dot or a blank"},
+        {"src/blank.dxf ", "ends in a dot or a blank"},
+        {"src/bell\x07.dxf", "holds a control character"},
+    };
+    std::vector<std::string> options = {"-m", "3", "-d", "out", "src/good1.dxf"};
+    Write("src/good1.dxf", drawing);
+    for (const auto& [name, why] : odd) {
+        Write(name, drawing);
+        options.push_back(name);
+    }
+    Write("src/good2.dxf", drawing);
+    options.push_back("src/good2.dxf");
+    fs::create_directories(At("out"));
+
+    const ProgramResult result = Run(Arguments(options));
+
+    EXPECT_EQ(result.status, 1);
+    for (const auto& [name, why] : odd) {
+        EXPECT_TRUE(Contains(result.err, name + ": cannot be read: the name")) << result.err;
+        EXPECT_TRUE(Contains(result.err, why)) << result.err;
+    }
+    EXPECT_TRUE(Contains(result.out, "2 written, 0 skipped, 6 failed")) << result.out;
+    EXPECT_EQ(Read("out/good1.dxf"), filtered);
+    EXPECT_EQ(Read("out/good2.dxf"), filtered);
+}
+
+TEST_F(FileSystemEdges, AReportThatCannotBeWrittenEndsWithAFailure) {
+    Write("a.dxf", drawing);
+    const std::vector<std::vector<std::string>> runs = {
+        Arguments({"-m", "3", "-d", "out", "a.dxf"}),
+        Arguments({"--dry-run", "a.dxf"}),
+        {"--list-layers", "a.dxf"},
+        {"--help"},
+    };
+    for (const auto& arguments : runs) {
+        SCOPED_TRACE(arguments.front() + " ... " + arguments.back());
+        const ProgramResult result =
+            RunThrough({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"}, arguments);
+
+        EXPECT_EQ(result.status, 3);
+        EXPECT_TRUE(Contains(result.err,
+                             "tolvaner-batch: cannot write the report to standard output: No space "
+                             "left on device\n"))
+            << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace tolvaner::e2e
