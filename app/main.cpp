@@ -1,5 +1,6 @@
 // The window program: the machine's drives, the Qt dialogs, and the settings
-// file tolvaner.ini in the folder the program starts in.
+// file tolvaner.ini in the folder the program starts in; on Windows the
+// system's style and dialog faces.
 
 #include <QApplication>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/signals.h"
 #include "ui/frmdxf.h"
+#include "ui/japanese_font.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
@@ -15,6 +17,12 @@ int main(int argc, char* argv[]) {
     // Before anything is written: a signal leaves no temporary file (signals.h).
     tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
+#ifdef _WIN32
+    // The look of a Japanese Windows program: the system's own style, and
+    // the faces of its dialogs for the text the form's font does not cover.
+    QApplication::setStyle(QStringLiteral("windowsvista"));
+    QApplication::setFont(tolvaner::ui::WindowsUiFont(QApplication::font()));
+#endif
 
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
     tolvaner::ui::toolkit::QtDialogs dialogs;

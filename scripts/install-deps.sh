@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test
 # Tolvaner. Safe to run again: it installs only what is missing.
-# Usage: scripts/install-deps.sh [--window] [--fuzz] [--format] [--windows-cross]
+# Usage: scripts/install-deps.sh [--window] [--fuzz] [--format] [--windows-cross] [--package]
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic fontconfig python3-ezdxf)
+          libbenchmark-dev fonts-ipafont-gothic fontconfig imagemagick python3-ezdxf)
 for arg in "$@"; do
     case "$arg" in
-        --window) packages+=(xvfb xauth imagemagick xdotool) ;;
+        --window) packages+=(xvfb xauth xdotool) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
         --format) packages+=(clang-format-14 git) ;;
         --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;
+        # The zip, the installer and the .deb, and the clean root the .deb is
+        # tested in; the icon drawn from its SVG.
+        --package) packages+=(dpkg-dev help2man debootstrap nsis zip unzip librsvg2-bin imagemagick) ;;
         *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done

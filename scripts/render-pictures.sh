@@ -2,7 +2,9 @@
 # Makes the pictures of the user's guide again: builds tolvaner-render-pages
 # (ui/tools/), which drives the real window offscreen on a small sample drive
 # and photographs its pages and dialogs, and puts the pictures into
-# docs/images/ in place of the old ones. The same Debian with the same fonts
+# docs/images/ in place of the old ones; the picture of tolvaner-batch listing
+# a Jw_cad drawing's layers goes into docs/images/cli/
+# (scripts/render-layer-listing.sh). The same Debian with the same fonts
 # draws the same bytes, so scripts/check-pictures.sh can tell whether the
 # committed pictures are still the window's.
 #
@@ -49,5 +51,14 @@ mkdir -p "$target"
 # Pictures the tool no longer makes go, so that the folder holds its set.
 rm -f "$target"/*.png
 cp "$scratch"/*.png "$target"/
+# The command line's picture, made by tolvaner-batch from a drawing of the
+# corpus, in a folder of its own; without the corpus it is left as it is.
+status=0
+"$repo/scripts/render-layer-listing.sh" --out "$target/cli" "$build" >/dev/null || status=$?
+if [ "$status" -eq 3 ]; then
+    echo "render-pictures.sh: $target/cli not made again (no corpus)" >&2
+elif [ "$status" -ne 0 ]; then
+    exit "$status"
+fi
 echo "Pictures written to $target:"
-(cd "$target" && ls -1 ./*.png | sed 's|^\./|  |')
+(cd "$target" && ls -1 ./*.png ./cli/*.png 2>/dev/null | sed 's|^\./|  |')

@@ -1,66 +1,48 @@
 #!/usr/bin/env bash
-# Builds the core (no window) for 64-bit Windows with MinGW-w64 and runs its
-# tests under wine, in a wine prefix of its own that is removed afterwards.
+# Builds Tolvaner for 64-bit Windows with MinGW-w64 (scripts/build-windows.sh:
+# the window against Qt for Windows, built once into a cache) and runs its
+# tests under wine, in a wine prefix of its own that is removed afterwards;
+# the window's tests run on Qt's offscreen platform.
 # The prefix gets a second drive, T:, on a temporary folder, so that the rules
 # that depend on drives are tested on real Windows drive letters.
 # Usage: scripts/test-windows.sh [build folder]   (build/win64 by default)
+#   TOLVANER_WINDOWS_UI=OFF: the core alone, without Qt.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build/win64}"
 
-"$repo/scripts/install-deps.sh" --windows-cross
+"$repo/scripts/build-windows.sh" "$build"
+qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
 
-# Debian's wine64 package keeps its programs outside PATH; the wine package
-# adds /usr/bin/wine.
-wine="" wineserver=""
-for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command -v wine || true)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then wine="$candidate"; break; fi
-done
-for candidate in /usr/lib/wine/wineserver "$(command -v wineserver || true)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then wineserver="$candidate"; break; fi
-done
-if [ -z "$wine" ] || [ -z "$wineserver" ]; then
-    echo "test-windows.sh: wine64 is installed but its loader or server was not found" >&2
-    exit 1
-fi
-
-cmake -S "$repo" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-toolchain.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
-    -DCMAKE_BUILD_TYPE=Debug \
-    -DTOLVANER_WERROR=ON \
-    -DTOLVANER_BUILD_UI=OFF \
-    -DTOLVANER_GTEST_SOURCE_DIR=/usr/src/googletest
-cmake --build "$build"
-
+. "$repo/scripts/wine-prefix.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-wine.XXXXXX")"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs: the tests need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck disable=SC2317  # run by the trap
 stop_wine() {
-    "$wineserver" -k 2>/dev/null || true
+    wine_prefix_stop
     rm -rf "$scratch"
 }
 trap stop_wine EXIT
 
-# The prefix is made first; the second drive is linked in while no server
-# runs, since wine reads the drive letters when its services start. Then one
-# server for the whole run (-p keeps it up between the test processes), so
-# that no test waits for wine to start, and ctest waits for no server.
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -w
-mkdir -p "$scratch/drive-t"
-ln -s "$scratch/drive-t" "$WINEPREFIX/dosdevices/t:"
+# The second drive is linked in while no server runs.
+link_drive_t() {
+    mkdir -p "$scratch/drive-t"
+    ln -s "$scratch/drive-t" "$WINEPREFIX/dosdevices/t:"
+}
+wine_prefix_start "$scratch" link_drive_t
 export TOLVANER_TEST_DRIVE=T
-"$wineserver" -p
-"$wine" wineboot >/dev/null 2>&1
+if [ -n "$qt" ]; then
+    # The window's tests find Qt's DLLs through WINEPATH. wine passes no
+    # variable named QT_* to Windows programs, so the offscreen platform's
+    # font folder (the IPA fonts) is set in the prefix's registry.
+    WINEPATH="$(wine_path "$qt/bin")"
+    export WINEPATH
+    fonts="$(fc-match -f '%{file}' IPAGothic)"
+    "$wine" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
+        /d "$(wine_path "$(dirname "$fonts")")" /f >/dev/null 2>&1
+fi
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" || status=$?
 
 # The command-line tool under wine must write the same bytes as the native
 # build: every file of the corpus, read from the T: drive under a Japanese

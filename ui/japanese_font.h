@@ -14,6 +14,23 @@ inline QStringList PGothicFamilies() {
             QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
 }
 
+// The faces of a Japanese Windows system's own dialogs, newest first (Yu
+// Gothic UI from Windows 8.1, Meiryo UI from Vista, MS UI Gothic always),
+// then the stand-ins. The window's form keeps its own font; these are for
+// what the form does not set (the dialogs), as a Japanese Windows program has.
+inline QStringList WindowsUiFamilies() {
+    return {QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI"),
+            QStringLiteral("MS UI Gothic"), QStringLiteral("IPAPGothic"),
+            QStringLiteral("IPAGothic")};
+}
+
+// The system's dialog font (its size) in the first of those faces present.
+inline QFont WindowsUiFont(const QFont& systemFont) {
+    QFont font = systemFont;
+    font.setFamilies(WindowsUiFamilies());
+    return font;
+}
+
 inline QFont JapaneseFont(qreal pointSize) {
     QFont font;
     font.setFamilies(PGothicFamilies());

@@ -6,7 +6,14 @@
 // run goes on with the next file and the buttons come back.
 
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/mount.h>
+#endif
+#ifdef _WIN32
+#include "platform/win32_api_win.h"
+// The file system's method of that name, not the Win32 macro.
+#undef SetCurrentDirectory
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,21 +110,31 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 class SmallDevice {
 public:
     explicit SmallDevice(fs::path folder) : folder_(std::move(folder)) {
+#ifdef __linux__
         if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, kSmallDevice) != 0) {
             error_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
         }
+#else
+        error_ = "a small device is a tmpfs mount, which is Linux's";
+#endif
     }
     SmallDevice(const SmallDevice&) = delete;
     SmallDevice& operator=(const SmallDevice&) = delete;
     ~SmallDevice() {
+#ifdef __linux__
         if (error_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
+#endif
     }
 
     bool Mounted() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
     bool RemountReadOnly() {
+#ifdef __linux__
         return ::mount("tmpfs", folder_.c_str(), "tmpfs",
                        MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, kSmallDevice) == 0;
+#else
+        return false;
+#endif
     }
 
 private:
@@ -251,10 +268,21 @@ TEST_F(FaultInjectionTest, SourcesThatCannotBeReadAnyMoreAreToldAndSkipped) {
     const fs::path c = Native("C:\\work\\src\\c.dxf");
     fs::remove(b);
     fs::create_directory(b);  // a folder of that name: no file to read
+#ifdef _WIN32
+    // Links need a right Windows users lack; a file that another program
+    // holds open without sharing cannot be read either.
+    const HANDLE held = CreateFileW(c.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
     fs::remove(c);
     fs::create_symlink(c.filename(), c);  // a link to itself
+#endif
 
     Run();
+#ifdef _WIN32
+    CloseHandle(held);
+#endif
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kReadError)}));
     EXPECT_EQ(Folder("D:\\out"),
               (std::map<std::string, std::string>{{"a.dxf", Filtered()}, {"d.dxf", Filtered()}}));
@@ -286,7 +314,14 @@ TEST_F(FaultInjectionTest, DestinationFolderRemovedDuringTheRunFailsEachFileAfte
     window->prgRun.Widget()->removeEventFilter(&watcher);
     ASSERT_TRUE(removed) << "the bar never showed the second file";
     EXPECT_TRUE(firstWritten);
+#ifdef _WIN32
+    // Windows puts the written files on the device at the end of the run by
+    // their names; the first one went with its folder, and is told too.
+    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError),
+                                                      Message(kWriteError)}));
+#else
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError)}));
+#endif
     EXPECT_FALSE(fs::exists(Native("D:\\out"))) << "the run made the removed folder again";
     EXPECT_TRUE(Folder("C:\\work\\src") == sources) << "a source file changed";
     ExpectWindowBack();
@@ -350,8 +385,9 @@ TEST_F(FaultInjectionTest, ReadOnlyDestinationFileIsKeptAndTheNextWritten) {
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Question(), Message(kWriteError)}));
     EXPECT_EQ(Folder("D:\\out"),
               (std::map<std::string, std::string>{{"a.dxf", kLastWeek}, {"b.dxf", Filtered()}}));
-    EXPECT_EQ(fs::status(Native("D:\\out\\a.dxf")).permissions(),
-              fs::perms::owner_read | fs::perms::group_read);
+    // Still read-only: Windows keeps only that attribute of the bits.
+    EXPECT_EQ(fs::status(Native("D:\\out\\a.dxf")).permissions() & fs::perms::owner_write,
+              fs::perms::none);
     ExpectWindowBack();
 }
 

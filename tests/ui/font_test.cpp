@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <cstdio>
-#include <memory>
-#include <string>
 
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
@@ -16,18 +14,21 @@
 namespace tolvaner::ui::testing {
 namespace {
 
-std::string CommandOutput(const char* command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), &pclose);
-    if (!pipe) return output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-    return output;
+// Asked of Qt's font database rather than of fontconfig, so that the check
+// holds under Windows too.
+TEST(JapaneseFont, IsInstalled) {
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        << "no font with Japanese characters: install fonts-ipafont-gothic";
 }
 
-TEST(JapaneseFont, IsInstalled) {
-    const std::string fonts = CommandOutput("fc-list :lang=ja 2>/dev/null");
-    EXPECT_FALSE(fonts.empty()) << "fc-list :lang=ja lists no font: install fonts-ipafont-gothic";
+// The dialogs' font on Windows: one of Japanese Windows's own faces, or on a
+// machine without them (wine, Debian) an IPA stand-in, never a Latin face.
+TEST(JapaneseFont, TheWindowsDialogFontFindsAJapaneseFace) {
+    const QFont font = WindowsUiFont(QApplication::font());
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(WindowsUiFamilies().contains(family))
+        << "drawn with " << family.toStdString() << ", none of the Japanese UI faces";
+    EXPECT_EQ(font.pointSizeF(), QApplication::font().pointSizeF());
 }
 
 class JapaneseFontTest : public WindowFixture {};

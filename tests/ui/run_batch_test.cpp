@@ -714,6 +714,9 @@ void PrintTo(const Seen& s, std::ostream* out) {
 // with the replacement character and run like any other: the program keeps
 // the name's bytes, reads the file by them and names the result by them.
 TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name of bytes that are no UTF-8 is POSIX's: Windows names are UTF-16";
+#endif
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     const std::string latin1 = "caf\xE9.dxf";
     MakeFile("C:\\work\\src\\" + latin1, kSource);

@@ -4,7 +4,9 @@
 // the program started in; a failed save that keeps the last good file.
 
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/mount.h>
+#endif
 
 #include <QComboBox>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -792,7 +795,7 @@ TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
 TEST(SettingsFilePathTest, IsTheIniFileInTheFolderCurrentAtStart) {
     support::TempDrives drives;
     std::filesystem::create_directories(drives.root('C') / "work");
-    std::filesystem::create_directories(drives.root('D') / "図面");
+    std::filesystem::create_directories(drives.root('D') / u8"図面");
     platform::FileSystem fs(drives.table());
     EXPECT_EQ(SettingsFilePathAtStart(fs), "C:\\tolvaner.ini");
     ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work"));
@@ -885,13 +888,11 @@ private:
 
 // Writes a file until its device has no room left.
 void FillDevice(const std::filesystem::path& file) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(out, nullptr) << file;
+    std::ofstream out(file, std::ios::binary);
+    ASSERT_TRUE(out) << file;
     const std::string chunk(4096, 'x');
-    while (std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size() &&
-           std::fflush(out) == 0) {
+    while (out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())) && out.flush()) {
     }
-    std::fclose(out);
 }
 
 class FailedSaveTest;

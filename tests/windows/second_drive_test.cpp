@@ -31,7 +31,8 @@ protected:
                             "one (T:) in its wine prefix";
         }
         letter_ = DriveLetterOf(drive[0]);
-        const DriveEntry* entry = DriveTable::System().Find(letter_);
+        const DriveTable drives = DriveTable::System();  // Find points into it
+        const DriveEntry* entry = drives.Find(letter_);
         ASSERT_NE(entry, nullptr) << "drive " << letter_ << ": is not among the system's drives";
 
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();

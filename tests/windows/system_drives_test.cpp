@@ -20,8 +20,11 @@ TEST(SystemDrives, AreTheLogicalDrivesEachOnItsRoot) {
         if ((mask & (DWORD{1} << i)) != 0) expected += static_cast<char>('A' + i);
     }
 
+    // The table is kept: a loop over the entries of the returned temporary
+    // would read them after it is gone.
+    const DriveTable table = DriveTable::System();
     std::string letters;
-    for (const DriveEntry& drive : DriveTable::System().Entries()) {
+    for (const DriveEntry& drive : table.Entries()) {
         letters += drive.letter;
         const std::wstring root{static_cast<wchar_t>(drive.letter), L':', L'\\'};
         EXPECT_EQ(drive.root.native(), root) << "drive " << drive.letter;

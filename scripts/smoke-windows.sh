@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The real tolvaner.exe under wine on a virtual display (Xvfb), driven as a
+# user would with xdotool: it starts in a folder of two corpus drawings on
+# drive T:, the first-use notice is answered, LINE, CIRCLE and TEXT on the
+# layers 0 and "border" are chosen, both drawings, save mode 3 ("same name in
+# another folder") into the subfolder out, and "実行" is pressed; then "終了"
+# writes the settings file. The written drawings must be byte for byte those
+# of the native tolvaner-batch with the same choices. A picture of the
+# window under wine after the run is saved in the build folder, and with
+# --picture as docs/images/wine/window.png, beside the guide's pictures (a
+# folder of its own: scripts/check-pictures.sh compares docs/images/*.png,
+# which the offscreen tool makes).
+# Usage: scripts/smoke-windows.sh [--picture] [build folder]   (build/win64 by default)
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+save_picture=no
+if [ "${1:-}" = --picture ]; then save_picture=yes; shift; fi
+build="${1:-$repo/build/win64}"
+corpus="${TOLVANER_CORPUS_DIR:-$repo/../shared/corpus}"
+picture="$build/smoke-window.png"
+[ "$save_picture" = no ] || picture="$repo/docs/images/wine/window.png"
+
+"$repo/scripts/install-deps.sh" --window --windows-cross
+"$repo/scripts/build-windows.sh" "$build"
+qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
+[ -n "$qt" ] && [ -f "$build/app/tolvaner.exe" ] ||
+    { echo "smoke-windows.sh: $build has no window program built against Qt" >&2; exit 1; }
+native_build="$repo/build/windows-native"
+cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANER_BUILD_UI=OFF >/dev/null
+cmake --build "$native_build" --target tolvaner-batch >/dev/null
+
+. "$repo/scripts/wine-prefix.sh"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-smoke.XXXXXX")"
+xvfb=""
+# shellcheck disable=SC2317  # run by the trap
+cleanup() {
+    wine_prefix_stop
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The program is run from the install folder's layout: Qt's DLLs and
+# plugins beside it.
+program="$scratch/program"
+mkdir -p "$program/platforms" "$program/styles"
+cp "$build/app/tolvaner.exe" "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$program/"
+cp "$qt/plugins/platforms/qwindows.dll" "$program/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$program/styles/"
+
+drive="$scratch/drive-t" folder="入力"
+mkdir -p "$drive/$folder/out"
+drawings=(ez_uncommon.dxf lc_misc_a3.dxf)
+for name in "${drawings[@]}"; do cp "$corpus/$name" "$drive/$folder/"; done
+link_drive_t() { ln -s "$drive" "$WINEPREFIX/dosdevices/t:"; }
+wine_prefix_start "$scratch" link_drive_t
+
+display=":$((120 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+sleep 1
+
+# Started in T:\入力, as a shortcut's "start in" folder would.
+(cd "$drive/$folder" && exec "$wine" "$program/tolvaner.exe") >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+# Waits for a window whose title matches, prints its id.
+wait_for_window() {
+    local id="" tries=0
+    while [ -z "$id" ] && [ "$tries" -lt 60 ]; do
+        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)"
+        [ -n "$id" ] || { sleep 0.5; tries=$((tries + 1)); }
+    done
+    [ -n "$id" ] || { echo "smoke-windows.sh: no window \"$1\" appeared" >&2; cat "$scratch/program.log" >&2; exit 1; }
+    echo "$id"
+}
+
+# The first-use notice comes before the window; OK has the focus.
+notice="$(wait_for_window "^Tolvaner|INI|$")"
+sleep 1
+xdotool windowactivate --sync "$notice" 2>/dev/null || xdotool windowfocus "$notice"
+xdotool key --window "$notice" Return
+sleep 2
+window="$(wait_for_window "Ver 1.0")"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+
+# Controls are clicked at their places in the window's layout (twips / 15 =
+# pixels, from the top-left corner of the client area). The client area is
+# 372 x 412 pixels; wine's frame is as wide on the left, right and bottom,
+# the caption and the menu bar above it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+border=$(((WIDTH - 372) / 2))
+client_x=$border
+client_y=$((HEIGHT - 412 - border))
+click() {
+    xdotool mousemove --window "$window" $((client_x + $1)) $((client_y + $2)) click 1
+    sleep 0.4
+}
+type_text() {
+    xdotool type --delay 50 "$1"
+    sleep 0.2
+}
+
+# Page 1: LINE, CIRCLE, TEXT; the layers 0 and border, each added by Enter.
+click 70 125
+click 70 158
+click 70 208
+click 205 127
+type_text 0
+xdotool key Return
+type_text border
+xdotool key Return
+# Page 2 (Ctrl+Tab): every file of the folder, "全選択".
+xdotool key ctrl+Tab
+sleep 0.5
+click 263 116
+# Page 3: "同名で別ﾌｫﾙﾀﾞｰに保存", then the subfolder out, the last entry of the
+# folder list, opened with Enter.
+xdotool key ctrl+Tab
+sleep 0.5
+click 50 231
+click 270 200
+xdotool key End Return
+sleep 0.5
+# "実行", and the run's end: both drawings written.
+click 77 385
+for _ in $(seq 1 60); do
+    [ "$(find "$drive/$folder/out" -name '*.dxf' | wc -l)" -ge ${#drawings[@]} ] && break
+    sleep 0.5
+done
+sleep 1
+mkdir -p "$(dirname "$picture")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/window.png"
+# "終了" saves the settings and ends the program.
+click 273 385
+for _ in $(seq 1 20); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.5; done
+
+status=0
+if kill -0 "$program_pid" 2>/dev/null; then
+    echo "smoke-windows.sh: the program did not end at \"終了\"" >&2
+    status=1
+fi
+[ -f "$drive/$folder/tolvaner.ini" ] || { echo "smoke-windows.sh: no settings file was written" >&2; status=1; }
+
+mkdir -p "$scratch/native/in" "$scratch/native/out"
+for name in "${drawings[@]}"; do cp "$corpus/$name" "$scratch/native/in/"; done
+"$native_build/cli/tolvaner-batch" --types LINE,CIRCLE,TEXT --layers 0,border --mode 3 --yes \
+    --dest "$scratch/native/out" "$scratch/native/in/"*.dxf >"$scratch/native.log"
+if diff -r "$scratch/native/out" "$drive/$folder/out" >&2; then
+    echo "Smoke run under wine: ${#drawings[@]} drawings written by the window, byte-identical with the native build ($(cat "$scratch/native.log"))"
+else
+    echo "smoke-windows.sh: the window under wine wrote other files than the native build" >&2
+    ls -l "$drive/$folder/out" >&2
+    status=1
+fi
+cp "$scratch/window.png" "$picture"
+echo "Picture of the window under wine: $picture"
+exit "$status"
