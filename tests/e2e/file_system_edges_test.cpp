@@ -6,7 +6,10 @@
 // that cannot be written. Each time the file replaced is the file read, no
 // drawing is lost, no temporary file stays behind, and the user is told why.
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,6 +27,7 @@
 #include "engine/dxf_file.h"
 #include "platform/fs_status.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/loop_mount.h"
 #include "tests/support/child_process.h"
 
 namespace tolvaner::e2e {
@@ -176,6 +180,34 @@ TEST_F(FileSystemEdges, ARunNeverReplacesItsOwnSourcesOrResults) {
         EXPECT_TRUE(Contains(result.out, "1 written, 0 skipped, 1 failed")) << result.out;
         for (const auto& [file, bytes] : c.after) EXPECT_EQ(Read(file), bytes) << file;
     }
+}
+
+TEST_F(FileSystemEdges, OnAFileSystemThatFoldsCaseTwoNamesOfOneFileAreOneDestination) {
+    LoopMount device(At("mnt"), At("disk.img"), std::uintmax_t{32} << 20, {"-O", "casefold"});
+    if (!device.Mounted()) {
+        GTEST_SKIP() << device.Error()
+                     << "; no file system that folds case can be mounted here (the kernel needs "
+                        "its Unicode tables)";
+    }
+    fs::create_directories(At("mnt/out"));
+    const int folder = ::open(At("mnt/out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    int flags = 0;
+    const bool folds = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags |= FS_CASEFOLD_FL, ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(folder);
+    if (!folds) GTEST_SKIP() << "the folder cannot be made to fold case: " << std::strerror(errno);
+    Write("a/PLAN.dxf", drawing);
+    Write("b/plan.dxf", drawing + "999\r\nb\r\n");
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "mnt/out", "a/PLAN.dxf", "b/plan.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err,
+                         WriteErrorOf("b/plan.dxf") + "this run has already written the result of"))
+        << result.err;
+    EXPECT_TRUE(SameSnapshot({{"PLAN.dxf", filtered}}, SnapshotOf(At("mnt/out"))));
 }
 
 // --- what a replaced file keeps, for its owner and for other users ---
