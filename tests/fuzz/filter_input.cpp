@@ -1,6 +1,6 @@
 #include "tests/fuzz/filter_input.h"
 
-#include "engine/dxf_records.h"
+#include "engine/dxf_syntax.h"
 
 namespace tolvaner::fuzz {
 
