@@ -3,7 +3,8 @@
 # build with the benchmarks in build/bench, generates the drawings in a new
 # temporary folder (TMPDIR, /tmp by default), runs everything, prints the
 # table and removes the folder. Options go to bench/run_all.py (--quick,
-# --runs N, --keep, --work DIR).
+# --runs N, --keep, --work DIR, --compare BATCH: another build's
+# tolvaner-batch in the same loop, for figures before and after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -95,7 +95,7 @@ int WriteSettings(const char* settingsPath, const char* source, const char* dest
     record.IniDstDrive = destinationFolder->substr(0, 2);
     record.IniDstPath = *destinationFolder;
     record.IniSaveMode = 3;
-    if (!tolvaner::settings::WriteSettingsFile(fs, *settings, record, 0).ok()) {
+    if (!tolvaner::settings::WriteSettingsFile(fs, *settings, record).ok()) {
         std::fprintf(stderr, "write-settings: cannot write %s\n", settingsPath);
         return 1;
     }

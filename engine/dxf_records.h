@@ -103,24 +103,38 @@ inline RecordRead DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine
     if (record.type.In(text_) == kEndSectionType) return RecordRead::Tail;
     record.hasLayer = false;
     if (colourValues != nullptr) colourValues->clear();
-    // The walk's own cursor, which the stores into the record cannot alias:
-    // it stays in registers through the pairs.
+    // The walk over the record's pairs, the filter's inner loop: its own
+    // cursor, which the stores into the record cannot alias, stays in
+    // registers, and each pair's two line ends are found before its code
+    // line is read.
     LineCursor lines = lines_;
-    DxfPair pair;
+    const char* const d = text_.data();
+    const std::size_t size = text_.size();
     for (;;) {
-        if (ReadPair(text_, lines, pair) != PairRead::Pair) return RecordRead::Broken;
-        if (pair.code == kCodeRecordStart) break;
-        if (pair.code == kCodeLayer && !record.hasLayer) {
+        const std::size_t codeStart = lines.Position();
+        if (codeStart >= size) return RecordRead::Broken;  // no ENDSEC record
+        const std::size_t codeLineFeed = lines.NextLineFeed();
+        if (codeLineFeed + 1 >= size) return RecordRead::Broken;  // no value line
+        const std::size_t valueLineFeed = lines.NextLineFeed();
+        const std::size_t codeEnd =
+            codeLineFeed - (codeLineFeed > codeStart && d[codeLineFeed - 1] == '\r' ? 1 : 0);
+        const int code = codeEnd > codeStart
+                             ? GroupCodeOf(std::string_view(d + codeStart, codeEnd - codeStart))
+                             : kNotAGroupCode;
+        if (code == kNotAGroupCode) return RecordRead::Broken;
+        if (code == kCodeRecordStart) {
+            lines_ = lines;
+            next_ = {code, codeStart, codeLineFeed + 1, valueLineFeed};
+            record.end = codeStart;
+            return RecordRead::Record;
+        }
+        if (code == kCodeLayer && !record.hasLayer) {
             record.hasLayer = true;
-            record.layer = pair.Value(lines);
-        } else if (pair.code == kCodeColour && colourValues != nullptr) {
-            colourValues->push_back(pair.Value(lines));
+            record.layer = lines.LineBefore(codeLineFeed + 1, valueLineFeed);
+        } else if (code == kCodeColour && colourValues != nullptr) {
+            colourValues->push_back(lines.LineBefore(codeLineFeed + 1, valueLineFeed));
         }
     }
-    lines_ = lines;
-    next_ = pair;
-    record.end = pair.codeStart;
-    return RecordRead::Record;
 }
 
 }  // namespace tolvaner::engine

@@ -30,8 +30,13 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline int DigitValue(char c) { return c - '0'; }
 
-// Any line: blanks, an optional sign, digits, blanks.
-inline int ParseGroupCode(std::string_view line) {
+// Any line: blanks, an optional sign, digits, blanks. Out of line: it is
+// the rare way, and inlined it would crowd the pair walk's loop.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+inline int
+ParseGroupCode(std::string_view line) {
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n && IsBlank(line[i])) ++i;

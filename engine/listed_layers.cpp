@@ -1,12 +1,10 @@
 #include "engine/listed_layers.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tolvaner::engine {
 namespace {
 
-constexpr std::size_t kHeadBytes = 8;
 constexpr std::size_t kFirstTableSize = 64;
 
 bool IsHexDigit(char c) {
@@ -20,26 +18,10 @@ bool IsJwcadName(std::string_view name) {
     return name.size() == 3 && IsHexDigit(name[0]) && name[1] == '-' && IsHexDigit(name[2]);
 }
 
-// Byte k at bits 8k to 8k + 7, whatever the machine's byte order.
-std::uint64_t Head(std::string_view bytes) {
-    std::uint64_t head = 0;
-    const std::size_t n = std::min(bytes.size(), kHeadBytes);
-    for (std::size_t k = 0; k < n; ++k) {
-        head |= std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
-    }
-    return head;
-}
-
-std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t tableSize) {
-    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
-    const std::uint64_t h = (head ^ (std::uint64_t{size} * kMix)) * kMix;
-    return static_cast<std::size_t>(h >> 32) & (tableSize - 1);
-}
-
 }  // namespace
 
 ListedLayers::ListedLayers(const std::vector<std::string>& utf8Names, bool jwcadForm)
-    : names_(utf8Names), table_(kFirstTableSize) {
+    : names_(utf8Names), table_(kFirstTableSize), mask_(kFirstTableSize - 1) {
     if (!jwcadForm) return;
     for (const std::string& name : names_) {
         if (IsJwcadName(name)) jwcadNames_.push_back({AsciiLower(name[0]), AsciiLower(name[2])});
@@ -68,21 +50,9 @@ bool ListedLayers::ContainsText(std::string_view utf8) const {
                        [&](const JwcadDigits& d) { return d.group == group && d.layer == layer; });
 }
 
-bool ListedLayers::Contains(std::string_view layerValueBytes) {
-    const std::uint64_t head = Head(layerValueBytes);
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = Slot(head, layerValueBytes.size(), table_.size());; i = (i + 1) & mask) {
-        const Judged& judged = table_[i];
-        if (!judged.used) break;
-        if (judged.head == head && judged.size == layerValueBytes.size() &&
-            (judged.size <= kHeadBytes ||
-             std::memcmp(arena_.data() + judged.offset + kHeadBytes,
-                         layerValueBytes.data() + kHeadBytes, judged.size - kHeadBytes) == 0)) {
-            return judged.listed;
-        }
-    }
-    const bool listed = Judge(layerValueBytes);
-    Remember(head, layerValueBytes, listed);
+bool ListedLayers::JudgeAndRemember(std::uint64_t head, std::string_view bytes) {
+    const bool listed = Judge(bytes);
+    Remember(head, bytes, listed);
     return listed;
 }
 
@@ -93,9 +63,8 @@ bool ListedLayers::Judge(std::string_view bytes) const {
 
 void ListedLayers::Remember(std::uint64_t head, std::string_view bytes, bool listed) {
     if ((judgedCount_ + 1) * 2 > table_.size()) Grow();
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = Slot(head, bytes.size(), table_.size());
-    while (table_[i].used) i = (i + 1) & mask;
+    std::size_t i = Slot(head, bytes.size(), mask_);
+    while (table_[i].used) i = (i + 1) & mask_;
     table_[i] = {head, static_cast<std::uint32_t>(arena_.size()),
                  static_cast<std::uint32_t>(bytes.size()), listed, true};
     arena_ += bytes;
@@ -105,11 +74,11 @@ void ListedLayers::Remember(std::uint64_t head, std::string_view bytes, bool lis
 void ListedLayers::Grow() {
     std::vector<Judged> old(table_.size() * 2);
     old.swap(table_);
-    const std::size_t mask = table_.size() - 1;
+    mask_ = table_.size() - 1;
     for (const Judged& judged : old) {
         if (!judged.used) continue;
-        std::size_t i = Slot(judged.head, judged.size, table_.size());
-        while (table_[i].used) i = (i + 1) & mask;
+        std::size_t i = Slot(judged.head, judged.size, mask_);
+        while (table_[i].used) i = (i + 1) & mask_;
         table_[i] = judged;
     }
 }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,23 @@ public:
     // Forgets the values judged so far; the next ones are in this encoding.
     void StartFile(DxfTextEncoding encoding);
 
-    // Whether a record whose layer value is these bytes lies on a listed layer.
-    bool Contains(std::string_view layerValueBytes);
+    // Whether a record whose layer value is these bytes lies on a listed
+    // layer. Inline: the filter asks for every record of a chosen type, and
+    // almost every time for a value judged already.
+    bool Contains(std::string_view layerValueBytes) {
+        const std::uint64_t head = Head(layerValueBytes);
+        for (std::size_t i = Slot(head, layerValueBytes.size(), mask_);; i = (i + 1) & mask_) {
+            const Judged& judged = table_[i];
+            if (!judged.used) break;
+            if (judged.head == head && judged.size == layerValueBytes.size() &&
+                (judged.size <= kHeadBytes ||
+                 std::memcmp(arena_.data() + judged.offset + kHeadBytes,
+                             layerValueBytes.data() + kHeadBytes, judged.size - kHeadBytes) == 0)) {
+                return judged.listed;
+            }
+        }
+        return JudgeAndRemember(head, layerValueBytes);
+    }
 
     // The same for a layer name already decoded.
     bool ContainsText(std::string_view utf8) const;
@@ -43,13 +59,36 @@ private:
 
     // One value judged in this file: its bytes at arena_[offset, offset + size).
     struct Judged {
-        std::uint64_t head = 0;  // the first eight bytes, as NameSet packs them
+        std::uint64_t head = 0;  // Head() of the bytes
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
         bool listed = false;
         bool used = false;
     };
 
+    static constexpr std::size_t kHeadBytes = 8;
+
+    // The first eight bytes (fewer: zeros after them) as one word. Only this
+    // table reads it, so the machine's byte order does not matter.
+    static std::uint64_t Head(std::string_view bytes) {
+        std::uint64_t head = 0;
+        if (bytes.size() >= kHeadBytes) {
+            std::memcpy(&head, bytes.data(), kHeadBytes);
+        } else {
+            for (std::size_t k = 0; k < bytes.size(); ++k) {
+                head |= std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+            }
+        }
+        return head;
+    }
+
+    static std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
+        return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
+    }
+
+    // A value not judged yet in this file: decoded, compared and remembered.
+    bool JudgeAndRemember(std::uint64_t head, std::string_view bytes);
     bool Judge(std::string_view bytes) const;
     void Remember(std::uint64_t head, std::string_view bytes, bool listed);
     void Grow();
@@ -60,6 +99,7 @@ private:
     // An open-addressed table of the judged values, a power of two in size
     // and at most half full.
     std::vector<Judged> table_;
+    std::size_t mask_ = 0;  // table_.size() - 1
     std::size_t judgedCount_ = 0;
     std::string arena_;
 };

@@ -4,8 +4,10 @@
 // bytes packed into one word, so that a name that differs is told apart with
 // one comparison each. Names are bytes and compare exactly. Nothing fails.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +41,29 @@ public:
 private:
     static constexpr std::size_t kHeadBytes = 8;
 
-    // Byte k at bits 8k to 8k + 7, whatever the machine's byte order.
+    // Byte k at bits 8k to 8k + 7, whatever the machine's byte order. Where
+    // it is little-endian, two overlapping loads: the bytes they share sit
+    // at the same bits in both.
     static std::uint64_t Head(std::string_view name) {
+        const char* const p = name.data();
+        const std::size_t n = name.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n >= kHeadBytes) {
+                std::uint64_t head;
+                std::memcpy(&head, p, sizeof head);
+                return head;
+            }
+            if (n >= 4) {
+                std::uint32_t first;
+                std::uint32_t last;
+                std::memcpy(&first, p, sizeof first);
+                std::memcpy(&last, p + n - 4, sizeof last);
+                return first | (std::uint64_t{last} << (8 * (n - 4)));
+            }
+        }
         std::uint64_t head = 0;
-        const std::size_t n = name.size() < kHeadBytes ? name.size() : kHeadBytes;
-        for (std::size_t k = 0; k < n; ++k) {
-            head |= std::uint64_t{static_cast<unsigned char>(name[k])} << (8 * k);
+        for (std::size_t k = 0; k < n && k < kHeadBytes; ++k) {
+            head |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
         }
         return head;
     }

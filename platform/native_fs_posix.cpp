@@ -200,8 +200,8 @@ FsStatus KeepAttributes(int fd, const std::filesystem::path& old, const struct s
             names.resize(static_cast<std::size_t>(got));
             break;
         }
-        if (errno != ERANGE)
-            return {FsError::CannotKeep, errno};  // ERANGE: the list grew meanwhile
+        // ERANGE: the list grew between the two calls; ask again.
+        if (errno != ERANGE) return {FsError::CannotKeep, errno};
     }
     std::string value;
     for (std::size_t at = 0; at < names.size();) {
@@ -259,17 +259,18 @@ public:
     FsStatus Name(const std::filesystem::path& folder) {
         if (name_.empty()) {
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            for (int attempt = 0; attempt < 100; ++attempt) {
+            bool linked = false;
+            for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
                 NameBeside(folder);
-                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) ==
-                    0) {
-                    break;
-                }
-                if (errno != EEXIST) {
-                    const FsStatus failed = LastError();
-                    Forget();
-                    return failed;
-                }
+                linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name_.c_str(),
+                                  AT_SYMLINK_FOLLOW) == 0;
+                if (!linked && errno != EEXIST) break;
+            }
+            if (!linked) {
+                // The name is not ours: it must not be removed.
+                const FsStatus failed = LastError();
+                Forget();
+                return failed;
             }
         }
         const int closed = ::close(std::exchange(fd_, -1));

@@ -4,8 +4,11 @@
 # Usage: scripts/install-deps.sh [--window] [--fuzz] [--format] [--windows-cross] [--package]
 set -euo pipefail
 
+# util-linux (setpriv) and e2fsprogs (mkfs.ext4): the tests that run the
+# program as another user and on a loop-mounted file system.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic fontconfig imagemagick python3-ezdxf)
+          libbenchmark-dev fonts-ipafont-gothic fontconfig imagemagick python3-ezdxf
+          util-linux e2fsprogs)
 for arg in "$@"; do
     case "$arg" in
         --window) packages+=(xvfb xauth xdotool) ;;

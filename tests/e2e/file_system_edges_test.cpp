@@ -6,7 +6,10 @@
 // that cannot be written. Each time the file replaced is the file read, no
 // drawing is lost, no temporary file stays behind, and the user is told why.
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,6 +27,7 @@
 #include "engine/dxf_file.h"
 #include "platform/fs_status.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/loop_mount.h"
 #include "tests/support/child_process.h"
 
 namespace tolvaner::e2e {
@@ -176,6 +180,34 @@ TEST_F(FileSystemEdges, ARunNeverReplacesItsOwnSourcesOrResults) {
         EXPECT_TRUE(Contains(result.out, "1 written, 0 skipped, 1 failed")) << result.out;
         for (const auto& [file, bytes] : c.after) EXPECT_EQ(Read(file), bytes) << file;
     }
+}
+
+TEST_F(FileSystemEdges, OnAFileSystemThatFoldsCaseTwoNamesOfOneFileAreOneDestination) {
+    LoopMount device(At("mnt"), At("disk.img"), std::uintmax_t{32} << 20, {"-O", "casefold"});
+    if (!device.Mounted()) {
+        GTEST_SKIP() << device.Error()
+                     << "; no file system that folds case can be mounted here (the kernel needs "
+                        "its Unicode tables)";
+    }
+    fs::create_directories(At("mnt/out"));
+    const int folder = ::open(At("mnt/out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    int flags = 0;
+    const bool folds = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags |= FS_CASEFOLD_FL, ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(folder);
+    if (!folds) GTEST_SKIP() << "the folder cannot be made to fold case: " << std::strerror(errno);
+    Write("a/PLAN.dxf", drawing);
+    Write("b/plan.dxf", drawing + "999\r\nb\r\n");
+
+    const ProgramResult result =
+        Run(Arguments({"-m", "3", "-d", "mnt/out", "a/PLAN.dxf", "b/plan.dxf"}));
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(result.err,
+                         WriteErrorOf("b/plan.dxf") + "this run has already written the result of"))
+        << result.err;
+    EXPECT_TRUE(SameSnapshot({{"PLAN.dxf", filtered}}, SnapshotOf(At("mnt/out"))));
 }
 
 // --- what a replaced file keeps, for its owner and for other users ---
@@ -406,49 +438,89 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
     EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
-TEST_F(FileSystemEdges, SignalsLeaveNoTemporaryFileAndEndWithTheConventionalStatus) {
-    // Large results, so that most signals come while one is being written.
-    const std::string big = Dxf(PaddedDrawing(64000, kDrawingLines));
-    std::vector<std::string> options = {"-m", "3", "-y", "-d", "out"};
-    for (int i = 0; i < 40; ++i) {
-        const std::string name = "src/" + std::to_string(i) + ".dxf";
-        Write(name, big);
-        options.push_back(name);
-    }
-    fs::create_directories(At("whole"));
-    ASSERT_EQ(Run(Arguments({"-m", "3", "-d", "whole", "src/0.dxf"})).status, 0);
-    const std::string whole = Read("whole/0.dxf");
+class Signals : public FileSystemEdges {
+protected:
+    // Runs mode 3 over 40 large drawings (so that most signals come while a
+    // result is being written) through `wrapper` (a program and its
+    // arguments before tolvaner-batch's; none: the program itself), sends
+    // SIGTERM and SIGINT at several points, and checks each time the status,
+    // that no temporary file stayed behind, and that every result is whole.
+    void InterruptRuns(const std::vector<std::string>& wrapper) {
+        const std::string big = Dxf(PaddedDrawing(64000, kDrawingLines));
+        std::vector<std::string> command = wrapper;
+        command.push_back(TOLVANER_BATCH_PROGRAM);
+        for (const std::string& option : Arguments({"-m", "3", "-y", "-d", "out"})) {
+            command.push_back(option);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "src/" + std::to_string(i) + ".dxf";
+            Write(name, big);
+            command.push_back(name);
+        }
+        fs::create_directories(At("whole"));
+        ASSERT_EQ(Run(Arguments({"-m", "3", "-d", "whole", "src/0.dxf"})).status, 0);
+        const std::string whole = Read("whole/0.dxf");
+        const fs::path program = fs::canonical(TOLVANER_BATCH_PROGRAM);
 
-    const auto results = [&] {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(At("out"))) found.push_back(entry.path());
-        return found;
-    };
-    for (const int signal : {SIGTERM, SIGINT}) {
-        // The signal comes when this many results are in place.
-        for (const std::size_t written : {0, 1, 2, 5, 10, 20}) {
-            SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(written) +
-                         " results");
-            fs::remove_all(At("out"));
-            fs::create_directories(At("out"));
-            support::ChildProcess child(support::ChildProcess::Input::kNull);
-            ASSERT_TRUE(child.ready());
-            ASSERT_TRUE(child.Start(TOLVANER_BATCH_PROGRAM, Arguments(options), base()));
-            // Not before the program catches the signal (its start may take a
-            // while, under a sanitizer above all).
-            ASSERT_TRUE(WaitUntilCaught(child.pid(), signal));
-            while (results().size() < written) std::this_thread::yield();
-            ::kill(child.pid(), signal);
-            std::string out, err;
-            child.ReadToEnd(out, err);
+        const auto results = [&] {
+            std::vector<fs::path> found;
+            for (const auto& entry : fs::directory_iterator(At("out"))) {
+                found.push_back(entry.path());
+            }
+            return found;
+        };
+        for (const int signal : {SIGTERM, SIGINT}) {
+            // The signal comes when this many entries are in the folder.
+            for (const std::size_t written : {0, 1, 2, 3, 4, 5, 7, 10, 14, 20}) {
+                SCOPED_TRACE("signal " + std::to_string(signal) + " after " +
+                             std::to_string(written) + " entries");
+                fs::remove_all(At("out"));
+                fs::create_directories(At("out"));
+                support::ChildProcess child(support::ChildProcess::Input::kNull);
+                ASSERT_TRUE(child.ready());
+                ASSERT_TRUE(child.Start(
+                    command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
+                    base()));
+                // Not before the wrapper has become the program and the program
+                // catches the signal (its start may take a while, under a
+                // sanitizer above all).
+                const fs::path exe = "/proc/" + std::to_string(child.pid()) + "/exe";
+                std::error_code error;
+                while (fs::read_symlink(exe, error) != program && !error) {
+                    std::this_thread::yield();
+                }
+                ASSERT_TRUE(WaitUntilCaught(child.pid(), signal));
+                while (results().size() < written) std::this_thread::yield();
+                ::kill(child.pid(), signal);
+                std::string out, err;
+                child.ReadToEnd(out, err);
 
-            EXPECT_EQ(child.Wait(), 128 + signal) << err;
-            EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
-            for (const fs::path& result : results()) {
-                EXPECT_TRUE(support::TempDrives::ReadBytes(result) == whole) << result;
+                EXPECT_EQ(child.Wait(), 128 + signal) << err;
+                EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
+                for (const fs::path& result : results()) {
+                    EXPECT_TRUE(support::TempDrives::ReadBytes(result) == whole) << result;
+                }
             }
         }
     }
+};
+
+TEST_F(Signals, LeaveNoTemporaryFileAndEndWithTheConventionalStatus) { InterruptRuns({}); }
+
+TEST_F(Signals, RemoveANamedTemporaryFileWhereThereIsNoUnnamedOne) {
+    // Without /proc an unnamed file cannot be given its name, so the program
+    // writes named temporary files, as on a file system without O_TMPFILE:
+    // a mount namespace of its own with an empty /proc.
+    const std::vector<std::string> withoutProc = {
+        "/usr/bin/unshare", "--mount", "/bin/sh", "-c",
+        "mount -t tmpfs none /proc && exec \"$0\" \"$@\""};
+    const ProgramResult trial = support::RunProgram(
+        withoutProc.front(), {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /proc"},
+        support::RunSetup{base(), std::nullopt});
+    if (trial.status != 0) {
+        GTEST_SKIP() << "no mount namespace to hide /proc in: " << trial.err;
+    }
+    InterruptRuns(withoutProc);
 }
 
 // --- names and reports ---

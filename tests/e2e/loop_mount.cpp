@@ -22,7 +22,7 @@ std::string SystemError(const std::string& what) { return what + ": " + std::str
 }  // namespace
 
 LoopMount::LoopMount(std::filesystem::path folder, std::filesystem::path image,
-                     std::uintmax_t bytes)
+                     std::uintmax_t bytes, const std::vector<std::string>& features)
     : folder_(std::move(folder)) {
     std::error_code made;
     std::filesystem::create_directories(folder_, made);
@@ -39,7 +39,10 @@ LoopMount::LoopMount(std::filesystem::path folder, std::filesystem::path image,
     }
     support::ChildProcess format(support::ChildProcess::Input::kNull);
     std::string out, err;
-    if (!format.ready() || !format.Start(mkfs, {"-q", "-F", image.string()}, {})) {
+    std::vector<std::string> arguments = {"-q", "-F"};
+    arguments.insert(arguments.end(), features.begin(), features.end());
+    arguments.push_back(image.string());
+    if (!format.ready() || !format.Start(mkfs, arguments, {})) {
         error_ = "mkfs.ext4 did not start";
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tolvaner::e2e {
 
@@ -16,7 +17,9 @@ public:
     // Makes `image` of `bytes`, an ext4 file system in it, and mounts it on
     // `folder` (made when missing) with the journal committed only every
     // minute, so that only an explicit flush puts new data on the device.
-    LoopMount(std::filesystem::path folder, std::filesystem::path image, std::uintmax_t bytes);
+    // `features` go to mkfs.ext4 ("-O casefold").
+    LoopMount(std::filesystem::path folder, std::filesystem::path image, std::uintmax_t bytes,
+              const std::vector<std::string>& features = {});
     LoopMount(const LoopMount&) = delete;
     LoopMount& operator=(const LoopMount&) = delete;
     ~LoopMount();

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/engine/dxf_lines.h"
+#include "tests/support/dxf_model.h"
+
 namespace tolvaner::engine {
 namespace {
+
+using ModelRecordLayer = std::optional<std::string>;
 
 TEST(DxfRecords, GroupCodeLinesAreIntegersWithBlanksAround) {
     const struct {
@@ -86,6 +92,42 @@ TEST(DxfRecords, PairsAreReadFromTheFirstLine) {
     EXPECT_EQ(ReadPair(text, lines, pair), PairRead::Broken) << "a code without its value";
     LineCursor done(text, text.size());
     EXPECT_EQ(ReadPair(text, done, pair), PairRead::End);
+}
+
+// The line feeds are found 64 bytes at a time: every form of code line,
+// good and bad, at every place of the first blocks, with each line end, is
+// judged as the tests' own model of the pairs judges it.
+TEST(DxfRecords, CodeLinesAreCheckedAtEveryPlaceOfABlock) {
+    const std::string forms[] = {
+        "0",  "  0", "   0", "0 ",  "\t0\t", "-0",  "+00",  "8", "  8", "8 ",  " 62", "062",
+        "62", "2",   "10",   "100", "1071",  "  1", "999",  "",  " ",   "0x",  "1 2", "- 8",
+        "8-", "+-8", "--8",  "8.0", "  0\r", "\r0", "0\r0", "a", "6 2", "0 0",
+    };
+    for (const std::string end : {"\n", "\r\n"}) {
+        for (const std::string& form : forms) {
+            for (std::size_t filler = 0; filler < 140; ++filler) {
+                const auto line = [&end](std::string_view text) { return std::string(text) + end; };
+                const std::string text =
+                    line("0") + line("SECTION") + line("2") + line("ENTITIES") + line("  0") +
+                    line("LINE") + line("  1") + line(std::string(filler, 'x')) + line(form) +
+                    line("V") + line("  8") + line("L") + line("  0") + line("ENDSEC");
+                SCOPED_TRACE(::testing::PrintToString(form) + " after " + std::to_string(filler));
+                const auto model = support::ModelOf(testing::PlainLines(text));
+                DxfRecords records(text);
+                DxfRecord record;
+                ASSERT_TRUE(records.ReadHead());
+                const RecordRead read = records.NextRecord(record, nullptr);
+                ASSERT_EQ(read == RecordRead::Record, model.has_value());
+                if (!model) continue;
+                EXPECT_EQ(record.type.In(text), "LINE");
+                const ModelRecordLayer expected = model->records[0].layer;
+                EXPECT_EQ(record.hasLayer, expected.has_value());
+                if (expected) {
+                    EXPECT_EQ(record.layer.In(text), *expected);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/fuzz/filter_input.h"
 
 #include "engine/dxf_records.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::fuzz {
 

@@ -385,6 +385,29 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_EQ(job.writeAllowed, batch::kAllowed);
 }
 
+// A drawing of the AC1024 format holds its layer names in UTF-8: the typed
+// 2-図 takes the layer written so, and not CP932 bytes, which are no UTF-8.
+TEST_F(RunBatchTest, TypedNamesMeetTheLayersOfAUtf8Drawing) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string head =
+        Lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1024", "  0",
+               "ENDSEC", "  0", "SECTION", "  2", "ENTITIES", "  0"});
+    const std::string utf8 = Lines({"LINE", "  8", "2-図", " 62", "     1", "  0"});
+    const std::string cp932 = Lines({"LINE", "  8", kLayerZuBytes, " 62", "     1", "  0"});
+    const std::string tail = Lines({"ENDSEC", "  0", "EOF"});
+    MakeFile("C:\\work\\src\\a.dxf", head + utf8 + cp932 + tail);
+    OpenWindow();
+    Tick(0);
+    TypeLayer(QStringLiteral("2-図"));
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), head + cp932 + tail);
+}
+
 // A drawing of Jw_cad 10 names its layers "_2-5_層2-5" and "_f-f_層F-F"; the
 // names built from the digit lists, 2-5 and F-F, take them.
 TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {

@@ -661,15 +661,31 @@ INSTANTIATE_TEST_SUITE_P(SettingsTest, RoundTripTest,
                                            RoundTripCase{"AskEachName", 3, true}),
                          CaseName<RoundTripCase>);
 
+// A drawing of the UTF-8 format (AC1021): SOLID records on 2-😀, on the
+// layer "2-?" that the name would have become in CP932, and on 3～, the
+// character CP932 would have made of 〜; a LINE on 2-😀.
+std::string Utf8Drawing(bool withEmojiSolid) {
+    std::string text;
+    auto put = [&text](std::initializer_list<std::string_view> lines) {
+        for (std::string_view line : lines) text.append(line).append("\r\n");
+    };
+    put({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1021", "  0", "ENDSEC"});
+    put({"  0", "SECTION", "  2", "ENTITIES"});
+    if (withEmojiSolid) put({"  0", "SOLID", "  8", "2-😀"});
+    put({"  0", "SOLID", "  8", "2-?", "  0", "SOLID", "  8", "3～", "  0", "LINE", "  8", "2-😀"});
+    put({"  0", "ENDSEC", "  0", "EOF"});
+    return text;
+}
+
 // Folders and layer names that CP932 cannot hold (é, 😀) or holds only as
 // another character (〜, kept as ～) come back as they were: the exit writes
 // the file's 273 lines in UTF-8 after a byte-order mark, and the next start
-// reads them.
+// reads them; a run then removes the records of the layer named 2-😀 alone.
 TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
-    MakeFile("D:\\図面😀\\café\\é.dxf");
+    MakeFile("D:\\図面😀\\café\\é.dxf", Utf8Drawing(true));
     MakeFolder("D:\\出力〜\\sub");
     OpenWindow();
-    Tick(4);
+    Tick(4);  // SOLID
     TypeLayer(QStringLiteral("1é"));
     TypeLayer(QStringLiteral("2-😀"));
     TypeLayer(QStringLiteral("3〜"));
@@ -698,6 +714,13 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(Observe(next), before);
+
+    // The run takes the restored choices as they stand.
+    ClickTab(2);
+    ClickItem(next.sourceFilesPage.lstSosFile.Widget(), 0);
+    Click(next.cmdAct);
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
 
     // A file whose texts all fit goes back to CP932. The slots past the
     // list's count keep their names, so three names take their places.
