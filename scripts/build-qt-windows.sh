@@ -4,10 +4,13 @@
 # the clone, once. The folder's name holds a hash of this script, so a change
 # to how Qt is built makes a new one; a later call finds the finished folder
 # and returns at once. The scratch tree is removed once Qt is installed.
-# Prints the installed prefix as its last line.
+# Prints the installed prefix on standard output; everything else goes to
+# standard error, so that the callers' $(...) takes the prefix alone and the
+# build's progress still shows in their logs.
 # Usage: scripts/build-qt-windows.sh [jobs]   (8 by default, or $JOBS)
 # Environment: TOLVANER_CACHE_DIR (default ${XDG_CACHE_HOME:-$HOME/.cache}/tolvaner)
 set -euo pipefail
+exec 3>&1 1>&2
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${1:-${JOBS:-8}}"
 
@@ -20,7 +23,7 @@ prefix="$cache/qt-$qt_version-mingw-$hash"
 found_in_cache() {
     if [ -f "$prefix/.complete" ]; then
         echo "Qt $qt_version for Windows: found in the cache"
-        echo "$prefix"
+        echo "$prefix" >&3
         exit 0
     fi
 }
@@ -151,4 +154,4 @@ cp /usr/share/common-licenses/GPL-3 "$prefix/LICENSE.GPL-3.0.txt"
 touch "$prefix/.complete"
 rm -rf "$scratch"
 echo "Qt $qt_version for Windows installed"
-echo "$prefix"
+echo "$prefix" >&3

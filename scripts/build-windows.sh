@@ -13,7 +13,7 @@ ui="${TOLVANER_WINDOWS_UI:-ON}"
 "$repo/scripts/install-deps.sh" --windows-cross
 qt=""
 if [ "$ui" = ON ]; then
-    qt="$("$repo/scripts/build-qt-windows.sh" | tail -n 1)"
+    qt="$("$repo/scripts/build-qt-windows.sh")"
 fi
 
 cmake -S "$repo" -B "$build" -G Ninja \
