@@ -82,6 +82,18 @@ public:
         return lineFeed;
     }
 
+    // The next two line ends at once, where the block at hand holds both;
+    // false, the cursor unmoved, where it does not.
+    bool NextTwoLineFeeds(std::size_t& first, std::size_t& second) {
+        const std::uint64_t rest = bits_ & (bits_ - 1);
+        if (rest == 0) return false;
+        first = block_ + static_cast<std::size_t>(std::countr_zero(bits_));
+        second = block_ + static_cast<std::size_t>(std::countr_zero(rest));
+        bits_ = rest & (rest - 1);
+        next_ = second + 1;
+        return true;
+    }
+
     // The line that starts at start and whose LF is at lineFeed (NextLineFeed).
     TextLine LineBefore(std::size_t start, std::size_t lineFeed) const {
         if (lineFeed == text_.size()) return {start, lineFeed, lineFeed};
