@@ -361,8 +361,11 @@ std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsOpen()) {
             const DWORD code = GetLastError();
-            if (code != ERROR_FILE_NOT_FOUND) failed.emplace_back(i, Failure(code));
-            continue;  // removed since: nothing to keep
+            // Removed since, or its folder with it: nothing to keep, as on POSIX.
+            if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+                failed.emplace_back(i, Failure(code));
+            }
+            continue;
         }
         if (!FlushFileBuffers(file.Get())) failed.emplace_back(i, LastFailure());
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Under load: one run of tolvaner-batch over 260 drawings of 64000 lines each
 # (the most files and lines a run takes), under valgrind. Memcheck must find
-# no leak and no error; massif measures the heap, which must be as high while
-# the last file is handled as while the first one was: the two line buffers
-# are made once and every file reuses them.
+# no leak and no error; massif measures the heap, which may grow from the
+# second file to the last only by what the run keeps of each file's names:
+# the line buffers are made once and every file reuses them.
 #
 # Usage: scripts/soak.sh [FILES] [LINES]   (260 and 64000 by default)
 # Slow (a few minutes): not part of ctest. The figures are printed at the end;
@@ -108,16 +108,22 @@ if ! grep -q "ERROR SUMMARY: 0 errors" "$build/memcheck.log"; then
     status=1
 fi
 # Flat: from the second file on the peak may grow only by what the run keeps
-# of each name on its command line (the arguments, the plan's paths, the job's
-# tables: well under a kilobyte a file), never by anything of a file's
-# content. Half a drawing's size is the bound, far above the first and far
-# below the second.
+# of each file's names: the arguments, the plan's paths, the job's tables and
+# the run's record of the files it read and wrote (it refuses a destination
+# that is a source still to come or a result already written, and puts every
+# written file on the device at the end). That is a few hundred bytes to a
+# couple of kilobytes a file, never anything of a file's content: 3 KiB a file
+# is the bound, over a hundred times less than one drawing.
+per_file_bound=3072
 drawing_size=$(stat -c %s "$work/src/drawing001.dxf")
 if [ "${#peaks[@]}" -ge 2 ]; then
-    growth=$((${peaks[${#peaks[@]} - 1]} - ${peaks[1]}))
-    echo "growth from 2 to ${counts[${#peaks[@]} - 1]} files: $growth bytes (a drawing: $drawing_size bytes)"
-    if [ "$growth" -gt $((drawing_size / 2)) ]; then
-        echo "soak.sh: the heap grew over the batch (${peaks[*]} bytes)" >&2
+    last=$((${#peaks[@]} - 1))
+    growth=$((${peaks[$last]} - ${peaks[1]}))
+    more_files=$((${counts[$last]} - 2))
+    echo "growth from 2 to ${counts[$last]} files: $growth bytes," \
+         "$((growth / (more_files > 0 ? more_files : 1))) a file (a drawing: $drawing_size bytes)"
+    if [ "$growth" -gt $((more_files * per_file_bound)) ]; then
+        echo "soak.sh: the heap grew over the batch by more than names (${peaks[*]} bytes)" >&2
         status=1
     fi
 fi

@@ -314,14 +314,7 @@ TEST_F(FaultInjectionTest, DestinationFolderRemovedDuringTheRunFailsEachFileAfte
     window->prgRun.Widget()->removeEventFilter(&watcher);
     ASSERT_TRUE(removed) << "the bar never showed the second file";
     EXPECT_TRUE(firstWritten);
-#ifdef _WIN32
-    // Windows puts the written files on the device at the end of the run by
-    // their names; the first one went with its folder, and is told too.
-    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError),
-                                                      Message(kWriteError)}));
-#else
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError)}));
-#endif
     EXPECT_FALSE(fs::exists(Native("D:\\out"))) << "the run made the removed folder again";
     EXPECT_TRUE(Folder("C:\\work\\src") == sources) << "a source file changed";
     ExpectWindowBack();
