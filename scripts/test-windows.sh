@@ -42,7 +42,14 @@ if [ -n "$qt" ]; then
 fi
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" || status=$?
+if ! ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}"; then
+    # Under a heavy parallel load wine now and then fails to start a test
+    # process at all (the test "fails" in a few milliseconds with no output).
+    # The failed tests run again one at a time; one that fails again fails
+    # the run.
+    echo "test-windows.sh: running the failed tests again, one at a time" >&2
+    ctest --test-dir "$build" --output-on-failure --rerun-failed || status=$?
+fi
 
 # The command-line tool under wine must write the same bytes as the native
 # build: every file of the corpus, read from the T: drive under a Japanese
@@ -111,6 +118,7 @@ compare_with_native() {
 --types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0,tracé --mode 3
 --types LINE,TEXT,POINT,CIRCLE,ARC --layers 2-5,F-F,0-2,0-0 --group-numbers --black --mode 2
 --types HATCH,SPLINE,SOLID,3DFACE,VERTEX,SEQEND,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
+--types LINE,TEXT,INSERT,DIMENSION,HATCH,MTEXT,LWPOLYLINE --layers 0,A-WALL,tracé --max-lines 0 --exact-layers --black --mode 3
 RUNS
     return "$failed"
 }
