@@ -211,7 +211,7 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
     const fs::path file = *CorpusFolder() / GetParam();
     const std::string path = support::Argument(file);
     const std::string bytes = support::TempDrives::ReadBytes(file);
-    const LineList lines = SplitLines(bytes);
+    const LineList lines = PlainLines(bytes);
     const std::optional<DxfModel> model = support::ModelOf(lines);
     // The long drawings are refused at the default limit, as in the window,
     // and read whole without it.
@@ -253,8 +253,8 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
                                   std::to_string(expected.recoloured) + " recoloured\n");
         const fs::path written = out / GetParam();
         const std::string writtenBytes = support::TempDrives::ReadBytes(written);
-        EXPECT_EQ(writtenBytes, WithCrLf(SplitLines(writtenBytes))) << "a line without CR LF";
-        const LineList writtenLines = SplitLines(writtenBytes);
+        EXPECT_EQ(writtenBytes, WithCrLf(PlainLines(writtenBytes))) << "a line without CR LF";
+        const LineList writtenLines = PlainLines(writtenBytes);
         EXPECT_TRUE(SameLines(expected.lines, writtenLines));
         if (!selection.black) {
             std::string why;

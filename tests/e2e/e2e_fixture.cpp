@@ -29,20 +29,6 @@ std::string WithCrLf(const LineList& lines) {
     return bytes;
 }
 
-LineList SplitLines(std::string_view bytes) {
-    LineList lines;
-    while (!bytes.empty()) {
-        const std::size_t lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-    }
-    return lines;
-}
-
 const LineList kDrawingLines = {
     "  0",    "SECTION", "  2",  "ENTITIES", "  0", "LINE",   "  8",  "1-0", " 62",
     "     1", "  0",     "TEXT", "  8",      "壁",  "  1",    "文字", "  0", "CIRCLE",

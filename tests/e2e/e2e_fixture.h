@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/batch_program_test.h"
+#include "tests/support/dxf_model.h"
 
 namespace tolvaner::e2e {
 
@@ -30,10 +31,8 @@ using LineList = std::vector<std::string>;
 std::string Dxf(const LineList& utf8Lines);
 // Lines as they are (bytes), each followed by CR LF: what the program writes.
 std::string WithCrLf(const LineList& lines);
-// The lines of a file as the program reads them: a line ends at LF, a CR
-// right before it belongs to the line end; text after the last LF is one
-// more line.
-LineList SplitLines(std::string_view bytes);
+// The lines of a file as the program reads them (tests/support).
+using support::PlainLines;
 
 // A small drawing: a LINE on 1-0 and a TEXT on 壁, which -t LINE,TEXT
 // -l 1-0,壁 removes, and a CIRCLE on 2-0 that stays.

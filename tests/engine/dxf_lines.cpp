@@ -41,24 +41,8 @@ LineList FixtureLines(std::string_view text) {
     return lines;
 }
 
-LineList PlainLines(const std::string& bytes) {
-    LineList lines;
-    std::string line;
-    for (char ch : bytes) {
-        if (ch != '\n') {
-            line += ch;
-            continue;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 LineList LinesOf(const DxfLineBuffer& buffer) {
-    LineList lines = PlainLines(std::string(buffer.Text()));
+    LineList lines = PlainLines(buffer.Text());
     EXPECT_EQ(lines.size(), static_cast<std::size_t>(buffer.Count())) << "the buffer's count";
     return lines;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
+#include "tests/support/dxf_model.h"
 
 namespace tolvaner::engine::testing {
 
@@ -18,10 +19,8 @@ using LineList = std::vector<std::string>;
 // The tests' own split, so that the reader is not checked against itself.
 LineList FixtureLines(std::string_view text);
 
-// A file's lines by the reader's rule spelt out plainly: a line ends at LF,
-// and a CR right before that LF belongs to the line end. A last line without
-// LF counts; no empty line is added after a final LF.
-LineList PlainLines(const std::string& bytes);
+// A file's lines by the reader's rule spelt out plainly (tests/support).
+using support::PlainLines;
 
 // The lines of a buffer's bytes, by PlainLines; their number is checked
 // against its Count().

@@ -35,6 +35,7 @@ namespace {
 
 using tolvaner::engine::DxfLineBuffer;
 using tolvaner::support::DxfLines;
+using tolvaner::support::PlainLines;
 
 // The filter shows at most its one message; it asks nothing.
 class MessageCounter : public tolvaner::platform::Dialogs {
@@ -49,23 +50,6 @@ public:
 
 void Require(bool promise) {
     if (!promise) __builtin_trap();
-}
-
-// The bytes split at LF, a CR before it belonging to the line end; no
-// empty line after a final LF.
-DxfLines PlainLines(std::string_view bytes) {
-    DxfLines lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', start);
-        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
-        const std::size_t end =
-            lf != std::string_view::npos && stop > start && bytes[stop - 1] == '\r' ? stop - 1
-                                                                                    : stop;
-        lines.emplace_back(bytes.substr(start, end - start));
-        start = stop + 1;
-    }
-    return lines;
 }
 
 // The records the census counts that the selection names, chains aside.

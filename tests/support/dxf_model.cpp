@@ -4,6 +4,20 @@
 
 namespace tolvaner::support {
 
+DxfLines PlainLines(std::string_view bytes) {
+    DxfLines lines;
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    }
+    return lines;
+}
+
 std::optional<int> ModelCodeOf(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos) return std::nullopt;

@@ -10,11 +10,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvaner::support {
 
 using DxfLines = std::vector<std::string>;
+
+// A file's lines by the reader's rule spelt out plainly: a line ends at LF,
+// and a CR right before that LF belongs to the line end. A last line without
+// LF counts; no empty line is added after a final LF.
+DxfLines PlainLines(std::string_view bytes);
 
 // A code line's code: blanks or tabs, an optional sign, digits, blanks or tabs.
 std::optional<int> ModelCodeOf(const std::string& line);
