@@ -19,10 +19,16 @@ endif()
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 # The manual page is made from tolvaner-batch --help, so that it says what
-# the program does, option for option.
-find_program(TOLVANER_HELP2MAN help2man)
-find_program(TOLVANER_GZIP gzip)
-if(TOLVANER_HELP2MAN AND TOLVANER_GZIP AND NOT CMAKE_CROSSCOMPILING)
+# the program does, option for option. A native build always makes it: a
+# missing help2man stops the configure with the way to get it, rather than
+# leaving a package without its manual page.
+if(NOT CMAKE_CROSSCOMPILING)
+    find_program(TOLVANER_HELP2MAN help2man)
+    find_program(TOLVANER_GZIP gzip)
+    if(NOT TOLVANER_HELP2MAN OR NOT TOLVANER_GZIP)
+        message(FATAL_ERROR "help2man and gzip are needed for the manual page of "
+                            "tolvaner-batch: scripts/install-deps.sh installs them")
+    endif()
     set(manPage ${CMAKE_BINARY_DIR}/tolvaner-batch.1.gz)
     add_custom_command(
         OUTPUT ${manPage}

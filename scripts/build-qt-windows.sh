@@ -71,13 +71,16 @@ mkdir -p "$scratch"
 chmod 755 "$scratch"  # apt's download user writes into it
 
 # apt-get source needs a deb-src entry for the suite the machine runs. It is
-# added as a source list of its own and read in a separate update, so the
-# machine's own lists are neither changed nor refreshed.
+# added as a source list of its own, on the archive the machine's own apt
+# sources use, and read in a separate update, so the machine's own lists are
+# neither changed nor refreshed.
 . /etc/os-release
 suite="${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}"
+. "$repo/scripts/debian-mirror.sh"
+mirror="$(debian_mirror "$suite")"
 cat >"$scratch/deb-src.sources" <<EOF
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: $mirror
 Suites: $suite $suite-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
@@ -104,9 +107,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 EOF
 
 # Debian's +dfsg tarball lacks the tablet header and the bundled SQLite, hence
@@ -114,7 +117,8 @@ EOF
 # Widgets, Test and the windows, offscreen and minimal platform plugins. The
 # compiler's runtimes (libstdc++, libgcc, winpthread) are linked into every
 # DLL (-static in the toolchain above), so the DLLs need no compiler DLLs
-# beside them, like the project's programs.
+# beside them, like the project's programs. The PE headers carry no link
+# time, so the same source and compiler give the same DLLs.
 # Direct2D stays on: without it 6.4.2 fails to link its DirectWrite fonts.
 qt_flags=(
     -DCMAKE_BUILD_TYPE=Release
@@ -140,14 +144,30 @@ rm -rf "$prefix"
 cmake --install "$scratch/build" >/dev/null
 
 # Where the DLLs' source is and how they were made, for the packages' licence
-# notes (Qt's LGPL-3 asks for the means to rebuild them).
+# notes: Qt's LGPL-3 asks for the means to rebuild them, so the recipe names
+# every tool's version, option and flag, and the source package itself is
+# kept beside the DLLs for the packages to ship.
 {
     echo "Qt $qt_version for 64-bit Windows, shared libraries, built with MinGW-w64 (GCC, posix threads)"
-    echo "Source: Debian's source package qt6-base $debian_version"
+    echo "Source: Debian's source package qt6-base $debian_version, in source/ beside this file"
     echo "  (apt-get source qt6-base=$debian_version; https://sources.debian.org/src/qt6-base/$debian_version/)"
+    echo "Tools (Debian $VERSION_ID packages):"
+    for tool in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+                mingw-w64-x86-64-dev cmake ninja-build qt6-base-dev-tools; do
+        echo "  $tool $(dpkg-query -W -f='${Version}' "$tool" 2>/dev/null || echo '(not installed)')"
+    done
+    echo "  $(x86_64-w64-mingw32-g++-posix --version | head -n1)"
+    echo "CMake toolchain file (compilers, search paths, linker flags):"
+    sed 's/^/  /' "$scratch/mingw.cmake"
     echo "Configured with CMake, these options:"
     printf '  %s\n' "${qt_flags[@]}"
+    echo "Built with: cmake --build build; installed with: cmake --install build"
 } >"$prefix/BUILT-FROM.txt"
+mkdir -p "$prefix/source"
+find "$scratch" -maxdepth 1 -type f -name "qt6-base_*" -exec cp {} "$prefix/source/" \;
+# The notices of the third-party code built into the DLLs, as Qt's own
+# attribution files list it.
+python3 "$repo/scripts/qt-attributions.py" "$source_dir" >"$prefix/THIRD-PARTY-NOTICES.txt"
 cp "$source_dir/LICENSES/LGPL-3.0-only.txt" "$prefix/LICENSE.LGPL-3.0.txt" 2>/dev/null ||
     cp /usr/share/common-licenses/LGPL-3 "$prefix/LICENSE.LGPL-3.0.txt"
 cp /usr/share/common-licenses/GPL-3 "$prefix/LICENSE.GPL-3.0.txt"

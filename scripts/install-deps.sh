@@ -4,20 +4,24 @@
 # Usage: scripts/install-deps.sh [--window] [--fuzz] [--format] [--windows-cross] [--package]
 set -euo pipefail
 
+# Every option installs what the native build needs before it is configured,
+# help2man and gzip (its manual page) included, so that the order in which
+# the scripts are run does not matter.
 # util-linux (setpriv) and e2fsprogs (mkfs.ext4): the tests that run the
 # program as another user and on a loop-mounted file system.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-ipafont-gothic fontconfig imagemagick python3-ezdxf
-          util-linux e2fsprogs)
+          util-linux e2fsprogs help2man gzip)
 for arg in "$@"; do
     case "$arg" in
         --window) packages+=(xvfb xauth xdotool) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
         --format) packages+=(clang-format-14 git) ;;
         --windows-cross) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 googletest) ;;
-        # The zip, the installer and the .deb, and the clean root the .deb is
-        # tested in; the icon drawn from its SVG.
-        --package) packages+=(dpkg-dev help2man debootstrap nsis zip unzip librsvg2-bin imagemagick) ;;
+        # The zip, the installer and the .deb (CPack's DEB generator runs
+        # file), and the clean root the .deb is tested in; the icon drawn
+        # from its SVG.
+        --package) packages+=(dpkg-dev file debootstrap nsis zip unzip librsvg2-bin imagemagick) ;;
         *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done
