@@ -53,6 +53,9 @@ struct RunOptions {
     bool write = true;                // false: read and filter only
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    // How the user changes the line limit, said after the reason of a file
+    // over it; the window has no way to, and says nothing.
+    std::string_view lineLimitAdvice;
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
     // keeps its own for the job and flushes before it returns.
