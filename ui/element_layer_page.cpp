@@ -168,6 +168,11 @@ void ElementLayerPage::AddLayer() {
     for (int j = 0; j < kDigitCount; ++j) lstDxfRayer1.SetSelected(j, false);
 }
 
+void ElementLayerPage::AddLayers(const std::vector<QString>& names) {
+    bool fullToldAlready = false;
+    for (const QString& name : names) AppendLayer(name, fullToldAlready);
+}
+
 bool ElementLayerPage::IsLayerListed(const QString& name) {
     for (int i = 0; i < cmbDelRayer.ListCount(); ++i) {
         if (cmbDelRayer.List(i) == name) {

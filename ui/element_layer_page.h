@@ -64,6 +64,9 @@ public:
     // True, after telling the user so, when the layer list holds an entry
     // equal to `name` (case and width count); false, silently, otherwise.
     bool IsLayerListed(const QString& name);
+    // Appends names as they are (the drawings' own), each by the rules of
+    // AddLayer: no repeat, nothing past the limit, each refusal told.
+    void AddLayers(const std::vector<QString>& names);
 
     // --- what the run and the settings ask of the page ---
     // The entity type of every ticked box, in box order.
