@@ -98,6 +98,7 @@ void ElementLayerPage::ConnectEvents() {
     cmdAdd.Click = [this] { cmdAdd_Click(); };
     cmbDelRayer.KeyPress = [this](int keyAscii) { cmbDelRayer_KeyPress(keyAscii); };
     cmdDel.Click = [this] { cmdDel_Click(); };
+    cmbDelRayer.DeleteKey = [this] { cmbDelRayer_DeleteKey(); };
     cmdRayerAllClear.Click = [this] { cmdRayerAllClear_Click(); };
     cmdJwcAllSelect.Click = [this] { cmdJwcAllSelect_Click(); };
 }
@@ -129,6 +130,13 @@ void ElementLayerPage::cmdDel_Click() {
     cmbDelRayer.RemoveItem(selected);
     cmbDelRayer.SetText(QString());
     cmbDelRayer.SetFocus();
+}
+
+void ElementLayerPage::cmbDelRayer_DeleteKey() {
+    // As 削除, but the keyboard stays in the list for the next one.
+    QWidget* list = cmbDelRayer.ListWidget();
+    cmdDel_Click();
+    list->setFocus(Qt::OtherFocusReason);
 }
 
 void ElementLayerPage::cmdRayerAllClear_Click() { cmbDelRayer.Clear(); }

@@ -91,6 +91,7 @@ private:
     void cmdAdd_Click();
     void cmbDelRayer_KeyPress(int keyAscii);
     void cmdDel_Click();
+    void cmbDelRayer_DeleteKey();
     void cmdRayerAllClear_Click();
     void cmdJwcAllSelect_Click();
 

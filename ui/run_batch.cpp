@@ -25,12 +25,12 @@ void CollectLayers(frmdxf& window) {
 }
 
 void CollectSourceFiles(frmdxf& window) {
-    window.job.SosPath = ToUtf8(window.sourceFilesPage.Folder());
+    window.job.SosPath = window.sourceFilesPage.FolderPath();
     window.job.SosFile.Gather(window.sourceFilesPage.ChosenFiles());
 }
 
 void CollectDestination(frmdxf& window) {
-    window.job.DstPath = ToUtf8(window.destinationPage.Folder());
+    window.job.DstPath = window.destinationPage.FolderPath();
 }
 
 void BuildDestinationNames(frmdxf& window) { batch::BuildDestinationNames(window.job); }
