@@ -57,6 +57,7 @@ struct RunOptions {
     bool write = true;                // false: read and filter only
     bool countRecords = false;        // true: FileReport::records is filled
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
@@ -76,6 +77,10 @@ struct RunSummary {
     int recolouredRecords = 0;
 };
 
+// The reason shown for a written file that the final flush could not put on
+// the device.
+std::string NotOnDeviceReason(const platform::FsStatus& status);
+
 // Runs files 1 to the count of SosFile (taken once) of a job that CheckJob
 // passed and whose DstFile BuildDestinationNames built. A destination that is
 // a source still to be read or a result already written (RunLedger) is not
@@ -86,9 +91,6 @@ struct RunSummary {
 // DstFullName and writeAllowed for each file as it goes; writeAllowed is
 // kAllowed before and after every file. The two buffers are the window's,
 // used again by every file.
-// The reason shown for a written file that the final flush could not put on
-// the device.
-std::string NotOnDeviceReason(const platform::FsStatus& status);
 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,

@@ -58,6 +58,7 @@ RunPreview PreviewRun(BatchJob& job, platform::FileSystem& fs, engine::DxfLineBu
     preview.blackMode = job.blackMode;
     preview.saveMode = job.saveMode;
     preview.jwcadForm = options.jwcadForm;
+    preview.wildcards = options.wildcards;
     preview.sosPath = job.SosPath;
     preview.dstPath = job.DstPath;
 

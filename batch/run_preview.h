@@ -49,6 +49,7 @@ struct RunPreview {
     int blackMode = 0;
     int saveMode = 0;
     bool jwcadForm = true;
+    bool wildcards = false;
     std::string sosPath;
     std::string dstPath;
     std::vector<FilePreview> files;

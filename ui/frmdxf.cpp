@@ -98,6 +98,7 @@ void frmdxf::ConnectEvents() {
     cmdAct.Click = [this] { cmdAct_Click(); };
     cmdCansel.Click = [this] { cmdCansel_Click(); };
     cmdEnd.Click = [this] { cmdEnd_Click(); };
+    destinationPage.FoldersChanged = [this] { sourceFilesPage.RefreshLists(); };
     for (int i = 0; i < mnuFileSub.Count(); ++i) {
         mnuFileSub(i).Click = [this, i] { mnuFileSub_Click(i); };
     }

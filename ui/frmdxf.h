@@ -75,7 +75,7 @@ private:
 
 public:
     // The run's job, with saveMode (0 until a naming option is chosen),
-    // blackMode (1: every kept entity gets colour 7) and DstPath, which the
+    // blackMode (1: the colour values of kept entities become 7) and DstPath, which the
     // pages keep current.
     batch::BatchJob job;
 

@@ -25,12 +25,12 @@ void CollectLayers(frmdxf& window) {
 }
 
 void CollectSourceFiles(frmdxf& window) {
-    window.job.SosPath = ToUtf8(window.sourceFilesPage.Folder());
+    window.job.SosPath = window.sourceFilesPage.FolderPath();
     window.job.SosFile.Gather(window.sourceFilesPage.ChosenFiles());
 }
 
 void CollectDestination(frmdxf& window) {
-    window.job.DstPath = ToUtf8(window.destinationPage.Folder());
+    window.job.DstPath = window.destinationPage.FolderPath();
 }
 
 void BuildDestinationNames(frmdxf& window) { batch::BuildDestinationNames(window.job); }
@@ -53,9 +53,11 @@ bool GatherCheckedJob(frmdxf& window) {
 }
 
 batch::RunOptions WindowRunOptions() {
-    // The window's built names "g-l" also take Jw_cad's "_g-l_" layers.
+    // The window's built names "g-l" also take the layers that carry Jw_cad's
+    // numbers, and names with "*" or "?" are wildcards.
     batch::RunOptions options;
     options.jwcadForm = true;
+    options.wildcards = true;
     return options;
 }
 
