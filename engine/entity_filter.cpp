@@ -107,7 +107,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
     FilterResult result;
 
     bool whole = records.ReadHead();
-    if (whole) judge.StartFile(EncodingOfHead(text.substr(0, records.HeadEnd())));
+    if (whole) judge.StartFile(records.Encoding());
     DxfRecord record;
     while (whole) {
         const RecordRead read = records.NextRecord(record, colours);

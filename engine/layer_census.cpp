@@ -32,7 +32,7 @@ LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
     DxfRecords records(text);
     LayerCensusResult census;
     if (!records.ReadHead()) return census;
-    census.encoding = EncodingOfHead(text.substr(0, records.HeadEnd()));
+    census.encoding = records.Encoding();
     DxfRecord record;
     for (;;) {
         const RecordRead read = records.NextRecord(record, nullptr);
