@@ -91,7 +91,8 @@ std::string NotOnDeviceReason(const platform::FsStatus& status) {
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const RunObserver& observer, const RunOptions& options) {
-    const engine::DeleteSelection selection = MakeDeleteSelection(job, options.jwcadForm);
+    const engine::DeleteSelection selection =
+        MakeDeleteSelection(job, options.jwcadForm, options.wildcards);
     RunSummary summary;
     job.writeAllowed = kAllowed;
 

@@ -52,6 +52,7 @@ struct RunObserver {
 struct RunOptions {
     bool write = true;                // false: read and filter only
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles

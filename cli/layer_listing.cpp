@@ -11,6 +11,7 @@
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
+#include "engine/listed_layers.h"
 #include "engine/text_encoding.h"
 #include "platform/code_page.h"
 
@@ -51,9 +52,17 @@ std::vector<ListedLayer> LayersByName(const engine::LayerCensusResult& census) {
     return layers;
 }
 
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+    return text;
+}
+
 // One line per layer: the name quoted, since blanks in it count, then each
-// type with its number of records: `  "1-0": LINE 12, TEXT 3`.
-std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding) {
+// type with its number of records: `  "1-0": LINE 12, TEXT 3`; with listed
+// names, those that take the layer: `; taken by "1-*", "1-0"`.
+std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding,
+                      const std::vector<std::string>& takenBy) {
     std::string line = "  ";
     if (layer.hasOwnLayer) {
         line += "\"" + layer.name.text + "\"";
@@ -68,7 +77,23 @@ std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding
                 std::to_string(type.count);
         separator = ", ";
     }
+    if (!takenBy.empty()) line += "; taken by " + QuotedList(takenBy);
     return line + "\n";
+}
+
+// The listed names that take none of `layers`, in list order.
+std::vector<std::string> NamesTakingNothing(const std::vector<std::string>& listed,
+                                            const std::vector<std::vector<std::string>>& takenBy) {
+    std::vector<std::string> idle;
+    for (const std::string& name : listed) {
+        const bool takes = std::any_of(takenBy.begin(), takenBy.end(), [&](const auto& names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        });
+        if (!takes && std::find(idle.begin(), idle.end(), name) == idle.end()) {
+            idle.push_back(name);
+        }
+    }
+    return idle;
 }
 
 }  // namespace
@@ -76,6 +101,8 @@ std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding
 int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
     ConsoleDialogs dialogs(OverwriteAnswer::No);  // nothing is written, nothing asked
     engine::DxfLineBuffer sourceLines;
+    // The run's own comparison, so that the listing says what a run would take.
+    const engine::ListedLayers listed(plan.layers, plan.jwcadForm, plan.wildcards);
     int failed = 0;
     for (const SourceFile& file : plan.files) {
         dialogs.BeginFile(file.typed, file.typed);
@@ -95,10 +122,17 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             continue;
         }
         std::string listing = file.typed + "\n";
+        std::vector<std::vector<std::string>> takenBy;
         for (const ListedLayer& layer : LayersByName(census)) {
-            listing += LayerLine(layer, census.encoding);
+            takenBy.push_back(layer.hasOwnLayer && layer.name.exact
+                                  ? listed.NamesTaking(layer.name.text)
+                                  : std::vector<std::string>{});
+            listing += LayerLine(layer, census.encoding, takenBy.back());
         }
         if (census.layers.empty()) listing += "  (no entities)\n";
+        if (const auto idle = NamesTakingNothing(plan.layers, takenBy); !idle.empty()) {
+            listing += "  no layer here is taken by " + QuotedList(idle) + "\n";
+        }
         WriteOutput(listing);
     }
     return failed > 0 ? kExitFileFailed : kExitOk;

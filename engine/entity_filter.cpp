@@ -27,7 +27,8 @@ std::string_view ChainMemberOf(std::string_view type) {
 class RecordJudge {
 public:
     explicit RecordJudge(const DeleteSelection& selection)
-        : chosenTypes_(selection.types), listedLayers_(selection.layers, selection.jwcadForm) {}
+        : chosenTypes_(selection.types),
+          listedLayers_(selection.layers, selection.jwcadForm, selection.wildcards) {}
 
     // The layer values of this file are in this encoding.
     void StartFile(DxfTextEncoding encoding) { listedLayers_.StartFile(encoding); }

@@ -57,9 +57,11 @@ void RunBatch(frmdxf& window) {
     observer.beforeFile = [&window](int index, int, std::string_view) {
         window.prgRun.Step(index, ToQString(window.job.SosFile[index]));
     };
-    // The window's built names "g-l" also take Jw_cad's "_g-l_" layers.
+    // The window's built names "g-l" also take the layers that carry Jw_cad's
+    // numbers, and names with "*" or "?" are wildcards.
     batch::RunOptions options;
     options.jwcadForm = true;
+    options.wildcards = true;
     batch::RunFiles(job, window.fs, window.dialogs, window.SourceLines, window.ResultLines,
                     observer, options);
     window.prgRun.Finish();
