@@ -110,9 +110,8 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
 
     bool whole = records.ReadHead();
     if (whole) {
-        const DxfTextEncoding encoding = EncodingOfHead(text.substr(0, records.HeadEnd()));
-        judge.StartFile(encoding);
-        if (tally != nullptr) tally->encoding = encoding;
+        judge.StartFile(records.Encoding());
+        if (tally != nullptr) tally->encoding = records.Encoding();
     }
     DxfRecord record;
     while (whole) {

@@ -9,7 +9,7 @@ LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
     DxfRecords records(text);
     LayerCensusResult census;
     if (!records.ReadHead()) return census;
-    census.encoding = EncodingOfHead(text.substr(0, records.HeadEnd()));
+    census.encoding = records.Encoding();
     RecordTally tally;
     DxfRecord record;
     for (;;) {
