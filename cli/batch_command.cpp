@@ -170,6 +170,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         batch::RunOptions options;
         options.write = !dryRun;
         options.jwcadForm = plan.jwcadForm;
+        options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
         options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
