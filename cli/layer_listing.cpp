@@ -74,7 +74,7 @@ std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding
 }  // namespace
 
 int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
-    ConsoleDialogs dialogs(OverwriteAnswer::No);  // nothing is written, nothing asked
+    ConsoleDialogs dialogs(false, std::nullopt);  // nothing is written, nothing asked
     engine::DxfLineBuffer sourceLines;
     int failed = 0;
     for (const SourceFile& file : plan.files) {
