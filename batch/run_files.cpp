@@ -52,7 +52,7 @@ FileOutcome OutcomeOf(engine::WriteOutcome written) {
 FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const engine::DeleteSelection& selection, const RunOptions& options,
-                    RunLedger& ledger, engine::FilterResult& filter) {
+                    RunLedger& ledger, engine::FilterResult& filter, engine::RecordTally* records) {
     if (job.saveMode == kSaveAskEachName) {
         // The answer, exactly as typed, is the whole destination path.
         job.DstFullName = dialogs.AskText(kFileNamePrompt, kFileNameTitle, job.DstFullName);
@@ -67,19 +67,19 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
                              &fileRead)) {
         return FileOutcome::ReadFailed;
     }
-    filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs);
+    filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
     if (!filter.accepted) job.writeAllowed = kNotAllowed;
 
     if (job.writeAllowed == kNotAllowed) {
         job.writeAllowed = kAllowed;  // the next file starts allowed
         return FileOutcome::Rejected;
     }
-    if (!options.write) return FileOutcome::Filtered;
     // Before the overwrite question: a run never replaces its own inputs or outputs.
     if (const auto collision = ledger.Collision(fs, job.DstFullName)) {
         dialogs.ShowFailure(engine::kWriteErrorMessage, *collision);
         return FileOutcome::WriteFailed;
     }
+    if (!options.write) return FileOutcome::Filtered;
     // The same checks again on the file at the name just before the replace.
     platform::HeldFile written;
     engine::WriteGuard guard;
@@ -105,7 +105,8 @@ std::string NotOnDeviceReason(const platform::FsStatus& status) {
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const RunObserver& observer, const RunOptions& options) {
-    const engine::DeleteSelection selection = MakeDeleteSelection(job, options.jwcadForm);
+    const engine::DeleteSelection selection =
+        MakeDeleteSelection(job, options.jwcadForm, options.wildcards);
     RunSummary summary;
     job.writeAllowed = kAllowed;
 
@@ -128,8 +129,9 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome = RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options,
-                                 ledger, report.filter);
+        report.outcome =
+            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
+                    report.filter, options.countRecords ? &report.records : nullptr);
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 

@@ -169,6 +169,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         batch::RunOptions options;
         options.write = !dryRun;
         options.jwcadForm = plan.jwcadForm;
+        options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);

@@ -8,6 +8,10 @@
 // edit field's text, typed or set, highlights the entry equal to the new text,
 // or none. KeyPress gets each character code typed into the edit field (13 for
 // Enter); the key then reaches the field as usual.
+//
+// The keyboard: Tab goes from the field to the list, Up and Down in the
+// field move the highlight as they do in the list, and Delete in the list
+// raises DeleteKey (the page removes the highlighted entry).
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +58,7 @@ public:
 
     std::function<void()> Click;
     std::function<void(int)> KeyPress;
+    std::function<void()> DeleteKey;
 
 private:
     void HighlightEntryEqualToText();
@@ -63,6 +68,8 @@ private:
     QLineEdit* edit_;
     QListWidget* list_;
     std::unique_ptr<KeyPressWatcher> keys_;
+    class ArrowsAndDelete;
+    ArrowsAndDelete* arrows_;  // owned by the control's widget
 };
 
 }  // namespace tolvaner::ui::toolkit

@@ -106,8 +106,10 @@ DirList::~DirList() = default;
 
 QString DirList::Path() const { return ToQString(path_); }
 
-platform::FsStatus DirList::SetPath(const QString& path) {
-    const std::optional<std::string> full = fs_.FullPath(ToUtf8(path));
+platform::FsStatus DirList::SetPath(const QString& path) { return SetFolder(ToUtf8(path)); }
+
+platform::FsStatus DirList::SetFolder(const std::string& path) {
+    const std::optional<std::string> full = fs_.FullPath(path);
     if (!full) return {platform::FsError::InvalidPath, 0};
     auto listing = Read(*full);
     if (!listing) return listing.status;
@@ -124,13 +126,24 @@ platform::FsStatus DirList::Refresh() {
     return platform::FsStatus::Ok();
 }
 
-QString DirList::List(int index) const {
+bool DirList::ReopenNearest() {
+    if (Refresh()) return true;
+    // From the open folder's parent up to the root.
+    for (int index = -2; - index <= AncestorCount(); --index) {
+        if (SetFolder(Entry(index))) return true;
+    }
+    return false;
+}
+
+QString DirList::List(int index) const { return ToQString(Entry(index)); }
+
+std::string DirList::Entry(int index) const {
     if (index >= 0 && index < ListCount()) {
         const std::string& name = subfolders_[static_cast<std::size_t>(index)];
-        return ToQString(path_.back() == '\\' ? path_ + name : path_ + '\\' + name);
+        return path_.back() == '\\' ? path_ + name : path_ + '\\' + name;
     }
     if (index < 0 && -index <= AncestorCount()) {
-        return ToQString(ancestors_[static_cast<std::size_t>(AncestorCount() + index)]);
+        return ancestors_[static_cast<std::size_t>(AncestorCount() + index)];
     }
     return {};
 }
@@ -188,7 +201,7 @@ void DirList::Show(Listing listing) {
 
 void DirList::OpenHighlighted() {
     // A user's opening that fails leaves the list as it was.
-    if (!SetPath(List(listIndex_))) QApplication::beep();
+    if (!SetFolder(Entry(listIndex_))) QApplication::beep();
 }
 
 }  // namespace tolvaner::ui::toolkit

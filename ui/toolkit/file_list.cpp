@@ -26,8 +26,10 @@ FileList::FileList(QWidget* parent, const QString& name, TwipsRect place, platfo
 
 QString FileList::Path() const { return ToQString(path_); }
 
-platform::FsStatus FileList::SetPath(const QString& path) {
-    const std::optional<std::string> full = fs_.FullPath(ToUtf8(path));
+platform::FsStatus FileList::SetPath(const QString& path) { return SetFolder(ToUtf8(path)); }
+
+platform::FsStatus FileList::SetFolder(const std::string& path) {
+    const std::optional<std::string> full = fs_.FullPath(path);
     if (!full) return {platform::FsError::InvalidPath, 0};
     return ListFolder(*full, pattern_);
 }

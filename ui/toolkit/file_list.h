@@ -31,6 +31,8 @@ public:
 
     QString Path() const;
     platform::FsStatus SetPath(const QString& path);
+    // The folder as the file system's bytes (a DirList's Folder).
+    platform::FsStatus SetFolder(const std::string& path);
     QString Pattern() const;
     platform::FsStatus SetPattern(const QString& pattern);
     platform::FsStatus Refresh();
