@@ -65,7 +65,7 @@ std::vector<std::string> NamesTakingNothing(const std::vector<std::string>& list
 }  // namespace
 
 int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
-    ConsoleDialogs dialogs(OverwriteAnswer::No);  // nothing is written, nothing asked
+    ConsoleDialogs dialogs(false, std::nullopt);  // nothing is written, nothing asked
     engine::DxfLineBuffer sourceLines;
     // The run's own comparison, so that the listing says what a run would take.
     const engine::ListedLayers listed(plan.layers, plan.jwcadForm, plan.wildcards);
