@@ -180,6 +180,7 @@ platform::FsResult<DirList::Listing> DirList::Read(const std::string& normalPath
 
 void DirList::Show(Listing listing) {
     path_ = std::move(listing.path);
+    if (IsUtf8Text(path_)) lastTextFolder_ = path_;
     ancestors_ = std::move(listing.ancestors);
     subfolders_ = std::move(listing.subfolders);
     listIndex_ = -1;

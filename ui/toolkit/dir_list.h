@@ -43,6 +43,9 @@ public:
     // The open folder as the file system's bytes: the path to work in.
     const std::string& Folder() const { return path_; }
     platform::FsStatus SetFolder(const std::string& path);
+    // The last open folder whose name is UTF-8 text (the open one when it
+    // is): what a file of texts can keep. Empty while there was none.
+    const std::string& LastTextFolder() const { return lastTextFolder_; }
     // Reads the open folder's subfolders again.
     platform::FsStatus Refresh();
     // Reads the open folder again or, where it has gone, opens the nearest
@@ -82,6 +85,7 @@ private:
     OwnedWidget<QListWidget> widget_;
     platform::FileSystem& fs_;
     std::string path_;
+    std::string lastTextFolder_;
     std::vector<std::string> ancestors_;
     std::vector<std::string> subfolders_;
     int listIndex_ = -1;
