@@ -28,6 +28,7 @@
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -67,6 +68,9 @@ public:
     void SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
     QListWidget* Widget() const { return widget_.get(); }
+    // How far row `row` (from the top) is indented, in pixels: one step a
+    // level, the subfolders one level below the open folder.
+    int Indent(int row) const;
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -82,7 +86,7 @@ private:
     int AncestorCount() const { return static_cast<int>(ancestors_.size()); }
     void OpenHighlighted();
 
-    OwnedWidget<QListWidget> widget_;
+    OwnedWidget<RowList> widget_;
     platform::FileSystem& fs_;
     std::string path_;
     std::string lastTextFolder_;
