@@ -14,6 +14,7 @@
 #include "batch/run_ledger.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
+#include "engine/record_tally.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 
@@ -41,6 +42,9 @@ struct FileReport {
     std::string_view dstFullName;  // as written to, or as answered in mode 4
     FileOutcome outcome = FileOutcome::Skipped;
     engine::FilterResult filter;  // zero counts when the file was not filtered
+    // With RunOptions::countRecords: the file's records by layer and type,
+    // the dropped ones as removed (empty when the file was not filtered).
+    engine::RecordTally records;
 };
 
 struct RunObserver {
@@ -51,7 +55,9 @@ struct RunObserver {
 
 struct RunOptions {
     bool write = true;                // false: read and filter only
+    bool countRecords = false;        // true: FileReport::records is filled
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
@@ -78,7 +84,8 @@ std::string NotOnDeviceReason(const platform::FsStatus& status);
 // Runs files 1 to the count of SosFile (taken once) of a job that CheckJob
 // passed and whose DstFile BuildDestinationNames built. A destination that is
 // a source still to be read or a result already written (RunLedger) is not
-// written: the write message with the reason, WriteFailed. Written files are
+// written: the write message with the reason, WriteFailed (also in a run
+// without writing, which would fail so). Written files are
 // on the device before the run's end is reported; one that cannot be put
 // there counts as a failed write, with the write message. Sets SosFullName,
 // DstFullName and writeAllowed for each file as it goes; writeAllowed is

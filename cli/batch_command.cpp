@@ -94,9 +94,7 @@ std::span<const SourceFile> NextGroup(std::span<const SourceFile> files) {
 
 int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
     const bool dryRun = plan.action == Action::DryRun;
-    ConsoleDialogs dialogs(plan.yes            ? OverwriteAnswer::Yes
-                           : InputIsTerminal() ? OverwriteAnswer::AskOnTerminal
-                                               : OverwriteAnswer::No);
+    ConsoleDialogs dialogs(plan.yes, plan.yes ? std::nullopt : Terminal::Open());
     dialogs.SetNameAnswer(plan.outputPath);
 
     // One job and one pair of buffers for every group, as the window keeps them.
@@ -169,6 +167,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         batch::RunOptions options;
         options.write = !dryRun;
         options.jwcadForm = plan.jwcadForm;
+        options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);

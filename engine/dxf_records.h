@@ -21,10 +21,12 @@
 
 #include "engine/dxf_syntax.h"
 #include "engine/line_cursor.h"
+#include "engine/text_encoding.h"
 
 namespace tolvaner::engine {
 
 inline constexpr std::string_view kSectionType = "SECTION";
+inline constexpr std::string_view kHeaderName = "HEADER";
 inline constexpr std::string_view kEntitiesName = "ENTITIES";
 inline constexpr std::string_view kEndSectionType = "ENDSEC";
 // Colour number 7 as DXF writes a 16-bit integer, right-aligned in six columns.
@@ -82,9 +84,15 @@ public:
     std::string_view Text() const { return text_; }
 
     // Reads the head; false when the file is broken. The head is the bytes
-    // before HeadEnd().
+    // before HeadEnd(). On its way it notes the first values of the header
+    // variables $ACADVER and $DWGCODEPAGE, when the first section is the
+    // HEADER and holds them; those read before a break are kept.
     bool ReadHead();
     std::size_t HeadEnd() const { return next_.codeStart; }
+
+    // What the drawing's text is written in, by the two variables (empty
+    // when absent): EncodingOfDrawing.
+    DxfTextEncoding Encoding() const { return EncodingOfDrawing(acadVersion_, dwgCodePage_); }
 
     // The next record after the head or the record before; with colourValues,
     // the value lines of the record's code-62 pairs go there (it is cleared
@@ -95,6 +103,8 @@ private:
     std::string_view text_;
     LineCursor lines_;
     DxfPair next_;  // the code-0 pair that starts the next record
+    std::string_view acadVersion_;
+    std::string_view dwgCodePage_;
 };
 
 // Inlined into the filter's loop, which calls it once a record: with the two

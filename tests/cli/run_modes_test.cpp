@@ -3,6 +3,7 @@
 // good and failing files.
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/cli/cli_fixture.h"
@@ -72,18 +73,28 @@ TEST_F(CliTest, AbsolutePathsAndFilesFromTwoFoldersGoToOneDestination) {
     EXPECT_EQ(Read("out/two.dxf"), kDrawingFiltered);
 }
 
-// An existing destination, and who may replace it.
+// An existing destination, and who may replace it. The program's output and
+// error go to pipes, as into a log (`> log.txt 2>&1`): the question must
+// reach the person on the terminal, never the log. Without a terminal the
+// program runs in a session of its own that has none, as under cron.
 struct OverwriteCase {
     const char* name;
     bool yes;
     std::optional<std::string> typed;  // set: the program runs on a terminal
     bool replaced;
+    bool asked;       // the terminal shows the question
     const char* err;  // what standard error says about the destination
 };
 
 void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 
 class OverwriteRules : public CliTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+constexpr std::string_view kQuestion = "同名ﾌｧｲﾙがあります。上書きして良いですか (y/N) ";
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
     const OverwriteCase& c = GetParam();
@@ -98,23 +109,24 @@ TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
     const std::string destination = support::Argument(At("out/a.dxf"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, std::string(c.err).empty() ? "" : destination + ": " + c.err);
+    EXPECT_EQ(Contains(run.terminal, destination + ": " + std::string(kQuestion)), c.asked)
+        << run.terminal;
     EXPECT_EQ(Read("out/a.dxf"), c.replaced ? kDrawingFiltered : "old result\r\n");
     EXPECT_EQ(run.out, c.replaced ? std::string(kOneWritten)
                                   : "0 written, 1 skipped, 0 failed; 0 entities removed, 0 "
                                     "recoloured\n");
 }
 
-constexpr const char* kQuestion = "同名ﾌｧｲﾙがあります。上書きして良いですか (y/N) ";
-
 INSTANTIATE_TEST_SUITE_P(
     Cli, OverwriteRules,
-    ::testing::Values(OverwriteCase{"NoTerminalKeepsIt", false, std::nullopt, false,
-                                    "exists, not replaced (--yes replaces it)\n"},
-                      OverwriteCase{"YesReplacesIt", true, std::nullopt, true, ""},
-                      OverwriteCase{"YesOnTheTerminalAsksNothing", true, "n\n", true, ""},
-                      OverwriteCase{"TerminalAnswerYReplacesIt", false, "y\n", true, kQuestion},
-                      OverwriteCase{"TerminalAnswerNKeepsIt", false, "n\n", false, kQuestion},
-                      OverwriteCase{"TerminalEmptyAnswerKeepsIt", false, "\n", false, kQuestion}),
+    ::testing::Values(
+        OverwriteCase{"NoTerminalKeepsIt", false, std::nullopt, false, false,
+                      "exists, not replaced (--yes replaces it)\n"},
+        OverwriteCase{"YesReplacesIt", true, std::nullopt, true, false, ""},
+        OverwriteCase{"YesOnTheTerminalAsksNothing", true, "n\n", true, false, ""},
+        OverwriteCase{"TerminalAnswerYReplacesIt", false, "y\n", true, true, ""},
+        OverwriteCase{"TerminalAnswerNKeepsIt", false, "n\n", false, true, "not replaced\n"},
+        OverwriteCase{"TerminalEmptyAnswerKeepsIt", false, "\n", false, true, "not replaced\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(CliTest, ModeOneWithoutYesOrTerminalLeavesEverySourceAlone) {

@@ -442,6 +442,34 @@ TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
     EXPECT_EQ(Read("D:\\out\\jw.dxf"), source.substr(0, head) + source.substr(tail));
 }
 
+// Typed wildcards, listed as typed, take the layers they describe, by the
+// whole decoded name or by a Jw_cad number ("_3-a_x", "3-B x").
+TEST_F(RunBatchTest, TypedWildcardsTakeTheLayersTheyDescribe) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string zu = "A-\x90\x7d";  // "A-図" in CP932
+    MakeFile("C:\\work\\src\\a.dxf", Drawing({{"LINE", "A-1", "     1"},
+                                              {"LINE", zu, "     1"},
+                                              {"LINE", "B-1", "     1"},
+                                              {"LINE", "a-1", "     1"},
+                                              {"LINE", "_3-a_x", "     1"},
+                                              {"LINE", "3-B x", "     1"},
+                                              {"LINE", "4-B x", "     1"}}));
+    OpenWindow();
+    Tick(0);
+    TypeLayer(QStringLiteral("A-*"));
+    TypeLayer(QStringLiteral("3-?"));
+    EXPECT_EQ(window->elementLayerPage.ListedLayers(), (std::vector<std::string>{"A-*", "3-?"}));
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), Drawing({{"LINE", "B-1", "     1"},
+                                               {"LINE", "a-1", "     1"},
+                                               {"LINE", "4-B x", "     1"}}));
+}
+
 // Each entity box alone removes its one type, as its caption says, and none
 // other: the types are written out here, not taken from the program's table.
 struct BoxCase {
