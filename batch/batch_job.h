@@ -1,8 +1,8 @@
 #pragma once
 // The job of one run, kept for the life of the window: what to remove, which
-// files, where the results go, and the file in hand. Texts are UTF-8 (layer
-// names are converted to the drawings' code page only when the filter's
-// selection is made). The lists are fixed tables (text_table.h): each run
+// files, where the results go, and the file in hand. Texts are UTF-8; layer
+// names stay text, compared with each drawing's names as that drawing's
+// encoding decodes them. The lists are fixed tables (text_table.h): each run
 // rewrites their counts and the entries up to them and clears nothing.
 
 #include <string>
@@ -30,7 +30,7 @@ struct BatchJob {
     TextTable<kEntityBoxCount> DelElement;
     // The layer names to remove; slot 0 is written to the settings file as it is.
     TextTable<MaxLayers> DelLayer;
-    int blackMode = 0;  // 1: every kept entity's colour becomes 7
+    int blackMode = 0;  // 1: the colour values (code 62) of kept entities become 7
 
     std::string SosPath;          // source folder, a full path
     TextTable<MaxFiles> SosFile;  // chosen file names, without folder, in list order

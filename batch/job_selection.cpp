@@ -2,7 +2,7 @@
 
 namespace tolvaner::batch {
 
-engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm) {
+engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm, bool wildcards) {
     engine::DeleteSelection selection;
     int types = job.DelElement.Count();
     selection.types.reserve(static_cast<std::size_t>(types));
@@ -13,6 +13,7 @@ engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm)
     for (int i = 1; i <= layers; ++i) selection.layers.push_back(job.DelLayer[i]);
     selection.blackMode = job.blackMode == 1;
     selection.jwcadForm = jwcadForm;
+    selection.wildcards = wildcards;
     return selection;
 }
 

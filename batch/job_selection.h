@@ -8,9 +8,11 @@
 namespace tolvaner::batch {
 
 // DelElement's names and DelLayer's names in slot order, the colour option
-// on when blackMode is 1. jwcadForm: a listed "g-l" also matches Jw_cad's
-// "_g-l_" layers (engine::DeleteSelection); on in the window and by default
-// in tolvaner-batch.
-engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm = true);
+// on when blackMode is 1. jwcadForm: a listed "g-l" also matches the layers
+// that carry Jw_cad's number g-l; wildcards: a listed name holding "*" or "?"
+// is a wildcard (engine::DeleteSelection). Both on in the window and by
+// default in tolvaner-batch.
+engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm = true,
+                                            bool wildcards = true);
 
 }  // namespace tolvaner::batch

@@ -52,7 +52,7 @@ FileOutcome OutcomeOf(engine::WriteOutcome written) {
 FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const engine::DeleteSelection& selection, const RunOptions& options,
-                    RunLedger& ledger, engine::FilterResult& filter) {
+                    RunLedger& ledger, engine::FilterResult& filter, engine::RecordTally* records) {
     if (job.saveMode == kSaveAskEachName) {
         // The answer, exactly as typed, is the whole destination path.
         job.DstFullName = dialogs.AskText(kFileNamePrompt, kFileNameTitle, job.DstFullName);
@@ -60,25 +60,39 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     }
     // A file that was not read is not in sourceLines: it is neither filtered
     // nor written, and writeAllowed stays as it is for the next file.
-    if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines)) {
+    // Held until the file's result is written: in mode 1 the result replaces
+    // this file and no other that its name may lead to by then.
+    platform::HeldFile fileRead;
+    if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
+                             options.lineLimitAdvice, &fileRead)) {
         return FileOutcome::ReadFailed;
     }
-    filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs);
+    filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
     if (!filter.accepted) job.writeAllowed = kNotAllowed;
 
     if (job.writeAllowed == kNotAllowed) {
         job.writeAllowed = kAllowed;  // the next file starts allowed
         return FileOutcome::Rejected;
     }
-    if (!options.write) return FileOutcome::Filtered;
     // Before the overwrite question: a run never replaces its own inputs or outputs.
     if (const auto collision = ledger.Collision(fs, job.DstFullName)) {
         dialogs.ShowFailure(engine::kWriteErrorMessage, *collision);
         return FileOutcome::WriteFailed;
     }
+    if (!options.write) return FileOutcome::Filtered;
+    // The same checks again on the file at the name just before the replace.
+    platform::HeldFile written;
+    engine::WriteGuard guard;
+    if (job.saveMode == kSaveOverSource) guard.fileRead = &fileRead;
+    guard.refusal = [&ledger](const platform::FileIdentity& found) {
+        return ledger.CollisionWith(found);
+    };
+    guard.written = &written;
     const FileOutcome outcome =
-        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs));
-    if (outcome == FileOutcome::Written) ledger.Written(fs, job.DstFullName, job.SosFullName);
+        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs, guard));
+    if (outcome == FileOutcome::Written) {
+        ledger.Written(fs, job.DstFullName, job.SosFullName, std::move(written));
+    }
     return outcome;
 }
 
@@ -91,7 +105,8 @@ std::string NotOnDeviceReason(const platform::FsStatus& status) {
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
                     const RunObserver& observer, const RunOptions& options) {
-    const engine::DeleteSelection selection = MakeDeleteSelection(job, options.jwcadForm);
+    const engine::DeleteSelection selection =
+        MakeDeleteSelection(job, options.jwcadForm, options.wildcards);
     RunSummary summary;
     job.writeAllowed = kAllowed;
 
@@ -114,8 +129,9 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome = RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options,
-                                 ledger, report.filter);
+        report.outcome =
+            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
+                    report.filter, options.countRecords ? &report.records : nullptr);
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 

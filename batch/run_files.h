@@ -14,6 +14,7 @@
 #include "batch/run_ledger.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
+#include "engine/record_tally.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 
@@ -41,6 +42,9 @@ struct FileReport {
     std::string_view dstFullName;  // as written to, or as answered in mode 4
     FileOutcome outcome = FileOutcome::Skipped;
     engine::FilterResult filter;  // zero counts when the file was not filtered
+    // With RunOptions::countRecords: the file's records by layer and type,
+    // the dropped ones as removed (empty when the file was not filtered).
+    engine::RecordTally records;
 };
 
 struct RunObserver {
@@ -51,8 +55,13 @@ struct RunObserver {
 
 struct RunOptions {
     bool write = true;                // false: read and filter only
+    bool countRecords = false;        // true: FileReport::records is filled
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    // How the user changes the line limit, said after the reason of a file
+    // over it; the window has no way to, and says nothing.
+    std::string_view lineLimitAdvice;
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
     // keeps its own for the job and flushes before it returns.
@@ -71,18 +80,20 @@ struct RunSummary {
     int recolouredRecords = 0;
 };
 
+// The reason shown for a written file that the final flush could not put on
+// the device.
+std::string NotOnDeviceReason(const platform::FsStatus& status);
+
 // Runs files 1 to the count of SosFile (taken once) of a job that CheckJob
 // passed and whose DstFile BuildDestinationNames built. A destination that is
 // a source still to be read or a result already written (RunLedger) is not
-// written: the write message with the reason, WriteFailed. Written files are
+// written: the write message with the reason, WriteFailed (also in a run
+// without writing, which would fail so). Written files are
 // on the device before the run's end is reported; one that cannot be put
 // there counts as a failed write, with the write message. Sets SosFullName,
 // DstFullName and writeAllowed for each file as it goes; writeAllowed is
 // kAllowed before and after every file. The two buffers are the window's,
 // used again by every file.
-// The reason shown for a written file that the final flush could not put on
-// the device.
-std::string NotOnDeviceReason(const platform::FsStatus& status);
 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,

@@ -8,19 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The build's own packages and the peer (Debian's ezdxf, python3-ezdxf).
 scripts/install-deps.sh
-# Beyond the build's own: the peer (Debian's ezdxf) and the Python it runs on.
-missing=()
-for p in python3 python3-ezdxf; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 # 260 drawings of 64000 lines are about 100 MB; the outputs of a round and
 # the ezdxf files take as much again.

@@ -253,11 +253,16 @@ as the Tolvaner window's run does.
                        file's layer names read in the file's own encoding
                        (UTF-8 from the AutoCAD 2007 format, AC1021, on; else
                        the code page its $DWGCODEPAGE names; else Shift-JIS,
-                       CP932); a listed name g-l (hex digit, "-", hex digit)
-                       also matches Jw_cad's layer names "_g-l_<anything>",
-                       digits compared without regard to case ("3-A" matches
-                       "_3-a_壁")
-      --exact-layers   no Jw_cad form: a listed g-l matches the layer g-l only
+                       CP932); a name holding "*" (any characters) or "?"
+                       (one character) is a wildcard ("A-*", "?-0"), which
+                       costs no real name: layer names cannot hold them; a
+                       listed name g-l (hex digit, "-", hex digit) also
+                       matches the Jw_cad layer names "_g-l_<anything>" and
+                       "g-l <anything>", digits compared without regard to
+                       case ("3-A" matches "_3-a_壁" and "3-a 壁"), and so
+                       does a wildcard that matches g-l ("3-?")
+      --exact-layers   no wildcards and no Jw_cad form: every listed name
+                       matches the layer of exactly that name only
   -k, --black          set the colour of every kept entity to 7
   -g, --group-numbers  the Jw_cad form (the default; kept for old scripts)
   -m, --mode N         1: over the source file; 2: "$" + name in --dest;
@@ -274,7 +279,9 @@ as the Tolvaner window's run does.
                        and recoloured
       --list-layers    write nothing; list each file's layers in its ENTITIES
                        section as read in the file's encoding, with the number
-                       of entities of each type
+                       of entities of each type; with -l or -s, also the
+                       listed names that take each layer, and those that
+                       take none
   -h, --help           show this text
       --version        show the program's version
 
@@ -284,8 +291,9 @@ the file counts as skipped.
 
 Exit status: 0 when no file failed, 1 when a file could not be read, was no
 usable DXF file or could not be written, 2 for a usage error, 3 when the
-report could not be written to standard output; 130 and 143 when ended by
-SIGINT and SIGTERM (no temporary file is left behind).
+report could not be written to standard output (a closed pipe too); 130,
+143, 129 and 131 when ended by SIGINT, SIGTERM, SIGHUP and SIGQUIT (no
+temporary file is left behind).
 )";
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/drawing_layers.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -11,6 +13,7 @@
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
+#include "engine/listed_layers.h"
 #include "engine/text_encoding.h"
 #include "platform/code_page.h"
 
@@ -18,64 +21,55 @@ namespace tolvaner::cli {
 
 namespace {
 
-// A layer of the listing: its name as read in the file's encoding, and the
-// records on it by type. Values whose bytes differ but read as the same name
-// ("tracé" and "trac\U+00E9") are one layer, as the filter takes them.
-struct ListedLayer {
-    bool hasOwnLayer = true;
-    platform::ConvertedText name;
-    std::vector<engine::TypeCount> types;
-};
-
-std::vector<ListedLayer> LayersByName(const engine::LayerCensusResult& census) {
-    std::vector<ListedLayer> layers;
-    for (const engine::LayerCount& counted : census.layers) {
-        ListedLayer layer{counted.hasOwnLayer, {}, {}};
-        if (counted.hasOwnLayer) layer.name = engine::DecodeDxfText(counted.layer, census.encoding);
-        // What did not decode stays a line of its own.
-        auto same = std::find_if(layers.begin(), layers.end(), [&](const ListedLayer& l) {
-            return l.hasOwnLayer == layer.hasOwnLayer && l.name.exact && layer.name.exact &&
-                   l.name.text == layer.name.text;
-        });
-        if (same == layers.end()) same = layers.insert(layers.end(), std::move(layer));
-        for (const engine::TypeCount& type : counted.types) {
-            auto t = std::find_if(same->types.begin(), same->types.end(),
-                                  [&](const engine::TypeCount& u) { return u.type == type.type; });
-            if (t == same->types.end()) {
-                same->types.push_back(type);
-            } else {
-                t->count += type.count;
-            }
-        }
-    }
-    return layers;
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+    return text;
 }
 
 // One line per layer: the name quoted, since blanks in it count, then each
-// type with its number of records: `  "1-0": LINE 12, TEXT 3`.
-std::string LayerLine(const ListedLayer& layer, engine::DxfTextEncoding encoding) {
+// type with its number of records: `  "1-0": LINE 12, TEXT 3`; with listed
+// names, those that take the layer: `; taken by "1-*", "1-0"`.
+std::string LayerLine(const batch::NamedLayer& layer, const std::vector<std::string>& takenBy) {
     std::string line = "  ";
     if (layer.hasOwnLayer) {
-        line += "\"" + layer.name.text + "\"";
-        if (!layer.name.exact) line += " (does not read as text; matches no listed name)";
+        line += "\"" + layer.name + "\"";
+        if (!layer.decoded) line += " (does not read as text; matches no listed name)";
     } else {
         line += "(no layer)";
     }
     line += ":";
     const char* separator = " ";
     for (const engine::TypeCount& type : layer.types) {
-        line += separator + engine::DecodeDxfText(type.type, encoding).text + " " +
-                std::to_string(type.count);
+        line += separator + type.type + " " + std::to_string(type.count);
         separator = ", ";
     }
+    if (!takenBy.empty()) line += "; taken by " + QuotedList(takenBy);
     return line + "\n";
+}
+
+// The listed names that take none of `layers`, in list order.
+std::vector<std::string> NamesTakingNothing(const std::vector<std::string>& listed,
+                                            const std::vector<std::vector<std::string>>& takenBy) {
+    std::vector<std::string> idle;
+    for (const std::string& name : listed) {
+        const bool takes = std::any_of(takenBy.begin(), takenBy.end(), [&](const auto& names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        });
+        if (!takes && std::find(idle.begin(), idle.end(), name) == idle.end()) {
+            idle.push_back(name);
+        }
+    }
+    return idle;
 }
 
 }  // namespace
 
 int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
-    ConsoleDialogs dialogs(OverwriteAnswer::No);  // nothing is written, nothing asked
+    ConsoleDialogs dialogs(false, std::nullopt);  // nothing is written, nothing asked
     engine::DxfLineBuffer sourceLines;
+    // The run's own comparison, so that the listing says what a run would take.
+    const engine::ListedLayers listed(plan.layers, plan.jwcadForm, plan.wildcards);
     int failed = 0;
     for (const SourceFile& file : plan.files) {
         dialogs.BeginFile(file.typed, file.typed);
@@ -84,21 +78,28 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             ++failed;
             continue;
         }
-        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
+        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines,
+                                 kLineLimitAdvice)) {
             ++failed;
             continue;
         }
         const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
         if (!census.accepted) {
-            dialogs.ShowMessage(engine::kNotDxfMessage);
+            dialogs.ShowFailure(engine::kNotDxfMessage, census.whyRefused);
             ++failed;
             continue;
         }
         std::string listing = file.typed + "\n";
-        for (const ListedLayer& layer : LayersByName(census)) {
-            listing += LayerLine(layer, census.encoding);
+        std::vector<std::vector<std::string>> takenBy;
+        for (const batch::NamedLayer& layer : batch::LayersByName(census.layers, census.encoding)) {
+            takenBy.push_back(layer.hasOwnLayer && layer.decoded ? listed.NamesTaking(layer.name)
+                                                                 : std::vector<std::string>{});
+            listing += LayerLine(layer, takenBy.back());
         }
         if (census.layers.empty()) listing += "  (no entities)\n";
+        if (const auto idle = NamesTakingNothing(plan.layers, takenBy); !idle.empty()) {
+            listing += "  no layer here is taken by " + QuotedList(idle) + "\n";
+        }
         WriteOutput(listing);
     }
     return failed > 0 ? kExitFileFailed : kExitOk;

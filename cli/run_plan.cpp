@@ -125,6 +125,7 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     RunPlan plan;
     plan.action = line.action;
     plan.jwcadForm = !line.exactLayers;
+    plan.wildcards = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
 
@@ -137,8 +138,20 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
             plan.files.push_back({typed, {}, WhyNoProgramPath(typed)});
         }
     }
-    // The census needs nothing but the files.
-    if (line.action == Action::ListLayers) return {std::move(plan), {}};
+    // The census needs nothing but the files; listed names, from the line or
+    // a settings file, say which layers they take.
+    if (line.action == Action::ListLayers) {
+        if (line.layers) {
+            plan.layers = *line.layers;
+        } else if (line.settings) {
+            SettingsItems fromSettings;
+            if (auto error = ReadSettings(fs, *line.settings, fromSettings)) {
+                return Refused(*error);
+            }
+            plan.layers = std::move(fromSettings.layers);
+        }
+        return {std::move(plan), {}};
+    }
 
     if (line.output && plan.files.size() > 1) {
         return Refused("-o/--output names the destination of a single FILE, but " +

@@ -25,9 +25,10 @@ struct RunPlan {
     Action action = Action::Run;  // Run, DryRun or ListLayers
     std::vector<SourceFile> files;
     std::vector<std::string> types;   // UTF-8, in the order given
-    std::vector<std::string> layers;  // UTF-8, in the order given
+    std::vector<std::string> layers;  // UTF-8, in the order given; --list-layers: may be none
     int blackMode = 0;
     bool jwcadForm = true;  // off with --exact-layers
+    bool wildcards = true;  // off with --exact-layers
     // batch::kSaveOverSource, kSaveDollarPrefixed or kSaveSameName; with
     // --output, kSaveAskEachName, its name answered by outputPath. A dry run
     // writes nothing and takes kSaveSameName with no destination.

@@ -11,11 +11,13 @@ namespace tolvaner::engine {
 struct DeleteSelection {
     std::vector<std::string> types;   // in the order they are compared
     std::vector<std::string> layers;  // UTF-8, in list order
-    bool blackMode = false;           // every kept entity's colour becomes 7
+    bool blackMode = false;           // the colour values (code 62) of kept entities become 7
     // A listed "g-l" (hex digit, "-", hex digit) also matches the layer names
-    // "_g-l_<anything>" that Jw_cad writes, digits compared without regard to
-    // case.
+    // "_g-l_<anything>" and "g-l <anything>" that carry Jw_cad's layer
+    // numbers, digits compared without regard to case (layer_pattern.h).
     bool jwcadForm = true;
+    // A listed name holding "*" or "?" is a wildcard (layer_pattern.h).
+    bool wildcards = true;
 };
 
 }  // namespace tolvaner::engine

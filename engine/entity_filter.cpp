@@ -27,7 +27,8 @@ std::string_view ChainMemberOf(std::string_view type) {
 class RecordJudge {
 public:
     explicit RecordJudge(const DeleteSelection& selection)
-        : chosenTypes_(selection.types), listedLayers_(selection.layers, selection.jwcadForm) {}
+        : chosenTypes_(selection.types),
+          listedLayers_(selection.layers, selection.jwcadForm, selection.wildcards) {}
 
     // The layer values of this file are in this encoding.
     void StartFile(DxfTextEncoding encoding) { listedLayers_.StartFile(encoding); }
@@ -97,7 +98,8 @@ int Recolour(const std::vector<TextLine>& colourValues, ResultText& out) {
 }  // namespace
 
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
-                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs) {
+                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
+                            RecordTally* tally) {
     const std::string_view text = sourceLines.Text();
     DxfRecords records(text);
     RecordJudge judge(selection);
@@ -107,7 +109,10 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
     FilterResult result;
 
     bool whole = records.ReadHead();
-    if (whole) judge.StartFile(EncodingOfHead(text.substr(0, records.HeadEnd())));
+    if (whole) {
+        judge.StartFile(records.Encoding());
+        if (tally != nullptr) tally->encoding = records.Encoding();
+    }
     DxfRecord record;
     while (whole) {
         const RecordRead read = records.NextRecord(record, colours);
@@ -115,7 +120,12 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
             whole = read == RecordRead::Tail;
             break;
         }
-        if (judge.Drops(record.type.In(text), record.hasLayer, record.layer.In(text))) {
+        const bool drops =
+            judge.Drops(record.type.In(text), record.hasLayer, record.layer.In(text));
+        if (tally != nullptr) {
+            tally->Count(record.hasLayer, record.layer.In(text), record.type.In(text), drops);
+        }
+        if (drops) {
             out.Leave(record.start, record.end);
             ++result.removedRecords;
         } else if (colours != nullptr) {
@@ -123,7 +133,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
         }
     }
     if (!whole) {
-        dialogs.ShowMessage(kNotDxfMessage);
+        dialogs.ShowFailure(kNotDxfMessage, DescribeDamage(text, records.WhyBroken()));
         return FilterResult{};
     }
     out.KeepUpTo(text.size());  // the tail

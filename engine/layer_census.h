@@ -8,27 +8,14 @@
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
+#include "engine/record_tally.h"
 #include "engine/text_encoding.h"
 
 namespace tolvaner::engine {
 
-struct TypeCount {
-    std::string type;  // the record's type line, as bytes
-    int count = 0;
-
-    bool operator==(const TypeCount&) const = default;
-};
-
-struct LayerCount {
-    std::string layer;             // the value's bytes as in the file; empty when !hasOwnLayer
-    bool hasOwnLayer = true;       // false: the records that have no code-8 pair
-    std::vector<TypeCount> types;  // in the order the types first appear on the layer
-
-    bool operator==(const LayerCount&) const = default;
-};
-
 struct LayerCensusResult {
     bool accepted = false;           // false: the filter would reject the file
+    std::string whyRefused;          // where and why reading stopped, when not accepted
     DxfTextEncoding encoding;        // what the layer values are written in (EncodingOfHead)
     std::vector<LayerCount> layers;  // in the order the layers first appear
 };

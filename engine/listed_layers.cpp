@@ -2,29 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/layer_pattern.h"
+
 namespace tolvaner::engine {
 namespace {
 
 constexpr std::size_t kFirstTableSize = 64;
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// A name of the Jw_cad form "g-l": one hex digit, "-", one hex digit.
-bool IsJwcadName(std::string_view name) {
-    return name.size() == 3 && IsHexDigit(name[0]) && name[1] == '-' && IsHexDigit(name[2]);
-}
-
 }  // namespace
 
-ListedLayers::ListedLayers(const std::vector<std::string>& utf8Names, bool jwcadForm)
-    : names_(utf8Names), table_(kFirstTableSize), mask_(kFirstTableSize - 1) {
-    if (!jwcadForm) return;
-    for (const std::string& name : names_) {
-        if (IsJwcadName(name)) jwcadNames_.push_back({AsciiLower(name[0]), AsciiLower(name[2])});
+ListedLayers::ListedLayers(const std::vector<std::string>& utf8Names, bool jwcadForm,
+                           bool wildcards)
+    : names_(utf8Names),
+      isPattern_(names_.size(), false),
+      numberForms_(names_.size()),
+      jwcadForm_(jwcadForm),
+      table_(kFirstTableSize),
+      mask_(kFirstTableSize - 1) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        isPattern_[i] = wildcards && IsLayerPattern(names_[i]);
+        if (jwcadForm && (isPattern_[i] || IsJwcadNumber(names_[i]))) {
+            numberForms_[i] = AsciiLowerCase(names_[i]);
+        }
     }
 }
 
@@ -36,18 +35,36 @@ void ListedLayers::StartFile(DxfTextEncoding encoding) {
     arena_.clear();
 }
 
-bool ListedLayers::ContainsText(std::string_view utf8) const {
-    if (std::find(names_.begin(), names_.end(), utf8) != names_.end()) return true;
-    // "_g-l_": all single-byte characters, so no part of a longer character
-    // is compared here.
-    if (jwcadNames_.empty() || utf8.size() < 5 || utf8[0] != '_' || utf8[2] != '-' ||
-        utf8[4] != '_') {
-        return false;
+std::string ListedLayers::NumberOf(std::string_view utf8) const {
+    if (!jwcadForm_) return {};
+    return JwcadNumberOf(utf8).value_or(std::string());
+}
+
+bool ListedLayers::Takes(std::size_t index, std::string_view utf8, std::string_view number) const {
+    const std::string& name = names_[index];
+    if (!isPattern_[index]) {
+        return name == utf8 || (!number.empty() && numberForms_[index] == number);
     }
-    const char group = AsciiLower(utf8[1]);
-    const char layer = AsciiLower(utf8[3]);
-    return std::any_of(jwcadNames_.begin(), jwcadNames_.end(),
-                       [&](const JwcadDigits& d) { return d.group == group && d.layer == layer; });
+    if (MatchesLayerPattern(name, utf8)) return true;
+    return !number.empty() && !numberForms_[index].empty() &&
+           MatchesLayerPattern(numberForms_[index], number);
+}
+
+bool ListedLayers::ContainsText(std::string_view utf8) const {
+    const std::string number = NumberOf(utf8);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (Takes(i, utf8, number)) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ListedLayers::NamesTaking(std::string_view utf8) const {
+    const std::string number = NumberOf(utf8);
+    std::vector<std::string> taking;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (Takes(i, utf8, number)) taking.push_back(names_[i]);
+    }
+    return taking;
 }
 
 bool ListedLayers::JudgeAndRemember(std::uint64_t head, std::string_view bytes) {

@@ -4,9 +4,11 @@
 // file's own encoding (text_encoding.h) and then compared exactly: case,
 // width and blanks count. A value that does not decode matches nothing.
 //
-// In the Jw_cad form a listed name of hex digit, "-", hex digit ("2-5",
-// "F-F") also matches the layers "_g-l_<anything>" that Jw_cad writes
-// ("_2-5_", "_f-f_層F-F"), the digits compared without regard to case.
+// With wildcards on, a listed name holding "*" or "?" matches the layer
+// names it describes ("A-*", "?-0"; layer_pattern.h). In the Jw_cad form a
+// listed name also matches the layers that carry a Jw_cad number it matches:
+// "2-5" (or "?-5", "2-*") matches "_2-5_", "_2-5_壁" and "2-5 壁", the
+// digits compared without regard to case. --exact-layers turns both off.
 //
 // A file's records name a few layers thousands of times: each distinct value
 // is decoded and judged once per file, then looked up by its bytes. Nothing
@@ -25,7 +27,7 @@ namespace tolvaner::engine {
 
 class ListedLayers {
 public:
-    ListedLayers(const std::vector<std::string>& utf8Names, bool jwcadForm);
+    ListedLayers(const std::vector<std::string>& utf8Names, bool jwcadForm, bool wildcards);
 
     // Forgets the values judged so far; the next ones are in this encoding.
     void StartFile(DxfTextEncoding encoding);
@@ -51,12 +53,11 @@ public:
     // The same for a layer name already decoded.
     bool ContainsText(std::string_view utf8) const;
 
-private:
-    struct JwcadDigits {
-        char group;  // lower case
-        char layer;
-    };
+    // The listed names that take a decoded layer name, in list order: what
+    // --list-layers shows beside each layer.
+    std::vector<std::string> NamesTaking(std::string_view utf8) const;
 
+private:
     // One value judged in this file: its bytes at arena_[offset, offset + size).
     struct Judged {
         std::uint64_t head = 0;  // Head() of the bytes
@@ -93,8 +94,19 @@ private:
     void Remember(std::uint64_t head, std::string_view bytes, bool listed);
     void Grow();
 
-    std::vector<std::string> names_;
-    std::vector<JwcadDigits> jwcadNames_;
+    // Whether listed name `index` takes the decoded layer name `utf8`, whose
+    // Jw_cad number (when the form is on and it carries one) is `number`.
+    bool Takes(std::size_t index, std::string_view utf8, std::string_view number) const;
+    // The Jw_cad number a decoded name carries, when the form is on; empty
+    // otherwise.
+    std::string NumberOf(std::string_view utf8) const;
+
+    std::vector<std::string> names_;  // as listed
+    std::vector<bool> isPattern_;     // names_[i] is a wildcard
+    // names_[i] in ASCII lower case, compared with a layer's Jw_cad number;
+    // empty for a name that can match no number.
+    std::vector<std::string> numberForms_;
+    bool jwcadForm_;
     DxfTextEncoding encoding_;
     // An open-addressed table of the judged values, a power of two in size
     // and at most half full.

@@ -1,5 +1,7 @@
 #include "engine/text_encoding.h"
 
+#include "engine/dxf_records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,37 +64,6 @@ std::optional<int> CodePageNamed(std::string_view dwgCodePage) {
     }
     if (!number || !platform::IsKnownCodePage(*number)) return std::nullopt;
     return number;
-}
-
-// Lines of bytes one at a time, by the rule of the line reader: a line ends
-// at LF, and a CR right before it belongs to the line end.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-
-    std::optional<std::string_view> Next() {
-        if (at_ >= text_.size()) return std::nullopt;
-        const std::size_t lf = text_.find('\n', at_);
-        std::size_t end = lf == std::string_view::npos ? text_.size() : lf;
-        const std::size_t start = at_;
-        at_ = lf == std::string_view::npos ? text_.size() : lf + 1;
-        if (lf != std::string_view::npos && end > start && text_[end - 1] == '\r') --end;
-        return text_.substr(start, end - start);
-    }
-
-private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
-// A group code line: an integer, with blanks or tabs before and after it.
-std::optional<int> GroupCode(std::string_view line) {
-    std::string_view digits = Trimmed(line);
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (negative) digits.remove_prefix(1);
-    const std::optional<int> value = Digits(digits);
-    if (!value) return std::nullopt;
-    return negative ? -*value : *value;
 }
 
 void AppendUtf8(std::uint32_t c, std::string& out) {
@@ -225,47 +196,10 @@ DxfTextEncoding EncodingOfDrawing(std::string_view acadVersion, std::string_view
     return {false, CodePageNamed(dwgCodePage).value_or(platform::kCodePage932)};
 }
 
-DxfTextEncoding EncodingOfHead(std::string_view headBytes) {
-    constexpr std::string_view kVersionVariable = "$ACADVER";
-    constexpr std::string_view kCodePageVariable = "$DWGCODEPAGE";
-    LineReader lines(headBytes);
-    std::optional<std::string_view> acadVersion;
-    std::optional<std::string_view> dwgCodePage;
-    bool sectionStarts = false;  // the pair before was (0, SECTION)
-    bool inHeader = false;
-    std::string_view variable;  // the name of the last (9, name) pair in the header
-    while (!(acadVersion && dwgCodePage)) {
-        const std::optional<std::string_view> codeLine = lines.Next();
-        const std::optional<std::string_view> value = lines.Next();
-        if (!codeLine || !value) break;
-        const std::optional<int> code = GroupCode(*codeLine);
-        if (!code) break;
-        if (sectionStarts) {
-            // HEADER is the first section when there is one.
-            if (*code != 2 || *value != "HEADER") break;
-            sectionStarts = false;
-            inHeader = true;
-            continue;
-        }
-        if (*code == 0) {
-            if (inHeader && *value == "ENDSEC") break;
-            if (*value == "EOF") break;
-            sectionStarts = *value == "SECTION";
-            continue;
-        }
-        if (!inHeader) continue;
-        if (*code == 9) {
-            variable = *value;
-            continue;
-        }
-        // The variable's first value; a variable with several (a point) is
-        // none of the two.
-        if (variable == kVersionVariable && !acadVersion) acadVersion = *value;
-        if (variable == kCodePageVariable && !dwgCodePage) dwgCodePage = *value;
-        variable = {};
-    }
-    return EncodingOfDrawing(acadVersion.value_or(std::string_view{}),
-                             dwgCodePage.value_or(std::string_view{}));
+DxfTextEncoding EncodingOfHead(std::string_view fileBytes) {
+    DxfRecords records(fileBytes);
+    records.ReadHead();  // a broken head still tells the variables read before the break
+    return records.Encoding();
 }
 
 platform::ConvertedText DecodeDxfText(std::string_view bytes, DxfTextEncoding encoding) {

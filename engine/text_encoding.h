@@ -26,12 +26,12 @@ struct DxfTextEncoding {
 // blanks around the value allowed; otherwise 932.
 DxfTextEncoding EncodingOfDrawing(std::string_view acadVersion, std::string_view dwgCodePage);
 
-// The same, with the two variables found in the HEADER section of
-// headBytes, the start of a file: a walk over its (group code, value) line
-// pairs from the first line, in which a value line never reads as a code.
-// It ends at the header's ENDSEC, at a first section that is no HEADER, or
-// at a line that should be a group code and is no integer.
-DxfTextEncoding EncodingOfHead(std::string_view headBytes);
+// The same, with the two variables as the file's head reader finds them
+// (DxfRecords::ReadHead, the one reader of a head): in the HEADER section
+// when it is the first section, pair by pair from the first line, a value
+// line never read as a code; the walk ends at the first line that should be
+// a group code and is none. For the callers that have no head read already.
+DxfTextEncoding EncodingOfHead(std::string_view fileBytes);
 
 // A value of the drawing as UTF-8 text. In a file that is not UTF-8 an
 // escape "\U+XXXX" (four hex digits) stands for that character, as the CAD

@@ -26,7 +26,7 @@ struct SettingsRecord {
     std::string IniDstDrive;
     std::string IniDstPath;  // empty while no destination was ever chosen
     int IniSaveMode = 0;     // 1 to 4; 0 while none is chosen
-    int IniBlackMode = 0;    // the colour option: 1 every kept entity gets colour 7
+    int IniBlackMode = 0;    // the colour option: 1: the colour values of kept entities become 7
 };
 
 // The layer names a settings file keeps: slots 1 to the count in slot 0, and

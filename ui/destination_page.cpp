@@ -8,6 +8,7 @@
 namespace tolvaner::ui {
 namespace {
 
+using toolkit::ToQString;
 using toolkit::ToUtf8;
 
 // The save mode of each naming option, top to bottom.
@@ -52,6 +53,11 @@ QString DeleteFolderQuestion(const QString& folder) {
 }
 
 QString SubfoldersFirstText() { return QStringLiteral("ｻﾌﾞﾃﾞｨﾚｸﾄﾘｰを先に消してください"); }
+
+QString FolderGoneText(const QString& folder) {
+    return QStringLiteral("ﾌｫﾙﾀﾞｰがなくなっています") + QLatin1Char('\n') +
+           QStringLiteral("パス名 = ") + folder;
+}
 
 QString FolderInUseText() {
     return QStringLiteral("ﾌｫﾙﾀﾞｰが開いていると消去できません") + QLatin1Char('\n') +
@@ -121,7 +127,7 @@ void DestinationPage::lstDstDrv_Change() {
 }
 
 void DestinationPage::lstDstDir_Change() {
-    job_.DstPath = ToUtf8(lstDstDir.Path());
+    job_.DstPath = lstDstDir.Folder();
     txtDstDir.SetText(lstDstDir.Path());
 }
 
@@ -136,7 +142,7 @@ platform::FsStatus DestinationPage::EnterDestinationFolder() {
     const QString sourceDrive = source_.Drive();
     const char letter = sourceDrive.isEmpty() ? '\0' : sourceDrive.front().toLatin1();
     if (const platform::FsStatus status = fs_.SetCurrentDrive(letter); !status) return status;
-    return fs_.SetCurrentDirectory(ToUtf8(lstDstDir.Path()));
+    return fs_.SetCurrentDirectory(lstDstDir.Folder());
 }
 
 void DestinationPage::MakeFolder() {
@@ -149,9 +155,14 @@ void DestinationPage::MakeFolder() {
     QString newPath;  // stays empty when the folder could not be entered
     const platform::FsStatus made = [&] {
         if (const platform::FsStatus status = EnterDestinationFolder(); !status) return status;
-        // The name goes in exactly as typed; the file system judges it.
+        // The name goes in exactly as typed; the file system judges it. The
+        // open folder's own bytes, which need not be UTF-8, come first.
+        const std::string folder = lstDstDir.Folder();
         newPath = WithTrailingBackslash(lstDstDir.Path()) + txtNewDir.Text();
-        if (const platform::FsStatus status = fs_.MakeDirectory(ToUtf8(newPath)); !status) {
+        const std::string newFolder =
+            (folder.empty() || folder.back() != '\\' ? folder + '\\' : folder) +
+            ToUtf8(txtNewDir.Text());
+        if (const platform::FsStatus status = fs_.MakeDirectory(newFolder); !status) {
             return status;
         }
         txtNewDir.SetText(QString());
@@ -163,31 +174,45 @@ void DestinationPage::MakeFolder() {
 }
 
 void DestinationPage::cmdDelDir_Click() {
+    // The highlighted folder, or the open one with none highlighted. One
+    // deleted or renamed behind the window's back is told, and the lists
+    // read again, before anything else is tried.
+    if (const std::string target = lstDstDir.Entry(lstDstDir.ListIndex()); !fs_.IsFolder(target)) {
+        FolderGone(target);
+        return;
+    }
     // Nothing has been deleted before the question: a drive or folder that
     // cannot be read ends the command silently, as a change of drive does.
     if (!EnterDestinationFolder()) return;
     // Opens the highlighted folder; with none highlighted the open one stays.
-    if (!lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex()))) return;
+    if (!lstDstDir.SetFolder(lstDstDir.Entry(lstDstDir.ListIndex()))) return;
     if (!lstDstDir.Refresh()) return;
     if (lstDstDir.ListCount() != 0) {
         dialogs_.ShowMessage(ToUtf8(SubfoldersFirstText()));
         return;
     }
-    const QString folder = lstDstDir.Path();
-    if (dialogs_.AskYesNo(ToUtf8(DeleteFolderQuestion(folder))) != platform::kAnswerYes) {
+    const std::string folder = lstDstDir.Folder();
+    if (dialogs_.AskYesNo(ToUtf8(DeleteFolderQuestion(lstDstDir.Path()))) != platform::kAnswerYes) {
         return;
     }
     // A file that stays makes the removal below fail, which is reported.
-    static_cast<void>(fs_.DeleteMatchingFiles(ToUtf8(folder + QStringLiteral("\\*.*"))));
+    static_cast<void>(fs_.DeleteMatchingFiles(folder + "\\*.*"));
     // ListIndex is -1 since the folder was opened: one above it is its parent.
-    const bool removed = lstDstDir.SetPath(lstDstDir.List(lstDstDir.ListIndex() - 1)) &&
-                         lstDstDir.Refresh() && fs_.RemoveDirectory(ToUtf8(folder));
+    const bool removed = lstDstDir.SetFolder(lstDstDir.Entry(lstDstDir.ListIndex() - 1)) &&
+                         lstDstDir.Refresh() && fs_.RemoveDirectory(folder);
+    if (FoldersChanged) FoldersChanged();
     if (!removed) {
         dialogs_.ShowMessage(ToUtf8(FolderInUseText()));
         return;
     }
     // The folder is gone; a list that cannot be read again shows what it had.
     static_cast<void>(lstDstDir.Refresh());
+}
+
+void DestinationPage::FolderGone(const std::string& folder) {
+    dialogs_.ShowMessage(ToUtf8(FolderGoneText(ToQString(folder))));
+    static_cast<void>(lstDstDir.ReopenNearest());
+    if (FoldersChanged) FoldersChanged();
 }
 
 bool DestinationPage::OpenDrive(const QString& drive) {

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "batch/batch_job.h"
 #include "platform/dialogs.h"
@@ -61,6 +62,14 @@ public:
     QString Drive() const { return lstDstDrv.Drive(); }
     // The folder list's open folder, in every mode (mode 1 only hides it).
     QString Folder() const { return lstDstDir.Path(); }
+    // The open folder as the file system's bytes: where a run writes.
+    const std::string& FolderPath() const { return lstDstDir.Folder(); }
+    // The last open folder whose name is UTF-8 text.
+    const std::string& LastTextFolder() const { return lstDstDir.LastTextFolder(); }
+    // Raised after ﾌｫﾙﾀﾞｰ消去 has deleted a folder or found it gone: other
+    // lists may show what is no longer there.
+    std::function<void()> FoldersChanged;
+
     // The job's save mode: 0 while no naming option was chosen.
     int SaveMode() const { return job_.saveMode; }
 
@@ -85,6 +94,8 @@ private:
     void cmdMakeDir_Click();
     void txtNewDir_KeyPress(int keyAscii);
     void cmdDelDir_Click();
+    // A folder to delete that is no longer there: says so, reads the lists again.
+    void FolderGone(const std::string& folder);
 
     // Makes the source drive current, then the open destination folder the
     // current directory (of its own drive, which need not be the source one).

@@ -21,6 +21,13 @@ QString HalfWidthDigitFirstText() { return QStringLiteral("0～9 の半角で入
 QString AlreadyListedText() { return QStringLiteral("このレイヤーは既に登録されています。"); }
 QString NothingToRemoveText() { return QStringLiteral("削除するﾚｲﾔｰが選択されていません"); }
 
+// A typed name holding "*" or "?" is a wildcard over the drawings' layer
+// names (engine/layer_pattern.h): it is listed as typed, since lower case
+// would stop "A-*" from matching "A-壁", and may begin with any character.
+bool IsWildcard(const QString& text) {
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+}
+
 // Only an ordinary digit may begin a typed name: full-width digits and
 // everything else are refused.
 bool BeginsWithDigit(const QString& text) {
@@ -91,6 +98,7 @@ void ElementLayerPage::ConnectEvents() {
     cmdAdd.Click = [this] { cmdAdd_Click(); };
     cmbDelRayer.KeyPress = [this](int keyAscii) { cmbDelRayer_KeyPress(keyAscii); };
     cmdDel.Click = [this] { cmdDel_Click(); };
+    cmbDelRayer.DeleteKey = [this] { cmbDelRayer_DeleteKey(); };
     cmdRayerAllClear.Click = [this] { cmdRayerAllClear_Click(); };
     cmdJwcAllSelect.Click = [this] { cmdJwcAllSelect_Click(); };
 }
@@ -124,6 +132,13 @@ void ElementLayerPage::cmdDel_Click() {
     cmbDelRayer.SetFocus();
 }
 
+void ElementLayerPage::cmbDelRayer_DeleteKey() {
+    // As 削除, but the keyboard stays in the list for the next one.
+    QWidget* list = cmbDelRayer.ListWidget();
+    cmdDel_Click();
+    list->setFocus(Qt::OtherFocusReason);
+}
+
 void ElementLayerPage::cmdRayerAllClear_Click() { cmbDelRayer.Clear(); }
 
 void ElementLayerPage::cmdJwcAllSelect_Click() {
@@ -142,7 +157,8 @@ void ElementLayerPage::AddLayer() {
     }
     bool fullToldAlready = false;
     if (!typed.isEmpty()) {
-        if (!BeginsWithDigit(typed)) {
+        const bool wildcard = IsWildcard(typed);
+        if (!wildcard && !BeginsWithDigit(typed)) {
             // The digit lists are left as they are, for another try.
             dialogs_.ShowMessage(ToUtf8(HalfWidthDigitFirstText()));
             cmbDelRayer.SetText(QString());
@@ -150,8 +166,8 @@ void ElementLayerPage::AddLayer() {
             return;
         }
         // Typed names are kept in lower case, so a typed 3-A is 3-a, another
-        // name than the built 3-A.
-        const QString name = typed.toLower();
+        // name than the built 3-A; wildcards as typed.
+        const QString name = wildcard ? typed : typed.toLower();
         cmbDelRayer.SetText(name);
         AppendLayer(name, fullToldAlready);
         cmbDelRayer.SetText(QString());
@@ -166,6 +182,11 @@ void ElementLayerPage::AddLayer() {
     }
     lstDxfRayer2.SetListIndex(-1);
     for (int j = 0; j < kDigitCount; ++j) lstDxfRayer1.SetSelected(j, false);
+}
+
+void ElementLayerPage::AddLayers(const std::vector<QString>& names) {
+    bool fullToldAlready = false;
+    for (const QString& name : names) AppendLayer(name, fullToldAlready);
 }
 
 bool ElementLayerPage::IsLayerListed(const QString& name) {

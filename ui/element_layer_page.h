@@ -4,8 +4,9 @@
 //
 // The layer list is the list of cmbDelRayer, in the order the names came in.
 // Names typed into its edit field must begin with "0" to "9" and are listed in
-// lower case; names built from the digit lists read group digit, "-", layer
-// digit. The page adds no name twice, and none beyond batch::MaxLayers, which
+// lower case, apart from wildcards (a "*" or "?" in the name), which are
+// listed as typed; names built from the digit lists read group digit, "-",
+// layer digit. The page adds no name twice, and none beyond batch::MaxLayers, which
 // is all that a run takes. The colour option is kept in the job's blackMode.
 // The run and the settings ask the page for its choices through its methods.
 //
@@ -64,6 +65,9 @@ public:
     // True, after telling the user so, when the layer list holds an entry
     // equal to `name` (case and width count); false, silently, otherwise.
     bool IsLayerListed(const QString& name);
+    // Appends names as they are (the drawings' own), each by the rules of
+    // AddLayer: no repeat, nothing past the limit, each refusal told.
+    void AddLayers(const std::vector<QString>& names);
 
     // --- what the run and the settings ask of the page ---
     // The entity type of every ticked box, in box order.
@@ -90,6 +94,7 @@ private:
     void cmdAdd_Click();
     void cmbDelRayer_KeyPress(int keyAscii);
     void cmdDel_Click();
+    void cmbDelRayer_DeleteKey();
     void cmdRayerAllClear_Click();
     void cmdJwcAllSelect_Click();
 

@@ -1,9 +1,11 @@
 #include "ui/frmdxf.h"
 
+#include <QKeySequence>
 #include <QStringList>
 #include <utility>
 
 #include "ui/japanese_font.h"
+#include "ui/preview_command.h"
 #include "ui/run_batch.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/control_setup.h"
@@ -78,6 +80,10 @@ frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
       mnuFile(MakeMenu(form.MenuBar(), QStringLiteral("mnuFile"), QStringLiteral("ﾌｧｲﾙ(&F)"))),
       mnuFileSub(MakeEntries(mnuFile(0), QStringLiteral("mnuFileSub"),
                              {QStringLiteral("-"), QStringLiteral("終了(&X)")})),
+      mnuPreview(mnuFile(0), QStringLiteral("mnuPreview"), QStringLiteral("実行前の確認(&P)"),
+                 &mnuFileSub(0)),
+      mnuDrawingLayers(mnuFile(0), QStringLiteral("mnuDrawingLayers"),
+                       QStringLiteral("図面のレイヤー(&L)"), &mnuFileSub(0)),
       mnuHelp(MakeMenu(form.MenuBar(), QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)"))),
       mnuHelpSub(
           MakeEntries(mnuHelp(0), QStringLiteral("mnuHelpSub"),
@@ -92,9 +98,13 @@ void frmdxf::ConnectEvents() {
     cmdAct.Click = [this] { cmdAct_Click(); };
     cmdCansel.Click = [this] { cmdCansel_Click(); };
     cmdEnd.Click = [this] { cmdEnd_Click(); };
+    destinationPage.FoldersChanged = [this] { sourceFilesPage.RefreshLists(); };
     for (int i = 0; i < mnuFileSub.Count(); ++i) {
         mnuFileSub(i).Click = [this, i] { mnuFileSub_Click(i); };
     }
+    mnuPreview.Action()->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuPreview.Click = [this] { mnuPreview_Click(); };
+    mnuDrawingLayers.Click = [this] { mnuDrawingLayers_Click(); };
     // The Help entries do nothing.
 }
 
@@ -131,5 +141,9 @@ void frmdxf::cmdEnd_Click() { SaveSettings(); }
 void frmdxf::mnuFileSub_Click(int index) {
     if (index == 1) cmdEnd_Click();
 }
+
+void frmdxf::mnuPreview_Click() { ShowPreview(*this); }
+
+void frmdxf::mnuDrawingLayers_Click() { ShowDrawingLayers(*this); }
 
 }  // namespace tolvaner::ui

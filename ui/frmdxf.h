@@ -7,6 +7,7 @@
 // that tests can see it asked for and go on.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "batch/batch_job.h"
@@ -15,7 +16,9 @@
 #include "platform/file_system.h"
 #include "settings/settings_record.h"
 #include "ui/destination_page.h"
+#include "ui/drawing_layers_dialog.h"
 #include "ui/element_layer_page.h"
+#include "ui/preview_dialog.h"
 #include "ui/run_progress.h"
 #include "ui/source_files_page.h"
 #include "ui/toolkit/command_button.h"
@@ -53,6 +56,10 @@ private:
     // The run and the settings' loading and saving work on the platform and
     // the buffers; nothing else does, the pages are given what they use.
     friend void RunBatch(frmdxf& window);
+    friend bool GatherCheckedJob(frmdxf& window);
+    friend void ShowPreview(frmdxf& window);
+    friend void RunFromPreview(frmdxf& window);
+    friend void ShowDrawingLayers(frmdxf& window);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
 
@@ -68,7 +75,7 @@ private:
 
 public:
     // The run's job, with saveMode (0 until a naming option is chosen),
-    // blackMode (1: every kept entity gets colour 7) and DstPath, which the
+    // blackMode (1: the colour values of kept entities become 7) and DstPath, which the
     // pages keep current.
     batch::BatchJob job;
 
@@ -85,6 +92,8 @@ public:
     RunProgress prgRun;  // in the row of cmdAct and cmdEnd while a run hides them
     toolkit::ControlArray<toolkit::Menu> mnuFile;
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
+    toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator
+    toolkit::MenuEntry mnuDrawingLayers;  // 図面のレイヤー
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
@@ -97,7 +106,21 @@ private:
     void cmdCansel_Click();
     void cmdEnd_Click();
     void mnuFileSub_Click(int index);
+    void mnuPreview_Click();
+    void mnuDrawingLayers_Click();
 
+public:
+    // The dialogs of the two entries while they are open; nullptr otherwise.
+    PreviewDialog* OpenPreview() const {
+        return preview_ && preview_->isVisible() ? preview_.get() : nullptr;
+    }
+    DrawingLayersDialog* OpenDrawingLayers() const {
+        return drawingLayers_ && drawingLayers_->isVisible() ? drawingLayers_.get() : nullptr;
+    }
+
+private:
+    std::unique_ptr<PreviewDialog> preview_;
+    std::unique_ptr<DrawingLayersDialog> drawingLayers_;
     std::function<void()> endProgram_;
     bool loaded_ = false;
 };

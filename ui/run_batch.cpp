@@ -25,17 +25,17 @@ void CollectLayers(frmdxf& window) {
 }
 
 void CollectSourceFiles(frmdxf& window) {
-    window.job.SosPath = ToUtf8(window.sourceFilesPage.Folder());
+    window.job.SosPath = window.sourceFilesPage.FolderPath();
     window.job.SosFile.Gather(window.sourceFilesPage.ChosenFiles());
 }
 
 void CollectDestination(frmdxf& window) {
-    window.job.DstPath = ToUtf8(window.destinationPage.Folder());
+    window.job.DstPath = window.destinationPage.FolderPath();
 }
 
 void BuildDestinationNames(frmdxf& window) { batch::BuildDestinationNames(window.job); }
 
-void RunBatch(frmdxf& window) {
+bool GatherCheckedJob(frmdxf& window) {
     batch::BatchJob& job = window.job;
     job.writeAllowed = batch::kAllowed;
     CollectElements(window);
@@ -47,8 +47,23 @@ void RunBatch(frmdxf& window) {
     // that fails is told, and nothing is hidden or read.
     if (const std::optional<std::string_view> refused = batch::CheckJob(job)) {
         window.dialogs.ShowMessage(*refused);
-        return;
+        return false;
     }
+    return true;
+}
+
+batch::RunOptions WindowRunOptions() {
+    // The window's built names "g-l" also take the layers that carry Jw_cad's
+    // numbers, and names with "*" or "?" are wildcards.
+    batch::RunOptions options;
+    options.jwcadForm = true;
+    options.wildcards = true;
+    return options;
+}
+
+void RunBatch(frmdxf& window) {
+    if (!GatherCheckedJob(window)) return;
+    batch::BatchJob& job = window.job;
 
     window.cmdAct.SetVisible(false);
     window.cmdEnd.SetVisible(false);
@@ -57,11 +72,8 @@ void RunBatch(frmdxf& window) {
     observer.beforeFile = [&window](int index, int, std::string_view) {
         window.prgRun.Step(index, ToQString(window.job.SosFile[index]));
     };
-    // The window's built names "g-l" also take Jw_cad's "_g-l_" layers.
-    batch::RunOptions options;
-    options.jwcadForm = true;
     batch::RunFiles(job, window.fs, window.dialogs, window.SourceLines, window.ResultLines,
-                    observer, options);
+                    observer, WindowRunOptions());
     window.prgRun.Finish();
     window.cmdAct.SetVisible(true);
     window.cmdEnd.SetVisible(true);

@@ -9,6 +9,8 @@
 // file's own failures are told by the engine, and the run goes on with the
 // next file.
 
+#include "batch/run_files.h"
+
 namespace tolvaner::ui {
 
 class frmdxf;
@@ -30,6 +32,12 @@ void CollectSourceFiles(frmdxf& window);
 void CollectDestination(frmdxf& window);
 // DstFile: one destination per file by saveMode; none while no mode is chosen.
 void BuildDestinationNames(frmdxf& window);
+
+// Gathers the whole job and checks it as the run does; false, after the
+// check's message, when the job fails a check.
+bool GatherCheckedJob(frmdxf& window);
+// The options every run of the window takes, its preview's too.
+batch::RunOptions WindowRunOptions();
 
 // The Click of cmdAct: gathers, checks, then passes every chosen file through
 // the engine with cmdAct and cmdEnd hidden and the progress bar in their row;

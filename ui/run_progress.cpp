@@ -98,7 +98,9 @@ void RunProgress::Step(int index, const QString& fileName) {
     // The text first: setValue may repaint at once by itself.
     widget_->SetFullText(QString::number(index) + QStringLiteral(" / ") +
                          QString::number(widget_->maximum()) + QStringLiteral("  ") + fileName);
-    widget_->setValue(index);
+    // The bar counts the files done: the one in hand may still be waiting
+    // for an answer (the overwrite question, mode 4's name).
+    widget_->setValue(index - 1);
     widget_->repaint();
 }
 

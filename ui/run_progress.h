@@ -1,10 +1,10 @@
 #pragma once
 // The progress of a run, in the row of the run and exit buttons while they
 // are hidden: the file in hand out of the count, with its name, above a bar
-// that fills as the files are done. The run holds the window's one thread
-// from start to end, so every step repaints at once instead of leaving it to
-// the event loop; a long run over a network folder then shows where it is
-// instead of looking frozen. Hidden when the window opens and between runs.
+// that fills as the files are done (the file in hand is not done yet). The run holds the window's
+// one thread from start to end, so every step repaints at once instead of leaving it to the event
+// loop; a long run over a network folder then shows where it is instead of looking frozen. Hidden
+// when the window opens and between runs.
 //
 // Nothing here fails.
 
@@ -54,7 +54,8 @@ public:
     // Shows the bar, empty, for a run of `count` files, in front of what
     // lies at its place.
     void Start(int count);
-    // File `index` (from 1) of the count, named `fileName`, is in hand.
+    // File `index` (from 1) of the count, named `fileName`, is in hand: the
+    // text names it, the bar shows the index - 1 files before it done.
     void Step(int index, const QString& fileName);
     // Hides the bar.
     void Finish();

@@ -53,7 +53,16 @@ void SourceFilesPage::lstSosDrv_Change() {
 void SourceFilesPage::lstSosDir_Change() {
     // The directory list has just read this folder; a folder that cannot be
     // opened never gets here (the directory list stays and raises nothing).
-    static_cast<void>(lstSosFile.SetPath(lstSosDir.Path()));
+    static_cast<void>(lstSosFile.SetFolder(lstSosDir.Folder()));
+}
+
+void SourceFilesPage::RefreshLists() {
+    const std::string before = lstSosDir.Folder();
+    if (!lstSosDir.ReopenNearest()) return;
+    // A folder that moved has listed its files by the Change; one that
+    // stayed lists them here.
+    // The nearest folder lies on the same drive: the drive list stays.
+    if (lstSosDir.Folder() == before) static_cast<void>(lstSosFile.Refresh());
 }
 
 void SourceFilesPage::lstSosFilePatern_Click() {

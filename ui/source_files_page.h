@@ -46,8 +46,12 @@ public:
     // --- what the run, the settings and the destination page ask ---
     // The drive list's text ("c:").
     QString Drive() const { return lstSosDrv.Drive(); }
-    // The open folder ("C:\work").
+    // The open folder ("C:\work"), as it shows.
     QString Folder() const { return lstSosDir.Path(); }
+    // The open folder as the file system's bytes: the one a run reads.
+    const std::string& FolderPath() const { return lstSosDir.Folder(); }
+    // The last open folder whose name is UTF-8 text.
+    const std::string& LastTextFolder() const { return lstSosDir.LastTextFolder(); }
     // The selected entries of the file list, in list order, as the file
     // system's names (byte for byte, also where they are not UTF-8).
     std::vector<std::string> ChosenFiles() const;
@@ -62,6 +66,10 @@ public:
     bool OpenFolder(const QString& path) { return static_cast<bool>(lstSosDir.SetPath(path)); }
     // Highlights pattern entry `index`; -1 highlights none (and keeps "*.dxf").
     bool ChoosePattern(int index) { return lstSosFilePatern.SetListIndex(index); }
+
+    // Reads the folder and file lists again after folders changed under
+    // them; a folder that went is left for the nearest one above it.
+    void RefreshLists();
 
 private:
     void ConnectEvents();

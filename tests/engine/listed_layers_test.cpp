@@ -45,7 +45,7 @@ TEST(ListedLayers, JwcadFormMatchesJwcadLayers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.listed) + " / " + c.layer);
         for (const bool jwcadForm : {true, false}) {
-            ListedLayers listed({c.listed}, jwcadForm);
+            ListedLayers listed({c.listed}, jwcadForm, jwcadForm);
             listed.StartFile(kCp932);
             EXPECT_EQ(listed.Contains(c.layer), jwcadForm ? c.withJwcadForm : c.exactOnly);
         }
@@ -73,7 +73,7 @@ TEST(ListedLayers, ValuesAreDecodedInTheFilesEncoding) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ListedLayers listed({"壁", "tracé"}, true);
+        ListedLayers listed({"壁", "tracé"}, true, true);
         listed.StartFile(c.encoding);
         EXPECT_EQ(listed.Contains(c.value), c.listed);
         EXPECT_EQ(listed.Contains(c.value), c.listed);  // the second time from what was judged
@@ -83,7 +83,7 @@ TEST(ListedLayers, ValuesAreDecodedInTheFilesEncoding) {
 // What was judged in one file does not hold in the next, whose encoding
 // may read the same bytes as another name.
 TEST(ListedLayers, EachFileJudgesItsValuesAfresh) {
-    ListedLayers listed({"tracé"}, false);
+    ListedLayers listed({"tracé"}, false, false);
     listed.StartFile(kCp1252);
     EXPECT_TRUE(listed.Contains("trac\xE9"));
     listed.StartFile(kUtf8);
@@ -97,7 +97,7 @@ TEST(ListedLayers, EachFileJudgesItsValuesAfresh) {
 // Many distinct values in one file (the table grows), long ones (compared
 // past their first eight bytes), and values that differ only at the end.
 TEST(ListedLayers, ManyDistinctValuesAreEachJudgedRight) {
-    ListedLayers listed({"layer-number-500", "7"}, false);
+    ListedLayers listed({"layer-number-500", "7"}, false, false);
     listed.StartFile(kCp932);
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 2000; ++i) {
@@ -111,14 +111,81 @@ TEST(ListedLayers, ManyDistinctValuesAreEachJudgedRight) {
     EXPECT_FALSE(listed.Contains("layer-number-50"));
 }
 
+// Listed names with "*" and "?", and the Jw_cad form "g-l <name>", with
+// both forms on (the window, tolvaner-batch) and off (--exact-layers).
+TEST(ListedLayers, WildcardsAndJwcadNumbers) {
+    const struct {
+        const char* listed;
+        DxfTextEncoding encoding;
+        std::string layer;  // bytes in that encoding
+        bool withForms;
+        bool exactOnly;
+    } cases[] = {
+        {"A-*", kUtf8, "A-壁", true, false},
+        {"A-*", kUtf8, "A-", true, false},
+        {"A-*", kUtf8, "a-壁", false, false},           // the name keeps its case
+        {"A-*", kCp932, "_a-1_\x95\xC7", true, false},  // the Jw_cad number a-1
+        {"A-*", kUtf8, "A-*", true, true},              // the literal name, exactly
+        {"?-0", kCp932, "3-0", true, false},
+        {"?-0", kCp932, "\x95\xC7-0", true, false},  // 壁: two bytes, one character
+        {"?-0", kCp932, "_5-0_\x95\xC7", true, false},
+        {"?-0", kCp932, "33-0", false, false},
+        {"*", kCp932, "\x95\xC7", true, false},
+        {"*", kUtf8, "", true, false},
+        {"*", kUtf8, "\x95\xC7", false, false},  // no UTF-8: matches nothing
+        // A name with a blank, exactly and by a wildcard.
+        {"0-A 通り芯", kUtf8, "0-A 通り芯", true, true},
+        {"* 通り芯", kUtf8, "0-A 通り芯", true, false},
+        {"* 通り芯", kUtf8, "0-A 通り", false, false},
+        // The Jw_cad form "g-l <name>", digits without regard to case.
+        {"0-A", kUtf8, "0-A 通り芯", true, false},
+        {"0-A", kUtf8, "0-a 通り芯", true, false},
+        {"0-a", kUtf8, "0-A　通り芯", true, false},  // the ideographic space
+        {"0-A", kUtf8, "0-A通り芯", false, false},
+        {"0-A", kUtf8, "0-B 通り芯", false, false},
+        {"0-A", kUtf8, "0-A", true, true},
+        // A wildcard and the Jw_cad form together: the number is matched too.
+        {"0-?", kUtf8, "_0-a_通り芯", true, false},
+        {"0-?", kUtf8, "0-B 壁", true, false},
+        {"?-A", kUtf8, "_3-a_", true, false},
+        {"*-F", kUtf8, "F-f 壁", true, false},
+        {"0-*", kUtf8, "_1-0_壁", false, false},
+        // Non-ASCII wildcards.
+        {"通り*", kUtf8, "通り芯", true, false},
+        {"通?芯", kUtf8, "通り芯", true, false},
+        {"通?芯", kUtf8, "通芯", false, false},
+        {"tra?é", kCp1252, "trac\xE9", true, false},
+        {"tra?é", kCp1252, "trac\\U+00E9", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.listed) + " / " + c.layer);
+        for (const bool forms : {true, false}) {
+            ListedLayers listed({c.listed}, forms, forms);
+            listed.StartFile(c.encoding);
+            EXPECT_EQ(listed.Contains(c.layer), forms ? c.withForms : c.exactOnly);
+        }
+    }
+}
+
+TEST(ListedLayers, NamesTakingALayerInListOrder) {
+    ListedLayers listed({"A-*", "3-A", "*壁", "?-a", "3-A 壁"}, true, true);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(listed.NamesTaking("3-A 壁"), (Names{"3-A", "*壁", "?-a", "3-A 壁"}));
+    EXPECT_EQ(listed.NamesTaking("A-壁"), (Names{"A-*", "*壁"}));
+    EXPECT_EQ(listed.NamesTaking("B-1"), Names{});
+    ListedLayers exact({"A-*", "3-A"}, false, false);
+    EXPECT_EQ(exact.NamesTaking("_3-a_"), Names{});
+    EXPECT_EQ(exact.NamesTaking("A-*"), Names{"A-*"});
+}
+
 TEST(ListedLayers, AnyListedNameDecides) {
-    ListedLayers listed({"1-0", "_2-0_x", "2-0"}, true);
+    ListedLayers listed({"1-0", "_2-0_x", "2-0"}, true, true);
     listed.StartFile(kCp932);
     EXPECT_TRUE(listed.Contains("1-0"));
     EXPECT_TRUE(listed.Contains("_2-0_y"));
     EXPECT_TRUE(listed.Contains("_2-0_x"));
     EXPECT_FALSE(listed.Contains("_1-1_y"));
-    ListedLayers none({}, true);
+    ListedLayers none({}, true, true);
     none.StartFile(kCp932);
     EXPECT_FALSE(none.Contains("1-0"));
     EXPECT_FALSE(none.Contains(""));

@@ -96,6 +96,15 @@ TEST(EncodingOfHead, FindsTheVariablesByTheirPairs) {
         {"FoundBeforeABrokenLine",
          "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_874\n  x\n", CodePage(874)},
         {"CutOffValue", "  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\n", CodePage(932)},
+        // Codes as int() reads them, which the records are read by too.
+        {"SignedCodes",
+         "  0\nSECTION\n  2\nHEADER\n +9\n$DWGCODEPAGE\n +3\nANSI_1252\n  0\nENDSEC\n",
+         CodePage(1252)},
+        // Only the first section may be the HEADER.
+        {"HeaderNotFirst",
+         "  0\nSECTION\n  2\nCLASSES\n  0\nENDSEC\n  0\nSECTION\n  2\nHEADER\n"
+         "  9\n$ACADVER\n  1\nAC1024\n  0\nENDSEC\n",
+         CodePage(932)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

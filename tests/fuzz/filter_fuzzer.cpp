@@ -55,7 +55,8 @@ void Require(bool promise) {
 // The records the census counts that the selection names, chains aside.
 int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
                 const tolvaner::engine::DeleteSelection& selection) {
-    tolvaner::engine::ListedLayers listed(selection.layers, selection.jwcadForm);
+    tolvaner::engine::ListedLayers listed(selection.layers, selection.jwcadForm,
+                                          selection.wildcards);
     listed.StartFile(census.encoding);
     int drops = 0;
     for (const auto& layer : census.layers) {
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Layer values are judged as the engine decodes them (tested on their own).
     const engine::DeleteSelection& selection = input.selection;
-    engine::ListedLayers listed(selection.layers, selection.jwcadForm);
+    engine::ListedLayers listed(selection.layers, selection.jwcadForm, selection.wildcards);
     listed.StartFile(census.encoding);
     const support::ModelResult expected = support::ModelFilter(
         lines, *model,

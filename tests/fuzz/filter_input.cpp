@@ -46,7 +46,9 @@ FilterInput DecodeFilterInput(std::string_view data) {
     }
     if (options & kFileLayersBit) AddFileLayers(input.file, input.selection);
     input.selection.blackMode = (options & kBlackModeBit) != 0;
+    // --exact-layers turns both forms off together.
     input.selection.jwcadForm = (options & kJwcadFormBit) != 0;
+    input.selection.wildcards = input.selection.jwcadForm;
     if (options & kShortLimitBit) input.maxLines = kFuzzShortLimit;
     return input;
 }

@@ -4,7 +4,7 @@
 // bytes count as 0. Nothing fails: every input is some selection and file.
 //
 //   bytes 0-1  which of kFuzzTypeNames are chosen (bit i: name i, little endian)
-//   byte 2     bit 0 blackMode, bit 1 jwcadForm, bit 2 also list the layers
+//   byte 2     bit 0 blackMode, bit 1 jwcadForm and wildcards, bit 2 also list the layers
 //              of the file's first code-8 pairs, bit 3 a limit of
 //              kFuzzShortLimit lines instead of MaxLines
 //   byte 3     which of kFuzzLayerNames are listed (bit i: name i)

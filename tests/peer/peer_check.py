@@ -12,9 +12,12 @@ the same name rules:
   encoding (UTF-8 from AC1021 on, else the code page $DWGCODEPAGE names, else
   932), with \\U+XXXX escapes in a drawing that is not UTF-8; a value that does
   not decode matches nothing; a record without a layer is kept;
-- a listed name matches exactly; a listed "g-l" (hex digit, "-", hex digit)
-  also matches "_g-l_<anything>", the digits without regard to case, unless
-  --exact-layers is given;
+- a listed name matches exactly; one holding "*" (any run of characters) or
+  "?" (one character) is a wildcard over the whole name; a listed "g-l" (hex
+  digit, "-", hex digit), or a wildcard, also matches the names that carry
+  the Jw_cad number it matches, "_g-l_<anything>" and "g-l <anything>" (a
+  blank or an ideographic space after the digits), the digits without
+  regard to case; --exact-layers turns off both wildcards and numbers;
 - a deleted POLYLINE takes its VERTEX and SEQEND, a deleted INSERT its ATTRIB
   and SEQEND: ezdxf holds those as parts of the entity.
 
@@ -37,6 +40,7 @@ import concurrent.futures
 import io
 import logging
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -193,6 +197,24 @@ def is_group_number(name):
     return len(name) == 3 and name[1] == "-" and name[0] in HEX_DIGITS and name[2] in HEX_DIGITS
 
 
+def wildcard(name):
+    """A listed name with "*" or "?" as a regular expression over the whole
+    name; Python's strings hold code points, one character each."""
+    return re.compile("".join(".*" if c == "*" else "." if c == "?" else re.escape(c)
+                              for c in name), re.DOTALL)
+
+
+def group_number_of(layer):
+    """The Jw_cad number a layer name carries, upper case, or None."""
+    if len(layer) >= 5 and layer[0] == "_" and layer[4] == "_":
+        number = layer[1:4]
+    elif len(layer) >= 4 and layer[3] in " \u3000":
+        number = layer[:3]
+    else:
+        return None
+    return number.upper() if is_group_number(number) else None
+
+
 class Selection:
     def __init__(self, label, types, layers, black=False, exact=False):
         self.label = label
@@ -201,15 +223,23 @@ class Selection:
         self.black = black
         self.exact = exact
         self.group_numbers = {n.upper() for n in layers if is_group_number(n)}
+        self.wildcards = [] if exact else [
+            (wildcard(n), wildcard(n.upper())) for n in layers if "*" in n or "?" in n]
 
     def matches_layer(self, layer):
         if layer is None or not decodes(layer):
             return False
         if layer in self.layers:
             return True
-        if self.exact or len(layer) < 5 or layer[0] != "_" or layer[4] != "_":
+        if self.exact:
             return False
-        return is_group_number(layer[1:4]) and layer[1:4].upper() in self.group_numbers
+        if any(whole.fullmatch(layer) for whole, _ in self.wildcards):
+            return True
+        number = group_number_of(layer)
+        if number is None:
+            return False
+        return number in self.group_numbers or any(
+            upper.fullmatch(number) for _, upper in self.wildcards)
 
     def removes(self, entity, drawing, mode):
         return (entity.dxftype() in self.types
@@ -265,14 +295,24 @@ def choose_selections(doc, drawing, mode):
     if non_ascii:
         types = sorted({t for t, l in pairs if l in non_ascii})[:MAX_TYPES]
         selections.append(Selection("non-ASCII names", types, non_ascii))
-    jw = sorted({l for _, l in pairs
-                 if len(l) >= 5 and l[0] == "_" and l[4] == "_" and is_group_number(l[1:4])})
+    jw = sorted({l for _, l in pairs if group_number_of(l) is not None})
     if jw:
         types = sorted({t for t, l in pairs if l in jw})[:MAX_TYPES]
         # Upper case, as the window builds them, against Jw_cad's lower-case digits.
-        numbers = sorted({l[1:4].upper() for l in jw})
+        numbers = sorted({group_number_of(l) for l in jw})
         selections.append(Selection("Jw_cad form", types, numbers))
         selections.append(Selection("Jw_cad form off", types, numbers, exact=True))
+        # Every layer of the first number's group, by a wildcard.
+        group = [numbers[0][0] + "-?"]
+        selections.append(Selection("Jw_cad group by wildcard", types, group))
+    # The commonest layer's first character and "*", its last one after "?",
+    # and every layer: wildcards over the whole name.
+    patterns = [commonest[0] + "*", "?" * (len(commonest) - 1) + commonest[-1]]
+    patterns = [p for p in patterns if "," not in p]
+    if patterns:
+        selections.append(Selection("wildcards", all_types, patterns))
+        selections.append(Selection("wildcards off", all_types, patterns, exact=True))
+    selections.append(Selection("every layer", all_types[:2], ["*"]))
     return selections
 
 

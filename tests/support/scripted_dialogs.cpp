@@ -41,10 +41,12 @@ void ScriptedDialogs::QueueText(std::string answer) {
 
 void ScriptedDialogs::ShowMessage(std::string_view text) {
     records_.push_back({Kind::Message, std::string(text), {}, {}});
+    if (whileShown) whileShown(records_.back());
 }
 
 int ScriptedDialogs::AskYesNo(std::string_view text) {
     records_.push_back({Kind::YesNo, std::string(text), {}, {}});
+    if (whileShown) whileShown(records_.back());
     if (answers_.empty() || answers_.front().kind != Kind::YesNo) {
         ADD_FAILURE() << "unexpected AskYesNo \"" << text << "\""
                       << (answers_.empty() ? " (no answer queued)"
@@ -61,6 +63,7 @@ std::string ScriptedDialogs::AskText(std::string_view prompt, std::string_view t
                                      std::string_view defaultText) {
     records_.push_back(
         {Kind::Text, std::string(prompt), std::string(title), std::string(defaultText)});
+    if (whileShown) whileShown(records_.back());
     if (answers_.empty() || answers_.front().kind != Kind::Text) {
         ADD_FAILURE() << "unexpected AskText \"" << prompt << "\""
                       << (answers_.empty() ? " (no answer queued)"

@@ -6,6 +6,7 @@
 // test too, so that a missing dialog is seen as well as an unexpected one.
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ public:
     const std::vector<Record>& Records() const { return records_; }
     // Forgets the records; queued answers stay queued.
     void Clear() { records_.clear(); }
+
+    // Called with each dialog as it is shown, before it is answered: what
+    // the window shows while the user has the dialog in front.
+    std::function<void(const Record&)> whileShown;
 
 private:
     struct Answer {

@@ -516,18 +516,53 @@ TEST_F(DestinationPageTest, AnUnreadableSourceDriveEndsTheDeletionSilently) {
     EXPECT_EQ(Currents(), "C C=C:\\ D=D:\\");
 }
 
-TEST_F(DestinationPageTest, AHighlightedFolderThatIsGoneEndsTheDeletionSilently) {
-    ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
-    ASSERT_NO_FATAL_FAILURE(Highlight(QStringLiteral("plain")));
-    ASSERT_NO_FATAL_FAILURE(RemoveNative("C:\\dst\\plain"));
+// The fault as found: ﾌｫﾙﾀﾞｰ消去 on a folder deleted behind the window's
+// back did nothing and said nothing, and the file list of page 2 kept showing
+// the deleted files. Now it says the folder is gone, deletes nothing and
+// reads both pages' lists again, each on its nearest folder that still is.
+struct GoneCase {
+    const char* name;
+    const char* open;         // the destination list's open folder
+    const char* highlighted;  // a row to click first, or nullptr
+    const char* gone;         // removed behind the window's back
+    const char* after;        // both lists' open folder afterwards
+};
+void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderGoneTest : public DestinationPageTest,
+                       public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
+    const GoneCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("C:\\dst\\plain"));
+    ASSERT_NO_FATAL_FAILURE(OpenDstFolder(c.open));
+    if (c.highlighted != nullptr) {
+        ASSERT_NO_FATAL_FAILURE(Highlight(Q(c.highlighted)));
+    }
+    ASSERT_EQ(window->sourceFilesPage.lstSosFile.ListCount(), 1);  // a.dxf
+    ASSERT_NO_FATAL_FAILURE(RemoveNative(c.gone));
     Click(Page().cmdDelDir);
 
-    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{
+                                      std::string("ﾌｫﾙﾀﾞｰがなくなっています\nパス名 = ") + c.gone});
     EXPECT_TRUE(Exists("C:\\dst\\keep.dxf"));
     EXPECT_TRUE(Exists("C:\\dst\\nested\\inner"));
-    ExpectDestination("C:\\dst");
-    EXPECT_EQ(Currents(), "C C=C:\\dst D=D:\\");
+    ExpectDestination(c.after);
+    EXPECT_FALSE(Subfolders().contains(Q(c.gone)));
+    const SourceFilesPage& source = window->sourceFilesPage;
+    EXPECT_EQ(source.lstSosDir.Path(), Q(c.after));
+    QStringList files;
+    for (int i = 0; i < source.lstSosFile.ListCount(); ++i) files.append(source.lstSosFile.List(i));
+    EXPECT_EQ(files, QStringList{QStringLiteral("keep.dxf")}) << "the deleted files still show";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DestinationPageTest, FolderGoneTest,
+    ::testing::Values(GoneCase{"Highlighted", "C:\\dst", "plain", "C:\\dst\\plain", "C:\\dst"},
+                      GoneCase{"Open", "C:\\dst\\plain", nullptr, "C:\\dst\\plain", "C:\\dst"}),
+    [](const ::testing::TestParamInfo<GoneCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
 
 }  // namespace
 }  // namespace tolvaner::ui::testing

@@ -203,6 +203,21 @@ const AddCase kAddCases[] = {
      {},
      true},
     {"BuiltCapitalBesideTypedLowerCase", {"3-a"}, "", 3, {10}, {"3-a", "3-A"}, {}, -1, {}, false},
+    // Wildcards are listed as typed: any first character, the case kept.
+    {"TypedWildcardIsListedAsTyped", {}, "A-*", -1, {}, {"A-*"}, {}, -1, {}, true},
+    {"TypedQuestionMarkMayBeginAName", {}, "?-0", -1, {}, {"?-0"}, {}, -1, {}, true},
+    {"TypedWildcardKeepsItsCase", {"3-a*"}, "3-A*", -1, {}, {"3-a*", "3-A*"}, {}, -1, {}, true},
+    {"TypedWildcardWithABlank", {}, "* 通り芯", -1, {}, {"* 通り芯"}, {}, -1, {}, true},
+    {"TypedWildcardRepeated",
+     {"A-*"},
+     "A-*",
+     2,
+     {1},
+     {"A-*", "2-1"},
+     {kAlreadyListed},
+     -1,
+     {},
+     true},
 };
 
 class AddLayerTest : public ElementLayerPageTest,

@@ -19,6 +19,7 @@
 
 #include "batch/job_checks.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/toolkit/combo_box.h"
 
 namespace tolvaner::ui::testing {
 namespace {
@@ -141,6 +142,57 @@ TEST_F(KeysTest, TabCyclesThroughThePageInFrontTheTabBarAndTheButtons) {
         }
         EXPECT_EQ(FrontPage(), page);
     }
+}
+
+// The layer list of page 1 by keyboard alone: Tab from the layer field
+// reaches the list and Shift+Tab goes back; Up and Down in the field move
+// the list's highlight (and put the name in the field); Delete in the list
+// removes the highlighted name as 削除 does, and says so when none is.
+TEST_F(KeysTest, TheLayerListIsReachedAndWorkedByKeyboard) {
+    frmdxf& w = OpenWindow();
+    ClickTab(1);
+    toolkit::SimpleComboBox& layers = w.elementLayerPage.cmbDelRayer;
+    QLineEdit* field = layers.EditField();
+    for (const char* name : {"1-0", "2-0", "3-0"}) {
+        Type(field, QString::fromUtf8(name));
+        PressKey(field, Qt::Key_Return);
+    }
+    ASSERT_EQ(layers.ListCount(), 3);
+    field->setFocus(Qt::OtherFocusReason);
+
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+    EXPECT_EQ(Focus(), layers.ListWidget()) << Name(Focus());
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab, Qt::ShiftModifier));
+    EXPECT_EQ(Focus(), field) << Name(Focus());
+
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+    EXPECT_EQ(layers.ListIndex(), 0);
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));  // stays on the last
+    EXPECT_EQ(layers.ListIndex(), 2);
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Up));
+    EXPECT_EQ(layers.ListIndex(), 1);
+    EXPECT_EQ(layers.Text(), QStringLiteral("2-0"));
+
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
+    ASSERT_EQ(Focus(), layers.ListWidget()) << Name(Focus());
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{});
+    ASSERT_EQ(layers.ListCount(), 2);
+    EXPECT_EQ(layers.List(0), QStringLiteral("1-0"));
+    EXPECT_EQ(layers.List(1), QStringLiteral("3-0"));
+    EXPECT_EQ(Focus(), layers.ListWidget()) << "the keyboard stays in the list";
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));  // nothing highlighted now
+    EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"削除するﾚｲﾔｰが選択されていません"});
+    EXPECT_EQ(layers.ListCount(), 2);
+    dialogs.Clear();
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));  // the list's own arrows
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Down));
+    EXPECT_EQ(layers.ListIndex(), 1);
+    ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Delete));
+    ASSERT_EQ(layers.ListCount(), 1);
+    EXPECT_EQ(layers.List(0), QStringLiteral("1-0"));
 }
 
 // A page brought to the front takes the focus from a control of the page

@@ -398,7 +398,12 @@ struct MenuRow {
 
 TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
     const std::vector<MenuRow> menus = {
-        {"mnuFile(0)", "ﾌｧｲﾙ(&F)", {{"mnuFileSub(0)", "-"}, {"mnuFileSub(1)", "終了(&X)"}}},
+        {"mnuFile(0)",
+         "ﾌｧｲﾙ(&F)",
+         {{"mnuPreview", "実行前の確認(&P)"},
+          {"mnuDrawingLayers", "図面のレイヤー(&L)"},
+          {"mnuFileSub(0)", "-"},
+          {"mnuFileSub(1)", "終了(&X)"}}},
         {"mnuHelp(0)",
          "ﾍﾙﾌﾟ(&H)",
          {{"mnuHelpSub(0)", "Tolvaner　の使い方"}, {"mnuHelpSub(1)", "ﾊﾞｰｼﾞｮﾝ情報"}}},

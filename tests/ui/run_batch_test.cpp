@@ -122,7 +122,7 @@ TEST(RunProgressTest, EveryStepIsPaintedAtOnceInALongRun) {
         const QString expected = QString::number(i) + QStringLiteral(" / 260  ") + name;
         ASSERT_EQ(progress.Text().toStdString(), expected.toStdString());
         ASSERT_EQ(painted.toStdString(), expected.toStdString());
-        ASSERT_EQ(progress.Value(), i);
+        ASSERT_EQ(progress.Value(), i - 1) << "the file in hand is not done yet";
     }
     progress.Finish();
     EXPECT_FALSE(progress.Visible());
@@ -440,6 +440,34 @@ TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
     const std::size_t tail = source.find("ENDSEC\r\n", head);
     ASSERT_NE(tail, std::string::npos);
     EXPECT_EQ(Read("D:\\out\\jw.dxf"), source.substr(0, head) + source.substr(tail));
+}
+
+// Typed wildcards, listed as typed, take the layers they describe, by the
+// whole decoded name or by a Jw_cad number ("_3-a_x", "3-B x").
+TEST_F(RunBatchTest, TypedWildcardsTakeTheLayersTheyDescribe) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string zu = "A-\x90\x7d";  // "A-図" in CP932
+    MakeFile("C:\\work\\src\\a.dxf", Drawing({{"LINE", "A-1", "     1"},
+                                              {"LINE", zu, "     1"},
+                                              {"LINE", "B-1", "     1"},
+                                              {"LINE", "a-1", "     1"},
+                                              {"LINE", "_3-a_x", "     1"},
+                                              {"LINE", "3-B x", "     1"},
+                                              {"LINE", "4-B x", "     1"}}));
+    OpenWindow();
+    Tick(0);
+    TypeLayer(QStringLiteral("A-*"));
+    TypeLayer(QStringLiteral("3-?"));
+    EXPECT_EQ(window->elementLayerPage.ListedLayers(), (std::vector<std::string>{"A-*", "3-?"}));
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), Drawing({{"LINE", "B-1", "     1"},
+                                               {"LINE", "a-1", "     1"},
+                                               {"LINE", "4-B x", "     1"}}));
 }
 
 // Each entity box alone removes its one type, as its caption says, and none
@@ -761,6 +789,47 @@ TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
     EXPECT_FALSE(Exists("D:\\out\\$caf\uFFFD.dxf"));
 }
 
+// The fault as found: a folder whose name is not UTF-8 did not open on a
+// double click, the list stayed on the parent without a word, and the run
+// then read the parent's jw_line.dxf and wrote into the parent. Now such a
+// folder opens by its own bytes, on either page, and the run works in it.
+TEST_F(RunBatchTest, AFolderWhoseNameIsNotUtf8OpensAndRunsLikeAnyOther) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name of bytes that are no UTF-8 is POSIX's: Windows names are UTF-16";
+#endif
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string source = "C:\\work\\src\\caf\xE9";
+    const std::string destination = "D:\\out\\d\xE9st";
+    MakeFile("C:\\work\\src\\jw_line.dxf", kSource);  // the parent's drawing
+    MakeFile(source + "\\a.dxf", kSource);
+    MakeFolder(destination);
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(2);  // the same name, in the destination folder
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    QListWidget* dstDir = w.destinationPage.lstDstDir.Widget();
+    ASSERT_GE(RowOf(dstDir, QStringLiteral("d\uFFFDst")), 0);
+    DoubleClickItem(dstDir, RowOf(dstDir, QStringLiteral("d\uFFFDst")));
+    EXPECT_EQ(w.destinationPage.lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(w.destinationPage.txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    ClickTab(2);
+    QListWidget* sosDir = w.sourceFilesPage.lstSosDir.Widget();
+    ASSERT_GE(RowOf(sosDir, QStringLiteral("caf\uFFFD")), 0);
+    DoubleClickItem(sosDir, RowOf(sosDir, QStringLiteral("caf\uFFFD")));
+    EXPECT_EQ(w.sourceFilesPage.lstSosDir.Path(), QStringLiteral("C:\\work\\src\\caf\uFFFD"));
+    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 1);
+    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(0), QStringLiteral("a.dxf"));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{});
+    EXPECT_EQ(Read(destination + "\\a.dxf"), kFiltered);
+    EXPECT_EQ(Read(source + "\\a.dxf"), kSource);
+    EXPECT_EQ(Read("C:\\work\\src\\jw_line.dxf"), kSource);
+    EXPECT_FALSE(Exists("D:\\out\\a.dxf")) << "the run wrote into the parent";
+    EXPECT_FALSE(Exists("D:\\out\\jw_line.dxf")) << "the run read the parent";
+}
+
 // The bar is painted at once for every file, as the run gets to it: a paint
 // is the only way a window can change while the run holds the thread.
 TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
@@ -786,9 +855,9 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     Run();
     EXPECT_EQ(seen, (std::vector<Seen>{
                         {false, true, false, QString(), 0, 3},
-                        {false, true, false, QStringLiteral("1 / 3  a.dxf"), 1, 3},
-                        {false, true, false, QStringLiteral("2 / 3  b.dxf"), 2, 3},
-                        {false, true, false, QStringLiteral("3 / 3  c.dxf"), 3, 3},
+                        {false, true, false, QStringLiteral("1 / 3  a.dxf"), 0, 3},
+                        {false, true, false, QStringLiteral("2 / 3  b.dxf"), 1, 3},
+                        {false, true, false, QStringLiteral("3 / 3  c.dxf"), 2, 3},
                     }));
     EXPECT_TRUE(ButtonsShown());
     EXPECT_FALSE(w.prgRun.Visible());
@@ -802,6 +871,31 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     EXPECT_TRUE(bar.contains(w.cmdEnd.Widget()->geometry()));
     EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
     EXPECT_TRUE(w.form.Client()->rect().contains(bar));
+}
+
+// The bar counts the files done: while the last file's overwrite question is
+// open, that file is in hand, not done, and the bar is not full.
+TEST_F(RunBatchTest, TheBarDoesNotCountTheFileInHandAsDone) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    for (const char* name : {"a.dxf", "b.dxf"}) {
+        MakeFile(std::string("C:\\work\\src\\") + name, kSource);
+    }
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(0);  // over the source: each file asks before it is written
+    SelectFiles({"a.dxf", "b.dxf"});
+    std::vector<std::pair<QString, int>> seen;  // the bar's text and value at each question
+    dialogs.whileShown = [&](const Record&) {
+        seen.emplace_back(w.prgRun.Text(), w.prgRun.Value());
+    };
+    dialogs.QueueYesNo(platform::kAnswerYes);
+    dialogs.QueueYesNo(platform::kAnswerYes);
+
+    Run();
+    dialogs.whileShown = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, int>>{{QStringLiteral("1 / 2  a.dxf"), 0},
+                                                          {QStringLiteral("2 / 2  b.dxf"), 1}}));
+    EXPECT_EQ(Read("C:\\work\\src\\b.dxf"), kFiltered);
 }
 
 // In the window's bar, the text of a name of up to 40 characters is drawn

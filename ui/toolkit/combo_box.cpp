@@ -1,19 +1,51 @@
 #include "ui/toolkit/combo_box.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include "ui/toolkit/control_setup.h"
 
 namespace tolvaner::ui::toolkit {
 
+// Up and Down in the field step the highlight through the list, as in a
+// Windows simple combo box; Delete in the list asks the page to remove.
+class SimpleComboBox::ArrowsAndDelete : public QObject {
+public:
+    ArrowsAndDelete(QObject* parent, SimpleComboBox& box) : QObject(parent), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == box_.edit_ && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const int step = key == Qt::Key_Up ? -1 : 1;
+            const int next = box_.ListIndex() + step;
+            if (box_.ListCount() > 0 && next >= 0 && next < box_.ListCount()) {
+                static_cast<void>(box_.SetListIndex(next));
+                box_.list_->scrollToItem(box_.list_->item(next));
+            }
+            return true;
+        }
+        if (watched == box_.list_ && key == Qt::Key_Delete) {
+            if (box_.DeleteKey) box_.DeleteKey();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SimpleComboBox& box_;
+};
+
 SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect place)
     : widget_(new QWidget(parent)),
       edit_(new QLineEdit(widget_.get())),
-      list_(new QListWidget(widget_.get())),
+      list_(new RowList(widget_.get())),
       keys_(std::make_unique<KeyPressWatcher>([this](int code) {
           if (KeyPress) KeyPress(code);
-      })) {
+      })),
+      arrows_(new ArrowsAndDelete(widget_.get(), *this)) {
     SetUpControl(widget_.get(), name, "ComboBox", place);
     const QRect area = ToPixels(place);
     const int editHeight = edit_->sizeHint().height();
@@ -21,9 +53,13 @@ SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect p
     list_->setGeometry(0, editHeight, area.width(), area.height() - editHeight);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
-    list_->setFocusPolicy(Qt::NoFocus);  // the keyboard stays in the edit field
+    // Tab reaches the list after the field; a click on an entry leaves the
+    // keyboard in the field.
+    list_->setFocusPolicy(Qt::TabFocus);
     widget_->setFocusProxy(edit_);
     edit_->installEventFilter(keys_.get());
+    edit_->installEventFilter(arrows_);
+    list_->installEventFilter(arrows_);
 
     QObject::connect(list_, &QListWidget::itemSelectionChanged, widget_.Receiver(), [this] {
         const int index = ListIndex();
@@ -49,6 +85,7 @@ void SimpleComboBox::SetText(const QString& text) {
 void SimpleComboBox::AddItem(const QString& text) {
     const QSignalBlocker blocker(list_);
     list_->addItem(text);
+    list_->FitWidestRow();
 }
 
 bool SimpleComboBox::RemoveItem(int index) {
@@ -57,6 +94,7 @@ bool SimpleComboBox::RemoveItem(int index) {
     {
         const QSignalBlocker blocker(list_);
         delete list_->takeItem(index);
+        list_->FitWidestRow();
     }
     // The view would move the highlight to a neighbour of a removed entry.
     Highlight(highlighted == index ? -1 : highlighted > index ? highlighted - 1 : highlighted);

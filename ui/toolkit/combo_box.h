@@ -8,6 +8,10 @@
 // edit field's text, typed or set, highlights the entry equal to the new text,
 // or none. KeyPress gets each character code typed into the edit field (13 for
 // Enter); the key then reaches the field as usual.
+//
+// The keyboard: Tab goes from the field to the list, Up and Down in the
+// field move the highlight as they do in the list, and Delete in the list
+// raises DeleteKey (the page removes the highlighted entry).
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +22,7 @@
 
 #include "ui/toolkit/key_press.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -54,6 +59,7 @@ public:
 
     std::function<void()> Click;
     std::function<void(int)> KeyPress;
+    std::function<void()> DeleteKey;
 
 private:
     void HighlightEntryEqualToText();
@@ -61,8 +67,10 @@ private:
 
     OwnedWidget<QWidget> widget_;
     QLineEdit* edit_;
-    QListWidget* list_;
+    RowList* list_;
     std::unique_ptr<KeyPressWatcher> keys_;
+    class ArrowsAndDelete;
+    ArrowsAndDelete* arrows_;  // owned by the control's widget
 };
 
 }  // namespace tolvaner::ui::toolkit

@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -31,6 +32,8 @@ public:
 
     QString Path() const;
     platform::FsStatus SetPath(const QString& path);
+    // The folder as the file system's bytes (a DirList's Folder).
+    platform::FsStatus SetFolder(const std::string& path);
     QString Pattern() const;
     platform::FsStatus SetPattern(const QString& pattern);
     platform::FsStatus Refresh();
@@ -64,7 +67,7 @@ private:
     std::vector<std::pair<int, int>> SelectedRuns() const;
     static std::vector<std::pair<int, int>> MergedRuns(std::vector<std::pair<int, int>> runs);
 
-    OwnedWidget<QListWidget> widget_;
+    OwnedWidget<RowList> widget_;
     platform::FileSystem& fs_;
     std::string path_;
     std::string pattern_ = "*.dxf";

@@ -43,7 +43,8 @@ Menu::Menu(QMenuBar* bar, const QString& name, const QString& caption)
     bar->addMenu(widget_.get());
 }
 
-MenuEntry::MenuEntry(Menu& menu, const QString& name, const QString& caption)
+MenuEntry::MenuEntry(Menu& menu, const QString& name, const QString& caption,
+                     const MenuEntry* before)
     : action_(new QAction(menu.Widget())) {
     NameControl(action_.data(), name, "Menu");
     if (caption == QStringLiteral("-")) {
@@ -51,7 +52,7 @@ MenuEntry::MenuEntry(Menu& menu, const QString& name, const QString& caption)
     } else {
         action_->setText(caption);
     }
-    menu.Widget()->addAction(action_.data());
+    menu.Widget()->insertAction(before != nullptr ? before->Action() : nullptr, action_.data());
     QObject::connect(action_.data(), &QAction::triggered, &receiver_, [this] {
         if (Click) Click();
     });

@@ -25,7 +25,9 @@ private:
 
 class MenuEntry {
 public:
-    MenuEntry(Menu& menu, const QString& name, const QString& caption);
+    // Appended to the menu, or put in front of `before`.
+    MenuEntry(Menu& menu, const QString& name, const QString& caption,
+              const MenuEntry* before = nullptr);
     ~MenuEntry();
     MenuEntry(const MenuEntry&) = delete;
     MenuEntry& operator=(const MenuEntry&) = delete;
