@@ -65,7 +65,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     const bool overSource = job.saveMode == kSaveOverSource;
     platform::HeldFile fileRead;
     if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
-                             overSource ? &fileRead : nullptr)) {
+                             options.lineLimitAdvice, overSource ? &fileRead : nullptr)) {
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
