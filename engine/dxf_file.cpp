@@ -24,9 +24,10 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs, int maxLines) {
+                 platform::Dialogs& dialogs, int maxLines, platform::HeldFile* held) {
     // The spare bytes hold the file before the last one, so their capacity is reused.
-    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok()) {
+    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes(), static_cast<std::size_t>(-1), held)
+             .ok()) {
         dialogs.ShowMessage(kReadErrorMessage);
         return false;
     }
@@ -40,19 +41,43 @@ bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLine
 }
 
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
-                          std::string_view dstFullName, platform::Dialogs& dialogs) {
-    // Any path that cannot be opened for reading counts as absent: no question.
-    if (fs.CanOpenForReading(dstFullName) &&
-        dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard) {
+    // A file the user may not read is there all the same.
+    const bool exists = fs.FileExists(dstFullName);
+    if (exists && dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
         return WriteOutcome::Declined;
     }
 
     std::string converted;
     const std::string_view content = ContentOf(resultLines, converted);
 
+    std::optional<std::string> refused;
+    platform::ReplaceRule rule;
+    rule.replaceExisting = exists;
+    rule.fileRead = guard.fileRead;
+    rule.written = guard.written;
+    if (guard.refusal) {
+        rule.mayReplace = [&](const platform::FileIdentity& found) {
+            refused = guard.refusal(found);
+            return !refused;
+        };
+    }
     // The replace is atomic: on failure the destination keeps its old content.
-    if (const platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content); !replaced) {
-        dialogs.ShowFailure(kWriteErrorMessage, platform::Explain(replaced));
+    platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content, rule);
+    if (replaced.error == platform::FsError::AlreadyExists && !rule.replaceExisting) {
+        // Made by someone else since the question was not asked: asked now.
+        if (dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
+            return WriteOutcome::Declined;
+        }
+        rule.replaceExisting = true;
+        replaced = fs.ReplaceFile(dstFullName, content, rule);
+    }
+    if (!replaced) {
+        dialogs.ShowFailure(kWriteErrorMessage,
+                            replaced.error == platform::FsError::Refused && refused
+                                ? *refused
+                                : platform::Explain(replaced));
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

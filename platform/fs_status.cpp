@@ -32,6 +32,11 @@ const char* Describe(FsError error) {
             return "not a regular file";
         case FsError::CannotKeep:
             return "the file's owner, group or attributes cannot be kept";
+        case FsError::NotTheFileRead:
+            return "the name no longer leads to the file that was read: it was moved, replaced "
+                   "or made a link while the run had it";
+        case FsError::Refused:
+            return "the file found there must not be replaced";
         case FsError::Io:
             return "input/output error";
     }
@@ -72,6 +77,10 @@ const char* Advice(FsError error) {
             return "the file belongs to another user or carries attributes you may not set, "
                    "and a copy written by you would change them: let its owner run the "
                    "program, or write the result to another folder";
+        case FsError::NotTheFileRead:
+            return "nothing was replaced; run the program again on the file as it is now";
+        case FsError::Refused:
+            return "nothing was replaced";
         case FsError::Io:
             return "the device reported an error: check it";
     }

@@ -17,12 +17,14 @@ enum class FsError {
     ReadOnly,      // the destination file is read-only and is not replaced
     AlreadyExists,
     NotEmpty,
-    InUse,       // the folder is the current folder of the current drive
-    NoSpace,     // the device is full
-    TooLarge,    // more than the caller's limit, or than the machine can hold
-    NotAFile,    // a device, a named pipe or a socket: no drawing to read or replace
-    CannotKeep,  // the replace could not keep the file's owner, group or attributes
-    Io,          // any other failure of the system
+    InUse,           // the folder is the current folder of the current drive
+    NoSpace,         // the device is full
+    TooLarge,        // more than the caller's limit, or than the machine can hold
+    NotAFile,        // a device, a named pipe or a socket: no drawing to read or replace
+    CannotKeep,      // the replace could not keep the file's owner, group or attributes
+    NotTheFileRead,  // the name no longer leads to the file that was read: not replaced
+    Refused,         // the caller's rule refused the file found at the name (ReplaceRule)
+    Io,              // any other failure of the system
 };
 
 struct FsStatus {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/pending_files.h"
+#include "platform/placing_hook.h"
 #include "platform/read_limit.h"
 #include "platform/wide_text_win.h"
 
@@ -184,13 +185,14 @@ TemporaryFile CreateTemporaryBeside(const std::filesystem::path& destination,
 // destination goes through ReplaceFileW, which keeps its attributes and access
 // rights; its old content is moved to a backup name meanwhile, so that every
 // failure can leave it where it was. A new one is a plain rename.
+// Without `replaceExisting` the move fails when the name is taken
+// (AlreadyExists), however short ago that happened.
 FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
-                       bool replacing) {
-    if (!replacing) {
-        if (MoveFileExW(temporary.c_str(), path.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return FsStatus::Ok();
-        }
+                       bool replacing, bool replaceExisting) {
+    if (!replacing || !replaceExisting) {
+        const DWORD flags =
+            MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (MoveFileExW(temporary.c_str(), path.c_str(), flags)) return FsStatus::Ok();
         return LastFailure();
     }
     const std::filesystem::path backup = temporary.native() + L".old";
@@ -205,6 +207,25 @@ FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesy
         MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     return Failure(code);
+}
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// The entry at the path itself, a link or junction not followed: what a
+// rename over the path would replace.
+std::optional<FileIdentity> IdentityOfEntry(const std::filesystem::path& path) {
+    FileHandle file(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.IsOpen()) return std::nullopt;
+    return IdentityOfHandle(file.Get());
 }
 
 }  // namespace
@@ -264,7 +285,13 @@ FsStatus DeleteFile(const std::filesystem::path& path) {
 
 bool CanOpenForReading(const std::filesystem::path& path) { return OpenForReading(path).IsOpen(); }
 
-FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+bool FileExists(const std::filesystem::path& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
+                       HeldFile* held) {
     out.clear();
     FileHandle file = OpenForReading(path);
     if (!file.IsOpen()) return LastFailure();
@@ -311,17 +338,29 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         got += read;
     }
     out.resize(got);
+    // Known by its identity only: a handle held open would keep the file
+    // from being replaced by its own result.
+    if (held != nullptr) {
+        if (const auto identity = IdentityOfHandle(file.Get())) {
+            held->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), *identity);
+        }
+    }
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                               const ReplaceRule& rule) {
     const DWORD attributes = AttributesOf(path);
     const bool replacing = attributes != kNoAttributes;
     if (HasFolderAttribute(attributes)) return {FsError::AccessDenied, ERROR_ACCESS_DENIED};
+    if (replacing && !rule.replaceExisting) return {FsError::AlreadyExists, ERROR_FILE_EXISTS};
     // The program's own check: a rename over a read-only file is not refused
     // everywhere (wine allows it), and the program must not do it.
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return {FsError::ReadOnly};
+    }
+    if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+        return {FsError::NotTheFileRead};
     }
 
     std::optional<PendingFile> pending;
@@ -329,12 +368,31 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (!created) return created;
 
     FsStatus status = WriteAll(file.Get(), content);
-    // A replaced file must not be lost to a crash: its new content is on the
-    // device before the old one goes.
-    if (status.ok() && replacing && !FlushFileBuffers(file.Get())) status = LastFailure();
+    // Every written file is on the device before it takes its name: a
+    // replaced one must not be lost to a crash, and a handle kept open for a
+    // flush at the end of the run would hold the file from being moved.
+    if (status.ok() && !FlushFileBuffers(file.Get())) status = LastFailure();
+    std::optional<FileIdentity> writtenIdentity;
+    if (status.ok()) writtenIdentity = IdentityOfHandle(file.Get());
     if (!file.Close() && status.ok()) status = LastFailure();
-    if (status.ok()) status = MoveIntoPlace(temporary, path, replacing);
-    if (!status.ok()) DeleteFileW(temporary.c_str());
+    if (status.ok()) {
+        // The last look at the name, just before the new file takes it.
+        BeforePlacing(path);
+        if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+            status = {FsError::NotTheFileRead};
+        } else if (const auto found = IdentityOfEntry(path);
+                   found && rule.mayReplace && !rule.mayReplace(*found)) {
+            status = {FsError::Refused};
+        }
+    }
+    if (status.ok()) status = MoveIntoPlace(temporary, path, replacing, rule.replaceExisting);
+    if (!status.ok()) {
+        DeleteFileW(temporary.c_str());
+        return status;
+    }
+    if (rule.written != nullptr && writtenIdentity) {
+        rule.written->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), *writtenIdentity);
+    }
     return status;
 }
 
@@ -351,25 +409,10 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
-    const std::vector<std::filesystem::path>& files) {
-    // Windows flushes one file at a time: its data and its entry.
-    std::vector<std::pair<std::size_t, FsStatus>> failed;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        FileHandle file(CreateFileW(files[i].c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsOpen()) {
-            const DWORD code = GetLastError();
-            // Removed since, or its folder with it: nothing to keep, as on POSIX.
-            if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-                failed.emplace_back(i, Failure(code));
-            }
-            continue;
-        }
-        if (!FlushFileBuffers(file.Get())) failed.emplace_back(i, LastFailure());
-    }
-    return failed;
+std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(const std::vector<const HeldFile*>&) {
+    // Each file was flushed, data and entry, before it took its name
+    // (ReplaceFileAtomically): nothing is left to put on the device.
+    return {};
 }
 
 std::string SystemErrorText(int systemCode) {
@@ -408,3 +451,15 @@ std::filesystem::path CurrentWorkingDirectory() {
 }
 
 }  // namespace tolvaner::platform::native
+
+namespace tolvaner::platform {
+
+void HeldFile::Release() {
+    for (Handle* handle : {&file_, &folder_}) {
+        if (*handle != kNone) CloseHandle(reinterpret_cast<HANDLE>(std::exchange(*handle, kNone)));
+    }
+    name_.clear();
+    known_ = false;
+}
+
+}  // namespace tolvaner::platform
