@@ -64,7 +64,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     // this file and no other that its name may lead to by then.
     platform::HeldFile fileRead;
     if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
-                             &fileRead)) {
+                             options.lineLimitAdvice, &fileRead)) {
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);

@@ -140,5 +140,9 @@ if [ -e "$installed" ] || [ -e "$all_users_menu" ]; then
     find "$installed" "$all_users_menu" 2>/dev/null >&2 || true
     failed=1
 fi
+# The Start-menu entry stays inside the prefix: nothing in the home of
+# whoever runs this.
+wine_home_untouched || failed=1
 [ "$failed" -eq 0 ] || exit 1
-echo "Installer tested under wine: silent install, files in place, silent uninstall removes them."
+echo "Installer tested under wine: silent install, files in place, silent uninstall removes them," \
+    "nothing written into the home folder."
