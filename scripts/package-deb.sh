@@ -101,7 +101,7 @@ if in_root ldd /usr/bin/tolvaner | grep 'not found'; then
     status=1
 fi
 for file in /usr/share/applications/tolvaner.desktop /usr/share/icons/hicolor/scalable/apps/tolvaner.svg \
-    /usr/share/man/man1/tolvaner-batch.1.gz /usr/libexec/tolvaner/tolvaner-desktop; do
+    /usr/share/man/man1/tolvaner-batch.1.gz /usr/share/tolvaner/installed.txt; do
     [ -f "$root$file" ] || { echo "package-deb.sh: $file is not installed" >&2; status=1; }
 done
 [ "$status" -eq 0 ] && echo "The Debian package installs and runs in a clean Debian 12."
