@@ -32,6 +32,10 @@ const char* Describe(FsError error) {
             return "not a regular file";
         case FsError::CannotKeep:
             return "the file's owner, group or attributes cannot be kept";
+        case FsError::LinkLoop:
+            return "too many levels of symbolic links";
+        case FsError::Busy:
+            return "held by the system";
         case FsError::Io:
             return "input/output error";
     }
@@ -72,6 +76,13 @@ const char* Advice(FsError error) {
             return "the file belongs to another user or carries attributes you may not set, "
                    "and a copy written by you would change them: let its owner run the "
                    "program, or write the result to another folder";
+        case FsError::LinkLoop:
+            return "the symbolic links on the way lead round in a loop, or through too many "
+                   "links: check where they lead";
+        case FsError::Busy:
+            return "it is a mount point (a file or folder mounted over, as a bind mount is), "
+                   "which cannot be replaced or removed while it is mounted: write the result "
+                   "elsewhere, or unmount it first";
         case FsError::Io:
             return "the device reported an error: check it";
     }

@@ -22,6 +22,8 @@ enum class FsError {
     TooLarge,    // more than the caller's limit, or than the machine can hold
     NotAFile,    // a device, a named pipe or a socket: no drawing to read or replace
     CannotKeep,  // the replace could not keep the file's owner, group or attributes
+    LinkLoop,    // symbolic links in a loop, or more of them in a row than the system follows
+    Busy,        // held by the system: a mount point (a bind mount on a file, say)
     Io,          // any other failure of the system
 };
 
