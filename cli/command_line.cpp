@@ -291,8 +291,9 @@ the file counts as skipped.
 
 Exit status: 0 when no file failed, 1 when a file could not be read, was no
 usable DXF file or could not be written, 2 for a usage error, 3 when the
-report could not be written to standard output; 130 and 143 when ended by
-SIGINT and SIGTERM (no temporary file is left behind).
+report could not be written to standard output (a closed pipe too); 130,
+143, 129 and 131 when ended by SIGINT, SIGTERM, SIGHUP and SIGQUIT (no
+temporary file is left behind).
 )";
 }
 

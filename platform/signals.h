@@ -5,9 +5,11 @@
 //
 // POSIX: SIGXFSZ is ignored, so that a write past the file-size limit
 // (ulimit -f) fails with EFBIG and is that file's write failure instead of
-// killing the run; SIGINT and SIGTERM remove the named temporary file being
+// killing the run; SIGPIPE is ignored, so that a write to a pipe whose
+// reader has gone fails with EPIPE and is reported as any failed write is;
+// SIGHUP, SIGINT, SIGQUIT and SIGTERM remove the named temporary file being
 // written (if any) and end the process at once with the conventional status
-// 128 + the signal (130, 143). SIGKILL cannot be caught: where the file
+// 128 + the signal (129, 130, 131, 143). SIGKILL cannot be caught: where the file
 // system allows, the result is written as an unnamed file that the system
 // drops with the process (native_fs_posix.cpp).
 // Windows: Ctrl+C, Ctrl+Break and closing the console remove the temporary

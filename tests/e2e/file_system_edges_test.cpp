@@ -443,7 +443,7 @@ protected:
     // Runs mode 3 over 40 large drawings (so that most signals come while a
     // result is being written) through `wrapper` (a program and its
     // arguments before tolvaner-batch's; none: the program itself), sends
-    // SIGTERM and SIGINT at several points, and checks each time the status,
+    // SIGTERM, SIGINT, SIGHUP and SIGQUIT at several points, and checks each time the status,
     // that no temporary file stayed behind, and that every result is whole.
     void InterruptRuns(const std::vector<std::string>& wrapper) {
         const std::string big = Dxf(PaddedDrawing(64000, kDrawingLines));
@@ -469,9 +469,18 @@ protected:
             }
             return found;
         };
-        for (const int signal : {SIGTERM, SIGINT}) {
-            // The signal comes when this many entries are in the folder.
-            for (const std::size_t written : {0, 1, 2, 3, 4, 5, 7, 10, 14, 20}) {
+        // The signal comes when this many entries are in the folder; the
+        // signals that end a session or quit a terminal at fewer points.
+        const std::vector<std::size_t> everyPoint = {0, 1, 2, 3, 4, 5, 7, 10, 14, 20};
+        const std::vector<std::size_t> somePoints = {0, 3, 10};
+        const std::vector<std::pair<int, const std::vector<std::size_t>*>> signals = {
+            {SIGTERM, &everyPoint},
+            {SIGINT, &everyPoint},
+            {SIGHUP, &somePoints},
+            {SIGQUIT, &somePoints},
+        };
+        for (const auto& [signal, points] : signals) {
+            for (const std::size_t written : *points) {
                 SCOPED_TRACE("signal " + std::to_string(signal) + " after " +
                              std::to_string(written) + " entries");
                 fs::remove_all(At("out"));
@@ -554,6 +563,41 @@ TEST_F(FileSystemEdges, NamesAWindowsPathCannotHoldFailAloneAndTheRunGoesOn) {
     EXPECT_TRUE(Contains(result.out, "2 written, 0 skipped, 6 failed")) << result.out;
     EXPECT_EQ(Read("out/good1.dxf"), filtered);
     EXPECT_EQ(Read("out/good2.dxf"), filtered);
+}
+
+// A pipe whose reader has gone, as `| head -1` leaves it once head has its
+// line: made before the program starts (a FIFO opened for both, then for
+// writing, then the first closed), so that every write meets it.
+std::vector<std::string> WithClosedPipeOn(std::string_view stream) {
+    return {"/bin/sh", "-c",
+            "mkfifo pipe && exec 5<>pipe 6>pipe 5<&- && rm pipe && exec \"$0\" \"$@\" " +
+                std::string(stream) + ">&6 6>&-"};
+}
+
+TEST_F(FileSystemEdges, AReaderThatWentAwayIsALostReport) {
+    Write("a.dxf", drawing);
+    Write("b.dxf", drawing);
+    for (const auto& arguments :
+         {Arguments({"--dry-run", "a.dxf", "b.dxf"}), std::vector<std::string>{"--help"}}) {
+        SCOPED_TRACE(arguments.back());
+        const ProgramResult result = RunThrough(WithClosedPipeOn("1"), arguments);
+
+        EXPECT_EQ(result.status, 3) << "ended by SIGPIPE?";
+        EXPECT_TRUE(
+            Contains(result.err, "tolvaner-batch: cannot write the report to standard output: " +
+                                     std::string(std::strerror(EPIPE)) + "\n"))
+            << result.err;
+    }
+
+    // Without its error output the run still tries every file.
+    fs::create_directories(At("out"));
+    const ProgramResult result = RunThrough(
+        WithClosedPipeOn("2"),
+        Arguments({"-m", "3", "-d", "out", "missing.dxf", "a.dxf", "missing2.dxf", "b.dxf"}));
+    EXPECT_EQ(result.status, 1) << "ended by SIGPIPE?";
+    EXPECT_EQ(result.out, "2 written, 0 skipped, 2 failed; 4 entities removed, 0 recoloured\n");
+    EXPECT_EQ(Read("out/a.dxf"), filtered);
+    EXPECT_EQ(Read("out/b.dxf"), filtered);
 }
 
 TEST_F(FileSystemEdges, AReportThatCannotBeWrittenEndsWithAFailure) {
