@@ -9,6 +9,7 @@
 #include "batch/job_checks.h"
 #include "batch/run_files.h"
 #include "batch/run_ledger.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -94,9 +95,7 @@ std::span<const SourceFile> NextGroup(std::span<const SourceFile> files) {
 
 int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
     const bool dryRun = plan.action == Action::DryRun;
-    ConsoleDialogs dialogs(plan.yes            ? OverwriteAnswer::Yes
-                           : InputIsTerminal() ? OverwriteAnswer::AskOnTerminal
-                                               : OverwriteAnswer::No);
+    ConsoleDialogs dialogs(plan.yes, plan.yes ? std::nullopt : Terminal::Open());
     dialogs.SetNameAnswer(plan.outputPath);
 
     // One job and one pair of buffers for every group, as the window keeps them.
@@ -171,6 +170,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         options.jwcadForm = plan.jwcadForm;
         options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
+        options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
     }
