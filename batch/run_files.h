@@ -27,7 +27,7 @@ enum class FileOutcome {
     Written,
     Declined,     // the destination exists and the user said No
     Skipped,      // mode 4: the name question was answered with the empty text
-    ReadFailed,   // not filtered, not written
+    ReadFailed,   // not filtered (or, out of memory, not filtered whole), not written
     Rejected,     // the filter found no usable DXF; not written
     WriteFailed,  // the destination is as it was
     Filtered,     // a run without writing: accepted by the filter, not written
@@ -59,6 +59,9 @@ struct RunOptions {
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    // How the user changes the line limit, said after the reason of a file
+    // over it; the window has no way to, and says nothing.
+    std::string_view lineLimitAdvice;
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
     // keeps its own for the job and flushes before it returns.

@@ -9,6 +9,7 @@
 #include "batch/job_checks.h"
 #include "batch/run_files.h"
 #include "batch/run_ledger.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -169,6 +170,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         options.jwcadForm = plan.jwcadForm;
         options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
+        options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/drawing_layers.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -77,13 +78,17 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             ++failed;
             continue;
         }
-        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
+        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines,
+                                 kLineLimitAdvice)) {
             ++failed;
             continue;
         }
         const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
         if (!census.accepted) {
-            dialogs.ShowMessage(engine::kNotDxfMessage);
+            dialogs.ShowFailure(
+                census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage,
+                census.whyRefused);
+            if (census.noMemory) sourceLines.ReleaseMemory();
             ++failed;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/dxf_syntax.h"
 #include "engine/line_splitter.h"
+#include "platform/fs_status.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -21,20 +22,32 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
     return converted;
 }
 
+// The reason for a file over the line limit; counted again, since a
+// refused file is rare.
+std::string LineLimitReason(std::string_view bytes, int maxLines, std::string_view advice) {
+    std::string reason = "it has " + std::to_string(CountLines(bytes)) +
+                         " lines, more than the limit of " + std::to_string(maxLines);
+    if (!advice.empty()) reason += " (" + std::string(advice) + ")";
+    return reason;
+}
+
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs, int maxLines, platform::HeldFile* held) {
+                 platform::Dialogs& dialogs, int maxLines, std::string_view limitAdvice,
+                 platform::HeldFile* held) {
     // The spare bytes hold the file before the last one, so their capacity is reused.
-    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes(), static_cast<std::size_t>(-1), held)
-             .ok()) {
-        dialogs.ShowMessage(kReadErrorMessage);
+    if (const platform::FsStatus read =
+            fs.ReadFile(sosFullName, sourceLines.SpareBytes(), static_cast<std::size_t>(-1), held);
+        !read.ok()) {
+        dialogs.ShowFailure(kReadErrorMessage, platform::ExplainRead(read));
         return false;
     }
     // A binary file has no lines to count: the filter refuses it as no DXF text.
     if (IsBinaryDxf(sourceLines.SpareBytes())) maxLines = kNoLineLimit;
     if (!AdoptSpareBytesAsLines(sourceLines, maxLines)) {
-        dialogs.ShowMessage(kReadErrorMessage);
+        dialogs.ShowFailure(kReadErrorMessage,
+                            LineLimitReason(sourceLines.SpareBytes(), maxLines, limitAdvice));
         return false;
     }
     return true;

@@ -22,13 +22,15 @@ inline constexpr std::string_view kOverwriteQuestion = "同名ﾌｧｲﾙがあ
 // Reads sosFullName into sourceLines: lines end at CR LF or at a lone LF; a
 // CR not followed by LF stays in its line; text after the last line end is
 // one more line. More than maxLines lines (kNoLineLimit: any number), or a
-// file that cannot be opened or read, shows kReadErrorMessage and returns
-// false; sourceLines then still holds the file it held before. A binary DXF
-// file is read whatever its length, for the filter to refuse. With `held`,
-// the file read stays known there (WriteGuard::fileRead).
+// file that cannot be opened or read whole (it changed meanwhile, or the
+// memory for it could not be had), shows kReadErrorMessage with the reason
+// (limitAdvice, when given, after the line limit's) and returns false;
+// sourceLines then still holds the file it held before. A binary DXF file
+// is read whatever its length, for the filter to refuse. With `held`, the
+// file read stays known there (WriteGuard::fileRead).
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
                  platform::Dialogs& dialogs, int maxLines = MaxLines,
-                 platform::HeldFile* held = nullptr);
+                 std::string_view limitAdvice = {}, platform::HeldFile* held = nullptr);
 
 enum class WriteOutcome {
     Written,

@@ -19,6 +19,7 @@ inline constexpr std::string_view kNotDxfMessage =
 
 struct FilterResult {
     bool accepted = false;      // false: kNotDxfMessage was shown; do not write the file
+    bool noMemory = false;      // not accepted: the memory to filter it could not be had
     int removedRecords = 0;     // entity records dropped, chained ones included
     int recolouredRecords = 0;  // kept records with a code-62 pair, its value now "     7"
 };
@@ -29,8 +30,11 @@ struct FilterResult {
 // dropped POLYLINE takes the VERTEX records right after it and one SEQEND
 // with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
 // those name. Under blackMode the value of each code-62 pair of a kept record
-// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage;
-// resultLines then keeps its lines and count. The result holds its own
+// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage
+// with where and why reading stopped; resultLines then keeps its lines and
+// count. A file that the memory to filter cannot be had for shows
+// kReadErrorMessage with that reason (noMemory): resultLines then holds no
+// file and no memory. The result holds its own
 // bytes, each line followed by CR LF: the file as WriteDxfFile writes it.
 // The source is not changed. With a tally, every record of the section is
 // counted there by its layer and type, and the dropped ones as removed (a

@@ -65,6 +65,9 @@ FsStatus FromErrno(int code) {
         case EFBIG:
             error = FsError::TooLarge;
             break;
+        case ENXIO:  // opening a socket, or a device with nothing behind it
+            error = FsError::NotAFile;
+            break;
         default:
             break;
     }
@@ -122,6 +125,10 @@ int OpenForReading(const std::filesystem::path& path) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 FsStatus WriteAll(int fd, std::string_view content) {
@@ -452,13 +459,15 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
                        HeldFile* held) {
     const auto fail = [&out](FsStatus status) {
         out.clear();
+        // Memory that could not be had: what the string holds goes back too.
+        if (status.error == FsError::NoMemory) std::string().swap(out);
         return status;
     };
     Descriptor fd(OpenForReading(path));
     if (!fd.valid()) return fail(LastError());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(LastError());
-    if (S_ISDIR(info.st_mode)) return fail({FsError::AccessDenied, EISDIR});
+    if (S_ISDIR(info.st_mode)) return fail({FsError::IsAFolder, EISDIR});
     // A device, a named pipe or a socket holds no file's bytes: what it gives
     // depends on a writer or has no end (/dev/zero).
     if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
@@ -470,7 +479,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // changes meanwhile and with files whose size is not known beforehand.
     // The old content is overwritten, not cleared first: only bytes beyond
     // its size are zeroed by the resize.
-    if (!TryResize(out, expected)) return fail({FsError::TooLarge});
+    if (const FsError resized = TryResize(out, expected); resized != FsError::None) {
+        return fail({resized});
+    }
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
@@ -497,8 +508,10 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             if (more == 0) break;
             const auto probed = static_cast<std::size_t>(more);
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (!TryResize(out, std::min(std::max(grown, got + probed), maxBytes))) {
-                return fail({FsError::TooLarge});
+            if (const FsError resized =
+                    TryResize(out, std::min(std::max(grown, got + probed), maxBytes));
+                resized != FsError::None) {
+                return fail({resized});
             }
             std::memcpy(out.data() + got, probe, probed);
             got += probed;
@@ -513,6 +526,14 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         got += static_cast<std::size_t>(n);
     }
     out.resize(got);
+    // A file that another program is still writing (a copy under way) gives
+    // only what was there: its size or times differ from before the read.
+    struct stat after {};
+    if (::fstat(fd.get(), &after) != 0) return fail(LastError());
+    if (after.st_size != info.st_size || !SameTime(after.st_mtim, info.st_mtim) ||
+        !SameTime(after.st_ctim, info.st_ctim)) {
+        return fail({FsError::Changed});
+    }
     if (held != nullptr) HoldSource(path, fd, info, *held);
     return FsStatus::Ok();
 }

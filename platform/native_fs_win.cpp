@@ -129,6 +129,26 @@ FileHandle OpenForReading(const std::filesystem::path& path) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// What a read compares before and after: the size, the last write and the
+// last change of the file's metadata.
+struct FileStamp {
+    std::uint64_t size = 0;
+    LONGLONG written = 0;
+    LONGLONG changed = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+std::optional<FileStamp> StampOf(HANDLE file) {
+    LARGE_INTEGER size;
+    FILE_BASIC_INFO basic;
+    if (!GetFileSizeEx(file, &size) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0),
+                     basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
+}
+
 DWORD ChunkOf(std::size_t remaining) {
     constexpr std::size_t kChunk = std::size_t{1} << 30;
     return static_cast<DWORD>(remaining < kChunk ? remaining : kChunk);
@@ -293,51 +313,59 @@ bool FileExists(const std::filesystem::path& path) {
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
                        HeldFile* held) {
     out.clear();
+    const auto fail = [&out](FsStatus status) {
+        out.clear();
+        // Memory that could not be had: what the string holds goes back too.
+        if (status.error == FsError::NoMemory) std::string().swap(out);
+        return status;
+    };
+    if (HasFolderAttribute(AttributesOf(path))) return {FsError::IsAFolder};
     FileHandle file = OpenForReading(path);
     if (!file.IsOpen()) return LastFailure();
     // A device ("NUL", "COM1"), a pipe or a console holds no file's bytes.
     if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {FsError::NotAFile};
     maxBytes = ReadLimit(maxBytes);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) return LastFailure();
-    const auto expected = static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0);
+    const auto before = StampOf(file.Get());
+    if (!before) return LastFailure();
+    const auto expected = before->size;
     if (expected > maxBytes) return {FsError::TooLarge};
 
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile.
-    if (!TryResize(out, static_cast<std::size_t>(expected))) return {FsError::TooLarge};
+    if (const FsError resized = TryResize(out, static_cast<std::size_t>(expected));
+        resized != FsError::None) {
+        return fail({resized});
+    }
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
             if (out.size() >= maxBytes) {
                 char extra;
                 DWORD more = 0;
-                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) {
-                    out.clear();
-                    return LastFailure();
-                }
-                if (more > 0) {
-                    out.clear();
-                    return {FsError::TooLarge};
-                }
+                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) return fail(LastFailure());
+                if (more > 0) return fail({FsError::TooLarge});
                 break;
             }
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (!TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes)) {
-                out.clear();
-                return {FsError::TooLarge};
+            if (const FsError resized =
+                    TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes);
+                resized != FsError::None) {
+                return fail({resized});
             }
         }
         DWORD read = 0;
         if (!ReadFile(file.Get(), out.data() + got, ChunkOf(out.size() - got), &read, nullptr)) {
-            const FsStatus status = LastFailure();
-            out.clear();
-            return status;
+            return fail(LastFailure());
         }
         if (read == 0) break;
         got += read;
     }
     out.resize(got);
+    // A file that another program is still writing (a copy under way) gives
+    // only what was there: its size or times differ from before the read.
+    const auto after = StampOf(file.Get());
+    if (!after) return fail(LastFailure());
+    if (!(*after == *before)) return fail({FsError::Changed});
     // Known by its identity only: a handle held open would keep the file
     // from being replaced by its own result.
     if (held != nullptr) {

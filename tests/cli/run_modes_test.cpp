@@ -1,6 +1,7 @@
 // tolvaner-batch writing results: where each save mode and --output put
 // them, the overwrite rules with and without a terminal, and one run over
 // good and failing files.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -162,9 +163,11 @@ TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
-              "src/folder.dxf: 読み込みｴﾗｰ\n"
-              "src/missing.dxf: 読み込みｴﾗｰ\n"
+              "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。: reading "
+              "stopped at line 8, the end of the file: it has no ENTITIES section\n"
+              "src/folder.dxf: 読み込みｴﾗｰ: Is a directory (name the drawing files in it)\n"
+              "src/missing.dxf: 読み込みｴﾗｰ: No such file or directory (check the file's name "
+              "and folder)\n"
               "src/locked.dxf: dxf_file 書き込みｴﾗｰ: read-only file (the file is read-only: make "
               "it writable to replace it)\n");
     EXPECT_EQ(run.out, "2 written, 0 skipped, 4 failed; 4 entities removed, 2 recoloured\n");
@@ -219,11 +222,17 @@ TEST_F(CliTest, MaxLinesSetsTheLineLimit) {
             EXPECT_EQ(Read("out/long.dxf"), kDrawingFiltered + padding);
             EXPECT_EQ(listed.status, 0) << listed.err;
         } else {
+            // The option is named, so that the user knows what to change.
+            const std::string refused =
+                "long.dxf: 読み込みｴﾗｰ: it has " +
+                std::to_string(std::count(kDrawing.begin(), kDrawing.end(), '\n') + 64000) +
+                " lines, more than the limit of 64000 (--max-lines N sets the limit, "
+                "--max-lines 0 reads files of any length)\n";
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, "long.dxf: 読み込みｴﾗｰ\n");
+            EXPECT_EQ(run.err, refused);
             EXPECT_FALSE(Exists("out/long.dxf"));
             EXPECT_EQ(listed.status, 1);
-            EXPECT_EQ(listed.err, "long.dxf: 読み込みｴﾗｰ\n");
+            EXPECT_EQ(listed.err, refused);
         }
     }
 }
