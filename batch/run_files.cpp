@@ -69,6 +69,11 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
+    if (filter.noMemory) {
+        // Told as a read failure; the next file gets the memory this one held.
+        sourceLines.ReleaseMemory();
+        return FileOutcome::ReadFailed;
+    }
     if (!filter.accepted) job.writeAllowed = kNotAllowed;
 
     if (job.writeAllowed == kNotAllowed) {

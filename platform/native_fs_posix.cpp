@@ -50,8 +50,13 @@ FsStatus FromErrno(int code) {
             error = FsError::NotEmpty;
             break;
         case EBUSY:
+            error = FsError::Busy;
+            break;
         case ETXTBSY:
             error = FsError::InUse;
+            break;
+        case ELOOP:
+            error = FsError::LinkLoop;
             break;
         case ENOSPC:
         case EDQUOT:

@@ -54,6 +54,8 @@ FsError ErrorOf(DWORD code) {
             return FsError::InvalidPath;
         case ERROR_FILE_TOO_LARGE:
             return FsError::TooLarge;
+        case ERROR_CANT_RESOLVE_FILENAME:  // a chain of reparse points too long, or a loop
+            return FsError::LinkLoop;
         default:
             return FsError::Io;
     }
