@@ -6,6 +6,7 @@
 #include "batch/batch_job.h"
 #include "batch/entity_table.h"
 #include "batch/text_table.h"
+#include "platform/windows_path.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 
@@ -115,21 +116,7 @@ std::string WhyNoProgramPath(std::string_view native) {
         const std::u8string text = element.u8string();
         const std::string name(text.begin(), text.end());
         if (name.empty() || name == "/" || name == "." || name == "..") continue;
-        for (const char c : name) {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                return "the name " + Quoted(name) +
-                       " holds a control character, which a path on a Windows drive cannot hold: "
-                       "rename it";
-            }
-            if (std::string_view("<>:\"|?*\\").find(c) != std::string_view::npos) {
-                return "the name " + Quoted(name) + " holds '" + std::string(1, c) +
-                       "', which a path on a Windows drive cannot hold: rename it";
-            }
-        }
-        if (name.back() == '.' || name.back() == ' ') {
-            return "the name " + Quoted(name) +
-                   " ends in a dot or a blank, which a path on a Windows drive drops: rename it";
-        }
+        if (auto why = platform::WhyNoWindowsName(name)) return std::move(*why);
     }
     return "it lies on no drive of this machine";
 }
