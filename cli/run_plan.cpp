@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "batch/batch_job.h"
+#include "batch/chain_members.h"
 #include "batch/entity_table.h"
 #include "batch/text_table.h"
 #include "platform/windows_path.h"
@@ -171,6 +172,13 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
         return Refused("at most " + std::to_string(batch::kEntityBoxCount) +
                        " entity types can be removed in one run, " +
                        std::to_string(plan.types.size()) + " are given");
+    }
+    if (const auto lone = batch::FindLoneChainMember(plan.types)) {
+        const std::string owners(lone->owners);
+        return Refused(lone->type + " records belong to the " + owners +
+                       " before them and are removed with it: give " + owners +
+                       " in -t/--types, not " + lone->type +
+                       " alone, which would leave a drawing that no DXF reader opens");
     }
     plan.layers = line.layers.value_or(fromSettings.layers);
     if (plan.layers.empty()) return Refused("no layer names: give -l/--layers" + orSettings);
