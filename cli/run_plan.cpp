@@ -105,6 +105,8 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     const std::filesystem::path name = absolute.filename();
     const bool namesAFile = !name.empty() && name != "." && name != "..";
     const std::filesystem::path folder = namesAFile ? absolute.parent_path() : absolute;
+    // Not through a link the program would not follow later either.
+    if (!platform::CheckLinksOnTheWay(folder)) return std::nullopt;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
     if (!error) absolute = namesAFile ? resolved / name : resolved;
 #endif
@@ -118,6 +120,11 @@ std::string WhyNoProgramPath(std::string_view native) {
         const std::string name(text.begin(), text.end());
         if (name.empty() || name == "/" || name == "." || name == "..") continue;
         if (auto why = platform::WhyNoWindowsName(name)) return std::move(*why);
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (const platform::FsStatus links = platform::CheckLinksOnTheWay(absolute); !error && !links) {
+        return platform::Explain(links);
     }
     return "it lies on no drive of this machine";
 }
