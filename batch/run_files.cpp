@@ -105,6 +105,13 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
 
 }  // namespace
 
+std::string SourcePath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '\\';
+    path += name;
+    return path;
+}
+
 std::string NotOnDeviceReason(const platform::FsStatus& status) {
     return "written, but it could not be put on the device: " + platform::Explain(status);
 }
@@ -118,7 +125,7 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     job.writeAllowed = kAllowed;
 
     const int n = job.SosFile.Count();
-    const auto sourcePath = [&job](int i) { return job.SosPath + "\\" + job.SosFile[i]; };
+    const auto sourcePath = [&job](int i) { return SourcePath(job.SosPath, job.SosFile[i]); };
     // A chosen name as the folder gave it, which the joined path would read
     // as another file's: that file is not read, and leads to no other one.
     const auto whyNotAddressed = [&job](int i) {
