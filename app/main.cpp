@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/info_options.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
@@ -19,6 +20,8 @@
 
 int main(int argc, char* argv[]) {
     // Before anything is written: a signal leaves no temporary file (signals.h).
+    // --help and --version need no display: answered before Qt starts.
+    if (const auto status = tolvaner::app::AnswerInfoOption(argc, argv)) return *status;
     tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
 #ifdef _WIN32
