@@ -4,9 +4,11 @@
 // one; on Windows the system's style and dialog faces.
 
 #include <QApplication>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/info_options.h"
 #include "platform/drive_table.h"
@@ -14,14 +16,15 @@
 #include "platform/signals.h"
 #include "platform/user_settings_folder.h"
 #include "ui/frmdxf.h"
+#include "ui/given_files.h"
 #include "ui/japanese_font.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
-    // Before anything is written: a signal leaves no temporary file (signals.h).
     // --help and --version need no display: answered before Qt starts.
     if (const auto status = tolvaner::app::AnswerInfoOption(argc, argv)) return *status;
+    // Before anything is written: a signal leaves no temporary file (signals.h).
     tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
 #ifdef _WIN32
@@ -45,5 +48,17 @@ int main(int argc, char* argv[]) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
     dialogs.SetParent(window.form.Widget());
     window.Show();
+    // Drawings named on the command line ("open with Tolvaner" in a file
+    // manager) are taken as a drop of them on the window is. Qt has taken
+    // its own options out of the arguments already.
+    std::vector<std::filesystem::path> given;
+#ifdef _WIN32
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        given.emplace_back(arguments[i].toStdWString());
+#else
+    for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);  // the names' own bytes
+#endif
+    if (!given.empty()) tolvaner::ui::OpenGivenPaths(window, given);
     return QApplication::exec();
 }

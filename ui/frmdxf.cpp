@@ -1,9 +1,13 @@
 #include "ui/frmdxf.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
 #include <utility>
 
+#include "ui/given_files.h"
+#include "ui/guide_window.h"
+#include "ui/help_menu.h"
 #include "ui/japanese_font.h"
 #include "ui/preview_command.h"
 #include "ui/run_batch.h"
@@ -105,7 +109,10 @@ void frmdxf::ConnectEvents() {
     mnuPreview.Action()->setShortcut(QKeySequence(Qt::Key_F5));
     mnuPreview.Click = [this] { mnuPreview_Click(); };
     mnuDrawingLayers.Click = [this] { mnuDrawingLayers_Click(); };
-    // The Help entries do nothing.
+    for (int i = 0; i < mnuHelpSub.Count(); ++i) {
+        mnuHelpSub(i).Click = [this, i] { mnuHelpSub_Click(i); };
+    }
+    form.Dropped = [this](const QStringList& paths) { form_Dropped(paths); };
 }
 
 void frmdxf::Load() {
@@ -140,6 +147,25 @@ void frmdxf::cmdEnd_Click() { SaveSettings(); }
 
 void frmdxf::mnuFileSub_Click(int index) {
     if (index == 1) cmdEnd_Click();
+}
+
+void frmdxf::mnuHelpSub_Click(int index) {
+    if (index == 0) {
+        if (guideViewer_ == nullptr) {
+            ownGuideViewer_ = std::make_unique<GuideWindow>();
+            guideViewer_ = ownGuideViewer_.get();
+        }
+        const QString folder =
+            programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+        ShowGuide(dialogs, *guideViewer_, folder);
+    }
+    if (index == 1) ShowVersion(dialogs);
+}
+
+void frmdxf::form_Dropped(const QStringList& paths) {
+    std::vector<std::filesystem::path> natives;
+    for (const QString& path : paths) natives.push_back(NativePathOf(path));
+    OpenGivenPaths(*this, natives);
 }
 
 void frmdxf::mnuPreview_Click() { ShowPreview(*this); }

@@ -10,6 +10,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -121,6 +122,42 @@ TEST_F(FileSystemEdges, LinksAndDotDotAreFollowedAsTheSystemFollowsThem) {
         EXPECT_TRUE(fs::is_symlink(At("real/deep/link.dxf")));
         EXPECT_FALSE(fs::exists(At("out")));
     }
+}
+
+// A loop of links and a file mounted over another are not the device's
+// fault: the reasons say what they are.
+TEST_F(FileSystemEdges, ALoopOfLinksAndAMountPointAreToldForWhatTheyAre) {
+    Write("src/a.dxf", drawing);
+    fs::create_symlink("loop2.dxf", At("loop1.dxf"));
+    fs::create_symlink("loop1.dxf", At("loop2.dxf"));
+
+    const ProgramResult looped = Run(Arguments({"-o", "loop1.dxf", "src/a.dxf"}));
+
+    EXPECT_EQ(looped.status, 1);
+    EXPECT_TRUE(Contains(looped.err, WriteErrorOf("src/a.dxf") + std::strerror(ELOOP) +
+                                         " (the symbolic links on the way lead round in a loop"))
+        << looped.err;
+    EXPECT_FALSE(Contains(looped.err, "device")) << looped.err;
+    EXPECT_TRUE(fs::is_symlink(At("loop1.dxf")));
+
+    // A drawing bound over another one's name, as a container's bind mount
+    // puts a host's file in place.
+    Write("host.dxf", other);
+    Write("out/a.dxf", other);
+    if (::mount(At("host.dxf").c_str(), At("out/a.dxf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount: " << std::strerror(errno);
+    }
+    const ProgramResult bound = Run(Arguments({"-m", "3", "-y", "-d", "out", "src/a.dxf"}));
+    ::umount2(At("out/a.dxf").c_str(), MNT_DETACH);
+
+    EXPECT_EQ(bound.status, 1);
+    EXPECT_TRUE(Contains(
+        bound.err, WriteErrorOf("src/a.dxf") + std::strerror(EBUSY) + " (it is a mount point"))
+        << bound.err;
+    EXPECT_FALSE(Contains(bound.err, "close the program")) << bound.err;
+    EXPECT_EQ(Read("host.dxf"), other);
+    EXPECT_EQ(Read("out/a.dxf"), other);
+    EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
 // --- a run's own inputs and outputs ---
@@ -439,6 +476,59 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
     EXPECT_EQ(Read("out/small.dxf"), filtered);
     EXPECT_FALSE(fs::exists(At("out/big.dxf")));
     EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
+}
+
+// A drawing of at least `bytes` bytes: LINE records on 1-0, which
+// -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay.
+std::string LargeDrawing(std::size_t bytes) {
+    std::string text = Dxf({"  0", "SECTION", "  2", "ENTITIES"});
+    const std::string removed = Dxf({"  0", "LINE", "  8", "1-0"});
+    const std::string kept = Dxf({"  0", "LINE", "  8", "2-0"});
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) text += text.size() % 2 == 0 ? removed : kept;
+    return text + Dxf({"  0", "ENDSEC", "  0", "EOF"});
+}
+
+// Memory that cannot be had for one drawing, under a limit on the process's
+// address space (ulimit -v): for its bytes, or for its result once its bytes
+// are in. That drawing is a read failure with the reason; the drawings
+// before and after it are written, the run ends with its summary.
+TEST_F(FileSystemEdges, MemoryThatCannotBeHadIsAReadFailureOfThatFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
+#else
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    constexpr std::size_t kLarge = 64 * kMiB;
+    Write("src/s1.dxf", drawing);
+    Write("src/g1.dxf", LargeDrawing(kLarge));
+    Write("src/s2.dxf", drawing);
+    const struct {
+        const char* name;
+        std::size_t limit;  // the address space: about 8 MiB is the program itself
+    } cases[] = {
+        {"ForItsBytes", 40 * kMiB},
+        {"ForItsResult", kLarge + 48 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(At("out"));
+        fs::create_directories(At("out"));
+        const std::string limit = std::to_string(c.limit / 1024);
+        const ProgramResult result =
+            RunThrough({"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\""},
+                       Arguments({"--max-lines", "0", "-m", "3", "-d", "out", "src/s1.dxf",
+                                  "src/g1.dxf", "src/s2.dxf"}));
+
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err,
+                  "src/g1.dxf: 読み込みｴﾗｰ: not enough memory (the program could not get the "
+                  "memory to hold the file: close other programs or raise the memory limit, then "
+                  "run it again)\n");
+        EXPECT_EQ(result.out, "2 written, 0 skipped, 1 failed; 4 entities removed, 0 recoloured\n");
+        EXPECT_TRUE(
+            SameSnapshot({{"s1.dxf", filtered}, {"s2.dxf", filtered}}, SnapshotOf(At("out"))));
+    }
+#endif
 }
 
 class Signals : public FileSystemEdges {
