@@ -18,6 +18,7 @@
 #include "ui/destination_page.h"
 #include "ui/drawing_layers_dialog.h"
 #include "ui/element_layer_page.h"
+#include "ui/file_viewer.h"
 #include "ui/preview_dialog.h"
 #include "ui/run_progress.h"
 #include "ui/source_files_page.h"
@@ -34,8 +35,9 @@ class frmdxf {
 public:
     // settingsFilePath: the full path of the settings file. endProgram ends
     // the program at once; nothing of the window runs after it on purpose.
+    // viewer opens the run log; none: the system's viewer.
     frmdxf(platform::FileSystem& fs, platform::Dialogs& dialogs, std::string settingsFilePath,
-           std::function<void()> endProgram);
+           std::function<void()> endProgram, FileViewer* viewer = nullptr);
     frmdxf(const frmdxf&) = delete;
     frmdxf& operator=(const frmdxf&) = delete;
 
@@ -52,6 +54,10 @@ public:
     // The settings items as last read or written.
     const settings::SettingsRecord& SettingsItems() const { return settingsRecord; }
 
+    // The run log, tolvaner.log beside the settings file: every run of the
+    // window appends its block (batch/run_log.h).
+    std::string RunLogPath() const;
+
 private:
     // The run and the settings' loading and saving work on the platform and
     // the buffers; nothing else does, the pages are given what they use.
@@ -60,6 +66,7 @@ private:
     friend void ShowPreview(frmdxf& window);
     friend void RunFromPreview(frmdxf& window);
     friend void ShowDrawingLayers(frmdxf& window);
+    friend void OpenRunLog(frmdxf& window);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
 
@@ -67,6 +74,8 @@ private:
     platform::FileSystem& fs;
     platform::Dialogs& dialogs;
     const std::string settingsFilePath;
+    SystemFileViewer systemViewer_;
+    FileViewer& viewer;
 
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
@@ -94,6 +103,7 @@ public:
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator
     toolkit::MenuEntry mnuDrawingLayers;  // 図面のレイヤー
+    toolkit::MenuEntry mnuRunLog;         // 実行の記録; above the separator
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
@@ -108,6 +118,7 @@ private:
     void mnuFileSub_Click(int index);
     void mnuPreview_Click();
     void mnuDrawingLayers_Click();
+    void mnuRunLog_Click();
 
 public:
     // The dialogs of the two entries while they are open; nullptr otherwise.
