@@ -60,7 +60,11 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     }
     // A file that was not read is not in sourceLines: it is neither filtered
     // nor written, and writeAllowed stays as it is for the next file.
-    if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines)) {
+    // Held until the file's result is written: in mode 1 the result replaces
+    // this file and no other that its name may lead to by then.
+    platform::HeldFile fileRead;
+    if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
+                             options.lineLimitAdvice, &fileRead)) {
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
@@ -76,9 +80,19 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         return FileOutcome::WriteFailed;
     }
     if (!options.write) return FileOutcome::Filtered;
+    // The same checks again on the file at the name just before the replace.
+    platform::HeldFile written;
+    engine::WriteGuard guard;
+    if (job.saveMode == kSaveOverSource) guard.fileRead = &fileRead;
+    guard.refusal = [&ledger](const platform::FileIdentity& found) {
+        return ledger.CollisionWith(found);
+    };
+    guard.written = &written;
     const FileOutcome outcome =
-        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs));
-    if (outcome == FileOutcome::Written) ledger.Written(fs, job.DstFullName, job.SosFullName);
+        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs, guard));
+    if (outcome == FileOutcome::Written) {
+        ledger.Written(fs, job.DstFullName, job.SosFullName, std::move(written));
+    }
     return outcome;
 }
 

@@ -59,6 +59,9 @@ struct RunOptions {
     bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
     bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    // How the user changes the line limit, said after the reason of a file
+    // over it; the window has no way to, and says nothing.
+    std::string_view lineLimitAdvice;
     // The ledger of a run made of several jobs, whose caller expects every
     // source and flushes the written files at the end. Without one, RunFiles
     // keeps its own for the job and flushes before it returns.

@@ -13,7 +13,11 @@ std::optional<std::string> RunLedger::Collision(const platform::FileSystem& fs,
                                                 std::string_view destination) const {
     const auto identity = fs.IdentityOf(destination);
     if (!identity) return std::nullopt;  // nothing there yet: nothing to lose
-    const auto same = [&](const Entry& entry) { return entry.identity == identity; };
+    return CollisionWith(*identity);
+}
+
+std::optional<std::string> RunLedger::CollisionWith(const platform::FileIdentity& found) const {
+    const auto same = [&](const Entry& entry) { return entry.identity == found; };
     const auto first =
         sources_.begin() + static_cast<std::ptrdiff_t>(std::min(next_, sources_.size()));
     if (const auto source = std::find_if(first, sources_.end(), same); source != sources_.end()) {
@@ -31,17 +35,32 @@ std::optional<std::string> RunLedger::Collision(const platform::FileSystem& fs,
 }
 
 void RunLedger::Written(const platform::FileSystem& fs, std::string_view destination,
-                        std::string_view source) {
-    written_.push_back({fs.IdentityOf(destination), std::string(destination), std::string(source)});
+                        std::string_view source, platform::HeldFile written) {
+    const std::optional<platform::FileIdentity> identity =
+        written.known() ? std::optional(written.Identity()) : fs.IdentityOf(destination);
+    written_.push_back({identity, std::string(destination), std::string(source)});
+    const auto sameDevice = [&](const platform::HeldFile& held) {
+        return held.Identity().device == written.Identity().device;
+    };
+    if (written.known() && std::none_of(held_.begin(), held_.end(), sameDevice)) {
+        held_.push_back(std::move(written));
+    }
 }
 
 std::vector<std::pair<std::string, platform::FsStatus>> RunLedger::FlushWritten(
     const platform::FileSystem& fs) const {
-    std::vector<std::string> paths;
-    for (const Entry& entry : written_) paths.push_back(entry.path);
+    std::vector<const platform::HeldFile*> files;
+    for (const platform::HeldFile& held : held_) files.push_back(&held);
     std::vector<std::pair<std::string, platform::FsStatus>> failed;
-    for (const auto& [index, status] : fs.FlushToDevice(paths)) {
-        failed.emplace_back(paths[index], status);
+    const auto flushFailures = fs.FlushToDevice(files);
+    // A file system that failed fails every file written on it.
+    for (const Entry& entry : written_) {
+        for (const auto& [index, status] : flushFailures) {
+            if (entry.identity && entry.identity->device == held_[index].Identity().device) {
+                failed.emplace_back(entry.path, status);
+                break;
+            }
+        }
     }
     return failed;
 }

@@ -3,7 +3,9 @@
 // themselves (the system's identity of a file), not by their names: so that
 // no result replaces a source still to be read or a result the same run
 // wrote, whatever links or a file system that folds case make of the names.
-// At the end of the run the written files are put on the device. The window
+// At the end of the run the written files are put on the device, through a
+// descriptor kept of one written file per file system, never by opening a
+// name again. The window
 // keeps one per run (RunFiles makes it); tolvaner-batch one for all its jobs.
 // Error policy: nothing throws; a collision comes back as its reason.
 
@@ -33,8 +35,12 @@ public:
     // read, or a result this run has written. Nothing when it may be.
     std::optional<std::string> Collision(const platform::FileSystem& fs,
                                          std::string_view destination) const;
+    // The same for the file found at a destination's name: the check made
+    // again just before a result takes the name.
+    std::optional<std::string> CollisionWith(const platform::FileIdentity& found) const;
+    // `written`: the file as the replace left it held (ReplaceRule::written).
     void Written(const platform::FileSystem& fs, std::string_view destination,
-                 std::string_view source);
+                 std::string_view source, platform::HeldFile written = {});
 
     // Puts every written file on the device; the ones that failed (their
     // paths as written) with the reason.
@@ -50,6 +56,8 @@ private:
     std::vector<Entry> sources_;
     std::size_t next_ = 0;  // the first source still to come
     std::vector<Entry> written_;
+    // One written file held per file system, for the flush.
+    std::vector<platform::HeldFile> held_;
 
     std::string Shown(std::string_view path) const {
         return display ? display(path) : std::string(path);

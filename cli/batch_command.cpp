@@ -12,6 +12,7 @@
 #include "batch/run_files.h"
 #include "batch/run_ledger.h"
 #include "batch/run_log.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -115,9 +116,7 @@ batch::RunLogEntry LogEntryOf(const RunPlan& plan, const platform::FileSystem& f
 
 int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
     const bool dryRun = plan.action == Action::DryRun;
-    ConsoleDialogs dialogs(plan.yes            ? OverwriteAnswer::Yes
-                           : InputIsTerminal() ? OverwriteAnswer::AskOnTerminal
-                                               : OverwriteAnswer::No);
+    ConsoleDialogs dialogs(plan.yes, plan.yes ? std::nullopt : Terminal::Open());
     dialogs.SetNameAnswer(plan.outputPath);
 
     // One job and one pair of buffers for every group, as the window keeps them.
@@ -214,6 +213,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         options.jwcadForm = plan.jwcadForm;
         options.wildcards = plan.wildcards;
         options.maxLines = plan.maxLines;
+        options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
         batch::RunFiles(job, fs, recorder, sourceLines, resultLines, observer, options);
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
@@ -53,6 +54,10 @@ struct ParsedCommandLine {
 // ("-tLINE", "-t LINE"); long ones as "--types LINE" or "--types=LINE".
 // "--" ends the options.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments);
+
+// Shown after the reason of a file over the line limit.
+inline constexpr std::string_view kLineLimitAdvice =
+    "--max-lines N sets the limit, --max-lines 0 reads files of any length";
 
 // The text of --help.
 std::string UsageText();

@@ -1,12 +1,11 @@
 #pragma once
 // The process's own side of the command line: its arguments as UTF-8, its
-// standard output and error, and its standard input for the overwrite
-// question. Texts are UTF-8; on Windows they reach a console as wide text and
-// a file or pipe as UTF-8 bytes. Each platform implements this header in its
-// own file (console_posix.cpp, console_win.cpp); reading the answer is shared
-// (console_input.cpp). Nothing here fails: a write that the system refuses
-// is dropped, and a refused write to standard output is remembered
-// (OutputFailure), so that the program can say so and end with a failure.
+// standard output and error (the overwrite question goes to the terminal
+// instead, terminal.h). Texts are UTF-8; on Windows they reach a console as
+// wide text and a file or pipe as UTF-8 bytes. Each platform implements this
+// header in its own file (console_posix.cpp, console_win.cpp). Nothing here fails: a write that the
+// system refuses is dropped, and a refused write to standard output is remembered (OutputFailure),
+// so that the program can say so and end with a failure.
 
 #include <optional>
 #include <string>
@@ -25,11 +24,5 @@ void WriteError(std::string_view utf8);
 // The system's reason why a write to standard output failed (a full device,
 // a closed pipe); nothing while every write has reached it.
 std::optional<std::string> OutputFailure();
-
-// Whether standard input is a terminal, on which the user can be asked.
-bool InputIsTerminal();
-
-// One line of standard input without its line end; nothing at its end.
-std::optional<std::string> ReadInputLine();
 
 }  // namespace tolvaner::cli

@@ -36,19 +36,18 @@ void ConsoleDialogs::ShowFailure(std::string_view message, std::string_view reas
 }
 
 int ConsoleDialogs::AskYesNo(std::string_view text) {
-    switch (overwrite_) {
-        case OverwriteAnswer::Yes:
-            return platform::kAnswerYes;
-        case OverwriteAnswer::No:
-            WriteError(destination_ + ": exists, not replaced (--yes replaces it)\n");
-            return platform::kAnswerNo;
-        case OverwriteAnswer::AskOnTerminal:
-            break;
+    if (yes_) return platform::kAnswerYes;
+    if (!terminal_) {
+        WriteError(destination_ + ": exists, not replaced (--yes replaces it)\n");
+        return platform::kAnswerNo;
     }
-    WriteError(destination_ + ": " + OneLine(text) + " (y/N) ");
-    const auto answer = ReadInputLine();
-    if (!answer) WriteError("\n");  // the input ended: the question's line is closed
-    return answer && IsYes(*answer) ? platform::kAnswerYes : platform::kAnswerNo;
+    terminal_->Write(destination_ + ": " + OneLine(text) + " (y/N) ");
+    const auto answer = terminal_->ReadLine();
+    if (!answer) terminal_->Write("\n");  // the input ended: the question's line is closed
+    if (answer && IsYes(*answer)) return platform::kAnswerYes;
+    // What the log keeps of a No given on the terminal.
+    WriteError(destination_ + ": not replaced\n");
+    return platform::kAnswerNo;
 }
 
 std::string ConsoleDialogs::AskText(std::string_view, std::string_view, std::string_view) {

@@ -1,8 +1,6 @@
 // The command line's process side on POSIX: arguments and streams are bytes,
 // UTF-8 on the systems the tool runs on.
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +36,5 @@ void WriteError(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
 }
-
-bool InputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 }  // namespace tolvaner::cli

@@ -3,8 +3,6 @@
 // name), and a console is written wide text so that Japanese messages show
 // whatever the console's code page; a redirected stream gets UTF-8 bytes.
 
-#include <io.h>
-
 #include <cstdio>
 
 #include "cli/console.h"
@@ -58,7 +56,5 @@ void WriteOutput(std::string_view utf8) {
 std::optional<std::string> OutputFailure() { return outputFailure; }
 
 void WriteError(std::string_view utf8) { WriteTo(STD_ERROR_HANDLE, stderr, utf8); }
-
-bool InputIsTerminal() { return ::_isatty(::_fileno(stdin)) != 0; }
 
 }  // namespace tolvaner::cli

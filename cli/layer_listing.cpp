@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/drawing_layers.h"
+#include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
@@ -65,7 +66,7 @@ std::vector<std::string> NamesTakingNothing(const std::vector<std::string>& list
 }  // namespace
 
 int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
-    ConsoleDialogs dialogs(OverwriteAnswer::No);  // nothing is written, nothing asked
+    ConsoleDialogs dialogs(false, std::nullopt);  // nothing is written, nothing asked
     engine::DxfLineBuffer sourceLines;
     // The run's own comparison, so that the listing says what a run would take.
     const engine::ListedLayers listed(plan.layers, plan.jwcadForm, plan.wildcards);
@@ -77,13 +78,14 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             ++failed;
             continue;
         }
-        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines)) {
+        if (!engine::ReadDxfFile(fs, file.path, sourceLines, dialogs, plan.maxLines,
+                                 kLineLimitAdvice)) {
             ++failed;
             continue;
         }
         const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
         if (!census.accepted) {
-            dialogs.ShowMessage(engine::kNotDxfMessage);
+            dialogs.ShowFailure(engine::kNotDxfMessage, census.whyRefused);
             ++failed;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/dxf_syntax.h"
 #include "engine/line_splitter.h"
+#include "platform/fs_status.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -21,38 +22,75 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
     return converted;
 }
 
+// The reason for a file over the line limit; counted again, since a
+// refused file is rare.
+std::string LineLimitReason(std::string_view bytes, int maxLines, std::string_view advice) {
+    std::string reason = "it has " + std::to_string(CountLines(bytes)) +
+                         " lines, more than the limit of " + std::to_string(maxLines);
+    if (!advice.empty()) reason += " (" + std::string(advice) + ")";
+    return reason;
+}
+
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs, int maxLines) {
+                 platform::Dialogs& dialogs, int maxLines, std::string_view limitAdvice,
+                 platform::HeldFile* held) {
     // The spare bytes hold the file before the last one, so their capacity is reused.
-    if (!fs.ReadFile(sosFullName, sourceLines.SpareBytes()).ok()) {
-        dialogs.ShowMessage(kReadErrorMessage);
+    if (const platform::FsStatus read =
+            fs.ReadFile(sosFullName, sourceLines.SpareBytes(), static_cast<std::size_t>(-1), held);
+        !read.ok()) {
+        dialogs.ShowFailure(kReadErrorMessage, platform::ExplainRead(read));
         return false;
     }
     // A binary file has no lines to count: the filter refuses it as no DXF text.
     if (IsBinaryDxf(sourceLines.SpareBytes())) maxLines = kNoLineLimit;
     if (!AdoptSpareBytesAsLines(sourceLines, maxLines)) {
-        dialogs.ShowMessage(kReadErrorMessage);
+        dialogs.ShowFailure(kReadErrorMessage,
+                            LineLimitReason(sourceLines.SpareBytes(), maxLines, limitAdvice));
         return false;
     }
     return true;
 }
 
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
-                          std::string_view dstFullName, platform::Dialogs& dialogs) {
-    // Any path that cannot be opened for reading counts as absent: no question.
-    if (fs.CanOpenForReading(dstFullName) &&
-        dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard) {
+    // A file the user may not read is there all the same.
+    const bool exists = fs.FileExists(dstFullName);
+    if (exists && dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
         return WriteOutcome::Declined;
     }
 
     std::string converted;
     const std::string_view content = ContentOf(resultLines, converted);
 
+    std::optional<std::string> refused;
+    platform::ReplaceRule rule;
+    rule.replaceExisting = exists;
+    rule.fileRead = guard.fileRead;
+    rule.written = guard.written;
+    if (guard.refusal) {
+        rule.mayReplace = [&](const platform::FileIdentity& found) {
+            refused = guard.refusal(found);
+            return !refused;
+        };
+    }
     // The replace is atomic: on failure the destination keeps its old content.
-    if (const platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content); !replaced) {
-        dialogs.ShowFailure(kWriteErrorMessage, platform::Explain(replaced));
+    platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content, rule);
+    if (replaced.error == platform::FsError::AlreadyExists && !rule.replaceExisting) {
+        // Made by someone else since the question was not asked: asked now.
+        if (dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
+            return WriteOutcome::Declined;
+        }
+        rule.replaceExisting = true;
+        replaced = fs.ReplaceFile(dstFullName, content, rule);
+    }
+    if (!replaced) {
+        dialogs.ShowFailure(kWriteErrorMessage,
+                            replaced.error == platform::FsError::Refused && refused
+                                ? *refused
+                                : platform::Explain(replaced));
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

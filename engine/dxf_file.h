@@ -4,6 +4,9 @@
 // that a run can go on with the next file; the result tells the caller what
 // happened.
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/dxf_line_buffer.h"
@@ -19,11 +22,15 @@ inline constexpr std::string_view kOverwriteQuestion = "同名ﾌｧｲﾙがあ
 // Reads sosFullName into sourceLines: lines end at CR LF or at a lone LF; a
 // CR not followed by LF stays in its line; text after the last line end is
 // one more line. More than maxLines lines (kNoLineLimit: any number), or a
-// file that cannot be opened or read, shows kReadErrorMessage and returns
-// false; sourceLines then still holds the file it held before. A binary DXF
-// file is read whatever its length, for the filter to refuse.
+// file that cannot be opened or read whole (it changed meanwhile, or the
+// memory for it could not be had), shows kReadErrorMessage with the reason
+// (limitAdvice, when given, after the line limit's) and returns false;
+// sourceLines then still holds the file it held before. A binary DXF file
+// is read whatever its length, for the filter to refuse. With `held`, the
+// file read stays known there (WriteGuard::fileRead).
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
-                 platform::Dialogs& dialogs, int maxLines = MaxLines);
+                 platform::Dialogs& dialogs, int maxLines = MaxLines,
+                 std::string_view limitAdvice = {}, platform::HeldFile* held = nullptr);
 
 enum class WriteOutcome {
     Written,
@@ -31,10 +38,25 @@ enum class WriteOutcome {
     Failed,    // kWriteErrorMessage was shown; the destination is as it was
 };
 
+// What the write may replace, checked on the file at the destination's name
+// just before the result takes it (platform::ReplaceRule).
+struct WriteGuard {
+    // Set: the destination is the file read, and only that file is replaced.
+    const platform::HeldFile* fileRead = nullptr;
+    // Set: why the file found at the destination must not be replaced
+    // (shown with kWriteErrorMessage); nothing when it may be.
+    std::function<std::optional<std::string>(const platform::FileIdentity& found)> refusal;
+    // Set: receives the written file, held for the end of the run's flush.
+    platform::HeldFile* written = nullptr;
+};
+
 // Writes the lines of resultLines, each followed by CR LF, to
-// dstFullName, through the platform's atomic replace. When the destination
-// can be opened for reading it exists, and kOverwriteQuestion is asked first.
+// dstFullName, through the platform's atomic replace. When a file is at the
+// destination (FileExists: readable or not), kOverwriteQuestion is asked
+// first; when there was none, the result takes the name only while it is
+// free, and a file made there meanwhile is asked about as well.
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
-                          std::string_view dstFullName, platform::Dialogs& dialogs);
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard = {});
 
 }  // namespace tolvaner::engine

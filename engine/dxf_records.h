@@ -9,13 +9,16 @@
 //   records each code-0 pair starts one, its value the record's type; the
 //           record runs up to the next code-0 pair;
 //   tail    from the code-0 pair of the record of type ENDSEC to the end of
-//           the bytes, not read (lines after EOF included).
+//           the bytes, read as pairs up to its (0, EOF) pair only, to know
+//           that the drawing is whole; the lines after EOF are not read.
 //
 // A code line that is not an integer, or a code line without its value line,
-// before the tail makes the file broken, like one that ends before its tail
-// or has no such section; a binary DXF file is broken at once.
+// before the (0, EOF) pair makes the file broken, like one that ends before
+// that pair (a drawing cut short) or has no such section; a binary DXF file
+// is broken at once. DxfDamage says where reading stopped and why.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +32,7 @@ inline constexpr std::string_view kSectionType = "SECTION";
 inline constexpr std::string_view kHeaderName = "HEADER";
 inline constexpr std::string_view kEntitiesName = "ENTITIES";
 inline constexpr std::string_view kEndSectionType = "ENDSEC";
+inline constexpr std::string_view kEndOfFileType = "EOF";
 // Colour number 7 as DXF writes a 16-bit integer, right-aligned in six columns.
 inline constexpr std::string_view kColourSeven = "     7";
 
@@ -50,6 +54,27 @@ enum class PairRead {
     End,     // no line is left
     Broken,  // a code line that is no integer, or one without its value line
 };
+
+// Why a file is broken, and the first byte of the line where reading
+// stopped (the size of the bytes where the file ended too early).
+enum class Damage {
+    None,
+    BinaryFile,
+    NoEntitiesSection,
+    CodeNotANumber,
+    CodeWithoutValue,
+    NoEndOfSection,  // the file ends inside the ENTITIES section
+    NoEndOfFile,     // the file ends before its (0, EOF) pair
+};
+
+struct DxfDamage {
+    Damage kind = Damage::None;
+    std::size_t at = 0;
+};
+
+// For a person: "reading stopped at line 12: the group code line "x1" is not
+// a number".
+std::string DescribeDamage(std::string_view text, const DxfDamage& damage);
 
 // The pair at the cursor, which moves past it.
 inline PairRead ReadPair(std::string_view text, LineCursor& lines, DxfPair& pair) {
@@ -96,13 +121,31 @@ public:
 
     // The next record after the head or the record before; with colourValues,
     // the value lines of the record's code-62 pairs go there (it is cleared
-    // first).
+    // first). Tail only when the tail's pairs reach a (0, EOF) pair.
     RecordRead NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues);
 
+    // Where and why reading stopped, once ReadHead or NextRecord found the
+    // file broken.
+    const DxfDamage& WhyBroken() const { return damage_; }
+
 private:
+    bool Broken(Damage kind, std::size_t at) {
+        damage_ = {kind, at};
+        return false;
+    }
+    // A pair that ReadPair found broken.
+    bool BrokenPair(const DxfPair& pair) {
+        return Broken(
+            pair.code == kNotAGroupCode ? Damage::CodeNotANumber : Damage::CodeWithoutValue,
+            pair.codeStart);
+    }
+    // The tail's pairs, from the ENDSEC record up to the (0, EOF) pair.
+    bool ReadTail();
+
     std::string_view text_;
     LineCursor lines_;
     DxfPair next_;  // the code-0 pair that starts the next record
+    DxfDamage damage_;
     std::string_view acadVersion_;
     std::string_view dwgCodePage_;
 };
@@ -116,7 +159,9 @@ inline RecordRead
 DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
     record.start = next_.codeStart;
     record.type = next_.Value(lines_);
-    if (record.type.In(text_) == kEndSectionType) return RecordRead::Tail;
+    if (record.type.In(text_) == kEndSectionType) {
+        return ReadTail() ? RecordRead::Tail : RecordRead::Broken;
+    }
     record.hasLayer = false;
     if (colourValues != nullptr) colourValues->clear();
     // The walk over the record's pairs, the filter's inner loop: its own
@@ -128,13 +173,19 @@ DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
     const std::size_t size = text_.size();
     for (;;) {
         const std::size_t codeStart = lines.Position();
-        if (codeStart >= size) return RecordRead::Broken;  // no ENDSEC record
+        if (codeStart >= size) {
+            Broken(Damage::NoEndOfSection, size);
+            return RecordRead::Broken;
+        }
         // Most pairs lie in one block of line feeds: both ends with one test.
         std::size_t codeLineFeed;
         std::size_t valueLineFeed;
         if (!lines.NextTwoLineFeeds(codeLineFeed, valueLineFeed)) {
             codeLineFeed = lines.NextLineFeed();
-            if (codeLineFeed + 1 >= size) return RecordRead::Broken;  // no value line
+            if (codeLineFeed + 1 >= size) {
+                Broken(Damage::CodeWithoutValue, codeStart);
+                return RecordRead::Broken;
+            }
             valueLineFeed = lines.NextLineFeed();
         }
         const std::size_t codeEnd =
@@ -142,7 +193,10 @@ DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
         const int code = codeEnd > codeStart
                              ? GroupCodeOf(std::string_view(d + codeStart, codeEnd - codeStart))
                              : kNotAGroupCode;
-        if (code == kNotAGroupCode) return RecordRead::Broken;
+        if (code == kNotAGroupCode) {
+            Broken(Damage::CodeNotANumber, codeStart);
+            return RecordRead::Broken;
+        }
         if (code == kCodeRecordStart) {
             lines_ = lines;
             next_ = {code, codeStart, codeLineFeed + 1, valueLineFeed};

@@ -133,7 +133,7 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
         }
     }
     if (!whole) {
-        dialogs.ShowMessage(kNotDxfMessage);
+        dialogs.ShowFailure(kNotDxfMessage, DescribeDamage(text, records.WhyBroken()));
         return FilterResult{};
     }
     out.KeepUpTo(text.size());  // the tail

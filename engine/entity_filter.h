@@ -29,8 +29,9 @@ struct FilterResult {
 // dropped POLYLINE takes the VERTEX records right after it and one SEQEND
 // with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
 // those name. Under blackMode the value of each code-62 pair of a kept record
-// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage;
-// resultLines then keeps its lines and count. The result holds its own
+// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage
+// with where and why reading stopped; resultLines then keeps its lines and
+// count. The result holds its own
 // bytes, each line followed by CR LF: the file as WriteDxfFile writes it.
 // The source is not changed. With a tally, every record of the section is
 // counted there by its layer and type, and the dropped ones as removed (a

@@ -8,13 +8,18 @@ LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
     const std::string_view text = sourceLines.Text();
     DxfRecords records(text);
     LayerCensusResult census;
-    if (!records.ReadHead()) return census;
+    const auto refused = [&] {
+        LayerCensusResult none;
+        none.whyRefused = DescribeDamage(text, records.WhyBroken());
+        return none;
+    };
+    if (!records.ReadHead()) return refused();
     census.encoding = records.Encoding();
     RecordTally tally;
     DxfRecord record;
     for (;;) {
         const RecordRead read = records.NextRecord(record, nullptr);
-        if (read == RecordRead::Broken) return LayerCensusResult{};
+        if (read == RecordRead::Broken) return refused();
         if (read == RecordRead::Tail) break;
         tally.Count(record.hasLayer, record.layer.In(text), record.type.In(text), false);
     }

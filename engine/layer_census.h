@@ -15,6 +15,7 @@ namespace tolvaner::engine {
 
 struct LayerCensusResult {
     bool accepted = false;           // false: the filter would reject the file
+    std::string whyRefused;          // where and why reading stopped, when not accepted
     DxfTextEncoding encoding;        // what the layer values are written in (EncodingOfHead)
     std::vector<LayerCount> layers;  // in the order the layers first appear
 };

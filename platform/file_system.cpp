@@ -236,19 +236,27 @@ bool FileSystem::CanOpenForReading(std::string_view path) const {
     return native && native::CanOpenForReading(*native);
 }
 
-FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, std::size_t maxBytes) const {
+bool FileSystem::FileExists(std::string_view path) const {
     const auto native = NativePath(path);
-    if (!native) return {FsError::InvalidPath};
-    return native::ReadWholeFile(*native, out, maxBytes);
+    return native && native::FileExists(*native);
 }
 
-FsStatus FileSystem::ReplaceFile(std::string_view path, std::string_view content) {
+FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, std::size_t maxBytes,
+                              HeldFile* held) const {
+    if (held != nullptr) held->Release();
+    const auto native = NativePath(path);
+    if (!native) return {FsError::InvalidPath};
+    return native::ReadWholeFile(*native, out, maxBytes, held);
+}
+
+FsStatus FileSystem::ReplaceFile(std::string_view path, std::string_view content,
+                                 const ReplaceRule& rule) {
     const auto full = FullPath(path);
     if (!full) return {FsError::InvalidPath};
     if (ComponentsOf(*full).empty()) return {FsError::AccessDenied};  // a drive's root
     const auto native = NativePath(*full);
     if (!native) return {FsError::InvalidPath};
-    return native::ReplaceFileAtomically(*native, content);
+    return native::ReplaceFileAtomically(*native, content, rule);
 }
 
 }  // namespace tolvaner::platform
@@ -262,18 +270,8 @@ std::optional<FileIdentity> FileSystem::IdentityOf(std::string_view path) const 
 }
 
 std::vector<std::pair<std::size_t, FsStatus>> FileSystem::FlushToDevice(
-    const std::vector<std::string>& paths) const {
-    std::vector<std::filesystem::path> natives;
-    std::vector<std::size_t> indexOf;  // of each native path in `paths`
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (auto native = NativePath(paths[i])) {
-            natives.push_back(std::move(*native));
-            indexOf.push_back(i);
-        }
-    }
-    auto failed = native::FlushToDevice(natives);
-    for (auto& entry : failed) entry.first = indexOf[entry.first];
-    return failed;
+    const std::vector<const HeldFile*>& files) const {
+    return native::FlushToDevice(files);
 }
 
 }  // namespace tolvaner::platform

@@ -18,6 +18,8 @@
 
 #include "platform/drive_table.h"
 #include "platform/fs_status.h"
+#include "platform/held_file.h"
+#include "platform/replace_rule.h"
 
 namespace tolvaner::platform {
 
@@ -72,14 +74,19 @@ public:
     int DeleteMatchingFiles(std::string_view pathWithPattern);
 
     // --- files ---
-    // The existence test of the program: the file can be opened for reading.
+    // The file can be opened for reading.
     bool CanOpenForReading(std::string_view path) const;
+    // The existence test of the program: something that is no folder is at
+    // the path (links followed), whether this user may read it or not.
+    bool FileExists(std::string_view path) const;
     // The whole file in one read where it fits. Fails with TooLarge past
     // maxBytes or past what the machine can hold, and with NotAFile for a
     // device, a named pipe or a socket, before reading. The content goes into
-    // `out`, reusing its capacity.
+    // `out`, reusing its capacity. With `held`, the file read stays known
+    // there, for a replace of that file (ReplaceRule::fileRead).
     FsStatus ReadFile(std::string_view path, std::string& out,
-                      std::size_t maxBytes = static_cast<std::size_t>(-1)) const;
+                      std::size_t maxBytes = static_cast<std::size_t>(-1),
+                      HeldFile* held = nullptr) const;
     // Replaces (or creates) the file with `content` atomically: a temporary
     // file in the same folder is written, flushed (to the device when a file
     // is replaced), and renamed over the destination. A replaced file keeps
@@ -89,16 +96,20 @@ public:
     // A read-only destination is refused (ReadOnly), and so is what is no
     // regular file (NotAFile). Links are followed as opening the path
     // follows them: the file replaced is the file that reading it reads, and
-    // the link stays. On any failure the destination is as it was and no
+    // the link stays. What may be at the name when the new file takes it is
+    // the rule's (ReplaceRule: never replace, only the file read, the
+    // caller's refusal). On any failure the destination is as it was and no
     // temporary file remains.
-    FsStatus ReplaceFile(std::string_view path, std::string_view content);
+    FsStatus ReplaceFile(std::string_view path, std::string_view content,
+                         const ReplaceRule& rule = {});
 
     // The file a path leads to (links followed); nothing when there is none.
     std::optional<FileIdentity> IdentityOf(std::string_view path) const;
-    // Puts the written files on the device (see native::FlushToDevice): the
-    // files that failed, by their index in `paths`, with the reason.
+    // Puts the written files on the device through what is held of them (see
+    // native::FlushToDevice), never opening a name: the files that failed,
+    // by their index, with the reason.
     std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
-        const std::vector<std::string>& paths) const;
+        const std::vector<const HeldFile*>& files) const;
 
 private:
     DriveTable drives_;

@@ -28,10 +28,21 @@ const char* Describe(FsError error) {
             return "no space left on the device";
         case FsError::TooLarge:
             return "file too large";
+        case FsError::NoMemory:
+            return "not enough memory";
         case FsError::NotAFile:
             return "not a regular file";
+        case FsError::IsAFolder:
+            return "a folder, not a file";
+        case FsError::Changed:
+            return "it changed while it was read";
         case FsError::CannotKeep:
             return "the file's owner, group or attributes cannot be kept";
+        case FsError::NotTheFileRead:
+            return "the name no longer leads to the file that was read: it was moved, replaced "
+                   "or made a link while the run had it";
+        case FsError::Refused:
+            return "the file found there must not be replaced";
         case FsError::Io:
             return "input/output error";
     }
@@ -66,26 +77,54 @@ const char* Advice(FsError error) {
             return "free space or remove files on the device; its table of files may be full";
         case FsError::TooLarge:
             return "the file is larger than the program can hold or the size limit allows";
+        case FsError::NoMemory:
+            return "the program could not get the memory to hold the file: close other "
+                   "programs or raise the memory limit, then run it again";
         case FsError::NotAFile:
             return "only regular files are read and replaced";
+        case FsError::IsAFolder:
+            return "name the drawing files in it";
+        case FsError::Changed:
+            return "another program is writing it: run again when that program has finished";
         case FsError::CannotKeep:
             return "the file belongs to another user or carries attributes you may not set, "
                    "and a copy written by you would change them: let its owner run the "
                    "program, or write the result to another folder";
+        case FsError::NotTheFileRead:
+            return "nothing was replaced; run the program again on the file as it is now";
+        case FsError::Refused:
+            return "nothing was replaced";
         case FsError::Io:
             return "the device reported an error: check it";
     }
     return "";
 }
 
-}  // namespace
+// What a reader can do, where it differs from the writer's advice.
+const char* ReadAdvice(FsError error) {
+    switch (error) {
+        case FsError::NotFound:
+            return "check the file's name and folder";
+        case FsError::AccessDenied:
+            return "you may not read it: ask the owner of the file or its folder for the right";
+        default:
+            return Advice(error);
+    }
+}
 
-std::string Explain(const FsStatus& status) {
+std::string Explained(const FsStatus& status, const char* advice) {
     std::string text = status.systemCode != 0 ? native::SystemErrorText(status.systemCode)
                                               : Describe(status.error);
-    const std::string advice = Advice(status.error);
-    if (!advice.empty()) text += " (" + advice + ")";
+    if (*advice != '\0') text += std::string(" (") + advice + ")";
     return text;
+}
+
+}  // namespace
+
+std::string Explain(const FsStatus& status) { return Explained(status, Advice(status.error)); }
+
+std::string ExplainRead(const FsStatus& status) {
+    return Explained(status, ReadAdvice(status.error));
 }
 
 }  // namespace tolvaner::platform

@@ -17,12 +17,17 @@ enum class FsError {
     ReadOnly,      // the destination file is read-only and is not replaced
     AlreadyExists,
     NotEmpty,
-    InUse,       // the folder is the current folder of the current drive
-    NoSpace,     // the device is full
-    TooLarge,    // more than the caller's limit, or than the machine can hold
-    NotAFile,    // a device, a named pipe or a socket: no drawing to read or replace
-    CannotKeep,  // the replace could not keep the file's owner, group or attributes
-    Io,          // any other failure of the system
+    InUse,           // the folder is the current folder of the current drive
+    NoSpace,         // the device is full
+    TooLarge,        // more than the caller's limit, or than the machine can hold
+    NoMemory,        // the memory to hold the file could not be had
+    NotAFile,        // a device, a named pipe or a socket: no drawing to read or replace
+    IsAFolder,       // a folder where a file was to be read
+    Changed,         // the file's size or times changed while it was read
+    CannotKeep,      // the replace could not keep the file's owner, group or attributes
+    NotTheFileRead,  // the name no longer leads to the file that was read: not replaced
+    Refused,         // the caller's rule refused the file found at the name (ReplaceRule)
+    Io,              // any other failure of the system
 };
 
 struct FsStatus {
@@ -49,6 +54,8 @@ const char* Describe(FsError error);
 // Why an operation failed, for a person: the system's own text where it gave
 // an error number (else Describe), then what the user can do about it.
 std::string Explain(const FsStatus& status);
+// The same for a file that was to be read: the advice is a reader's.
+std::string ExplainRead(const FsStatus& status);
 
 // One file as the system knows it, whatever name or link leads to it: equal
 // identities are the same file (on a file system that folds case, "A.DXF"

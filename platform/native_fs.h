@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/fs_status.h"
+#include "platform/held_file.h"
+#include "platform/replace_rule.h"
 
 namespace tolvaner::platform::native {
 
@@ -30,19 +32,24 @@ FsStatus RemoveFolder(const std::filesystem::path& path);
 // Deletes a regular file; a link is removed itself, never what it points to.
 FsStatus DeleteFile(const std::filesystem::path& path);
 bool CanOpenForReading(const std::filesystem::path& path);
+// Something that is no folder is there, links followed, readable or not.
+bool FileExists(const std::filesystem::path& path);
 // Refuses what is no regular file (NotAFile; a folder: AccessDenied) before
 // reading, and a file larger than maxBytes or than the machine can hold
-// (TooLarge).
-FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
+// (TooLarge). With `held`, the file read stays known there (see HeldFile).
+FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
+                       HeldFile* held = nullptr);
 // The atomic replace described at FileSystem::ReplaceFile.
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                               const ReplaceRule& rule);
 // The file a path leads to, links followed; nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
-// Puts what was written to these files on the device: one flush of each
-// file system they lie on (Linux), or of each file (Windows). The files
-// that could not be flushed come back with the reason.
+// Puts what was written to these held files on the device: one flush of
+// each file system they lie on, through the descriptor held (Linux); on
+// Windows each file was flushed before it took its name. The files that
+// could not be flushed come back, by their index, with the reason.
 std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
-    const std::vector<std::filesystem::path>& files);
+    const std::vector<const HeldFile*>& files);
 // The system's own text for one of its error numbers, in UTF-8.
 std::string SystemErrorText(int systemCode);
 // The process's working directory.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "platform/native_fs.h"
 #include "platform/pending_files.h"
+#include "platform/placing_hook.h"
 #include "platform/read_limit.h"
 
 namespace tolvaner::platform::native {
@@ -63,6 +65,9 @@ FsStatus FromErrno(int code) {
         case EFBIG:
             error = FsError::TooLarge;
             break;
+        case ENXIO:  // opening a socket, or a device with nothing behind it
+            error = FsError::NotAFile;
+            break;
         default:
             break;
     }
@@ -83,6 +88,8 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Gives the descriptor away: it is the caller's to close.
+    int Release() { return std::exchange(fd_, -1); }
     // Closes now, so that a late write error (NFS, a full device) is seen.
     int Close() {
         const int result = ::close(fd_);
@@ -118,6 +125,10 @@ int OpenForReading(const std::filesystem::path& path) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 FsStatus WriteAll(int fd, std::string_view content) {
@@ -219,18 +230,45 @@ FsStatus KeepAttributes(int fd, const std::filesystem::path& old, const struct s
     return FsStatus::Ok();
 }
 
+FileIdentity IdentityOfStat(const struct stat& info) {
+    return {static_cast<unsigned long long>(info.st_dev),
+            static_cast<unsigned long long>(info.st_ino)};
+}
+
+// What the name in the folder is itself (a link not followed): the entry a
+// rename over the name would replace. Nothing when there is none.
+std::optional<FileIdentity> IdentityAt(int folder, const char* name) {
+    struct stat info {};
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return IdentityOfStat(info);
+}
+
+// renameat2 with RENAME_NOREPLACE: the name is taken only where it is free.
+int RenameNoReplace(int folder, const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
+#else
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
 // The file the new content is written to before it takes the destination's
-// place: unnamed where the file system allows (O_TMPFILE), so that nothing
-// is left behind whatever ends the program, else a named file beside the
-// destination that a signal handler removes (signals.h).
+// place, in the destination's folder (open as `folder`): unnamed where the
+// file system allows (O_TMPFILE), so that nothing is left behind whatever
+// ends the program, else a named file beside the destination that a signal
+// handler removes (signals.h). `folderPath` names the folder for that
+// handler only; every operation goes through the open folder.
 class TemporaryFile {
 public:
-    FsStatus Open(const std::filesystem::path& folder, mode_t mode) {
+    FsStatus Open(int folder, const std::filesystem::path& folderPath, mode_t mode) {
+        folder_ = folder;
+        folderPath_ = folderPath;
 #ifdef O_TMPFILE
         // The unnamed file is named later through /proc (linkat).
         static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
         if (procMounted) {
-            fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            fd_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd_ >= 0) return FsStatus::Ok();
         } else {
             errno = EOPNOTSUPP;
@@ -241,8 +279,8 @@ public:
         }
 #endif
         for (int attempt = 0; attempt < 100; ++attempt) {
-            NameBeside(folder);
-            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            NameBeside();
+            fd_ = ::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd_ >= 0) return FsStatus::Ok();
             if (errno != EEXIST && errno != EINTR) break;
         }
@@ -255,14 +293,14 @@ public:
 
     // Gives the written file its name beside the destination (an unnamed one
     // is linked in under a fresh name) and closes it, so that a late write
-    // error is seen.
-    FsStatus Name(const std::filesystem::path& folder) {
+    // error is seen; with `written`, a descriptor of it stays held there.
+    FsStatus Name(HeldFile* written) {
         if (name_.empty()) {
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
             bool linked = false;
             for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-                NameBeside(folder);
-                linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name_.c_str(),
+                NameBeside();
+                linked = ::linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(),
                                   AT_SYMLINK_FOLLOW) == 0;
                 if (!linked && errno != EEXIST) break;
             }
@@ -273,33 +311,52 @@ public:
                 return failed;
             }
         }
+        struct stat info {};
+        if (written != nullptr) {
+            if (::fstat(fd_, &info) != 0) return LastError();
+            Descriptor kept(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+            if (!kept.valid()) return LastError();
+            const int closed = ::close(std::exchange(fd_, -1));
+            if (closed != 0) return LastError();
+            written->Hold(kept.Release(), HeldFile::kNone, {}, IdentityOfStat(info));
+            return FsStatus::Ok();
+        }
         const int closed = ::close(std::exchange(fd_, -1));
         if (closed != 0) return LastError();
         return FsStatus::Ok();
     }
 
-    const std::filesystem::path& name() const { return name_; }
-
-    // Called once the file has taken the destination's name.
-    void Placed() {
+    // Puts the named file in place as `name`: over what is there, or only
+    // where the name is free (AlreadyExists, and nothing changes).
+    FsStatus Place(const char* name, bool replaceExisting) {
+        if (replaceExisting) {
+            if (::renameat(folder_, name_.c_str(), folder_, name) != 0) return LastError();
+        } else if (RenameNoReplace(folder_, name_.c_str(), name) != 0) {
+            // A file system without RENAME_NOREPLACE: a second link is made
+            // only where the name is free, then the temporary name goes.
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
+            if (::linkat(folder_, name_.c_str(), folder_, name, 0) != 0) return LastError();
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
         name_.clear();
         pending_.reset();
+        return FsStatus::Ok();
     }
 
     ~TemporaryFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!name_.empty()) ::unlink(name_.c_str());
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
     }
 
 private:
     // A name that no other writer of this process or another one picks at the
     // same time, registered before the file can exist under it.
-    void NameBeside(const std::filesystem::path& folder) {
+    void NameBeside() {
         static std::atomic<unsigned> counter{0};
         pending_.reset();
-        name_ = folder / (".tolvaner-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1)) + ".tmp");
-        pending_.emplace(name_);
+        name_ = ".tolvaner-" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter.fetch_add(1)) + ".tmp";
+        pending_.emplace(folderPath_ / name_);
     }
 
     void Forget() {
@@ -308,9 +365,29 @@ private:
     }
 
     int fd_ = -1;
-    std::filesystem::path name_;  // empty while unnamed or once placed
+    int folder_ = AT_FDCWD;
+    std::filesystem::path folderPath_;
+    std::string name_;  // in the folder; empty while unnamed or once placed
     std::optional<PendingFile> pending_;
 };
+
+// Keeps the file just read open in `held`, with the folder it lies in and its
+// name there (links followed as the open followed them), so that a replace
+// can tell that the name still leads to it. A name that led elsewhere by the
+// time the folder was opened leaves no folder held: that file is not replaced.
+void HoldSource(const std::filesystem::path& path, Descriptor& file, const struct stat& info,
+                HeldFile& held) {
+    const FileIdentity identity = IdentityOfStat(info);
+    HeldFile::Handle folder = HeldFile::kNone;
+    std::filesystem::path name;
+    if (const auto followed = FollowLinks(path)) {
+        Descriptor dir(
+            ::open(followed.value.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        name = followed.value.filename();
+        if (dir.valid() && IdentityAt(dir.get(), name.c_str()) == identity) folder = dir.Release();
+    }
+    held.Hold(file.Release(), folder, std::move(name), identity);
+}
 
 }  // namespace
 
@@ -365,6 +442,11 @@ FsStatus DeleteFile(const std::filesystem::path& path) {
     return FsStatus::Ok();
 }
 
+bool FileExists(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 bool CanOpenForReading(const std::filesystem::path& path) {
     Descriptor fd(OpenForReading(path));
     if (!fd.valid()) return false;
@@ -373,16 +455,19 @@ bool CanOpenForReading(const std::filesystem::path& path) {
     return ::fstat(fd.get(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
+                       HeldFile* held) {
     const auto fail = [&out](FsStatus status) {
         out.clear();
+        // Memory that could not be had: what the string holds goes back too.
+        if (status.error == FsError::NoMemory) std::string().swap(out);
         return status;
     };
     Descriptor fd(OpenForReading(path));
     if (!fd.valid()) return fail(LastError());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(LastError());
-    if (S_ISDIR(info.st_mode)) return fail({FsError::AccessDenied, EISDIR});
+    if (S_ISDIR(info.st_mode)) return fail({FsError::IsAFolder, EISDIR});
     // A device, a named pipe or a socket holds no file's bytes: what it gives
     // depends on a writer or has no end (/dev/zero).
     if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
@@ -394,7 +479,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // changes meanwhile and with files whose size is not known beforehand.
     // The old content is overwritten, not cleared first: only bytes beyond
     // its size are zeroed by the resize.
-    if (!TryResize(out, expected)) return fail({FsError::TooLarge});
+    if (const FsError resized = TryResize(out, expected); resized != FsError::None) {
+        return fail({resized});
+    }
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
@@ -421,8 +508,10 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             if (more == 0) break;
             const auto probed = static_cast<std::size_t>(more);
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (!TryResize(out, std::min(std::max(grown, got + probed), maxBytes))) {
-                return fail({FsError::TooLarge});
+            if (const FsError resized =
+                    TryResize(out, std::min(std::max(grown, got + probed), maxBytes));
+                resized != FsError::None) {
+                return fail({resized});
             }
             std::memcpy(out.data() + got, probe, probed);
             got += probed;
@@ -437,36 +526,66 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         got += static_cast<std::size_t>(n);
     }
     out.resize(got);
+    // A file that another program is still writing (a copy under way) gives
+    // only what was there: its size or times differ from before the read.
+    struct stat after {};
+    if (::fstat(fd.get(), &after) != 0) return fail(LastError());
+    if (after.st_size != info.st_size || !SameTime(after.st_mtim, info.st_mtim) ||
+        !SameTime(after.st_ctim, info.st_ctim)) {
+        return fail({FsError::Changed});
+    }
+    if (held != nullptr) HoldSource(path, fd, info, *held);
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                               const ReplaceRule& rule) {
     // The file that reading the path opens is the one replaced; a link stays.
     const auto followed = FollowLinks(path);
     if (!followed) return followed.status;
     const std::filesystem::path& destination = followed.value;
-    const std::filesystem::path folder = destination.parent_path();
+    const std::filesystem::path folderPath = destination.parent_path();
+    std::string name = destination.filename().string();
+
+    // Every step from here goes through the open folder: the one the file
+    // read lay in, when that file is the one to replace.
+    Descriptor openedFolder(rule.fileRead != nullptr
+                                ? -1
+                                : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int folder = openedFolder.get();
+    if (rule.fileRead != nullptr) {
+        const HeldFile& read = *rule.fileRead;
+        if (read.Folder() == HeldFile::kNone || IdentityOf(path) != read.Identity()) {
+            return {FsError::NotTheFileRead};
+        }
+        folder = static_cast<int>(read.Folder());
+        name = read.Name().string();
+    } else if (!openedFolder.valid()) {
+        return LastError();
+    }
 
     struct stat old {};
-    const bool replacing = ::stat(destination.c_str(), &old) == 0;
+    const bool replacing = ::fstatat(folder, name.c_str(), &old, 0) == 0;
     if (!replacing && errno != ENOENT) return LastError();
     if (replacing) {
         if (S_ISDIR(old.st_mode)) return {FsError::AccessDenied, EISDIR};
         // A device or a named pipe is no drawing: renaming over it would put a
         // plain file in the place of, say, /dev/null.
         if (!S_ISREG(old.st_mode)) return {FsError::NotAFile};
+        if (!rule.replaceExisting) return {FsError::AlreadyExists, EEXIST};
         // The program's own check: root may write anything, but a file that
         // nobody may write is not the program's to replace.
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return {FsError::ReadOnly};
     }
 
     TemporaryFile temporary;
-    if (const FsStatus opened = temporary.Open(folder, replacing ? (old.st_mode & 0777) : 0666);
+    if (const FsStatus opened =
+            temporary.Open(folder, folderPath, replacing ? (old.st_mode & 0777) : 0666);
         !opened) {
         return opened;
     }
     if (replacing) {
-        if (const FsStatus kept = KeepAttributes(temporary.fd(), destination, old); !kept) {
+        if (const FsStatus kept = KeepAttributes(temporary.fd(), folderPath / name, old); !kept) {
             return kept;
         }
     }
@@ -475,39 +594,53 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     // device before the old one goes. New files are flushed once at the end
     // of the run (FlushToDevice).
     if (replacing && ::fsync(temporary.fd()) != 0) return LastError();
-    if (const FsStatus named = temporary.Name(folder); !named) return named;
-    if (::rename(temporary.name().c_str(), destination.c_str()) != 0) return LastError();
-    temporary.Placed();
-    if (replacing) SyncFolder(folder);
+    HeldFile written;
+    if (const FsStatus named = temporary.Name(rule.written != nullptr ? &written : nullptr);
+        !named) {
+        return named;
+    }
+
+    // The last look at the name, just before the new file takes it.
+    BeforePlacing(destination);
+    const std::optional<FileIdentity> found = IdentityAt(folder, name.c_str());
+    if (rule.fileRead != nullptr && found != rule.fileRead->Identity()) {
+        return {FsError::NotTheFileRead};
+    }
+    if (found && rule.mayReplace && !rule.mayReplace(*found)) return {FsError::Refused};
+    if (const FsStatus placed = temporary.Place(name.c_str(), rule.replaceExisting); !placed) {
+        return placed;
+    }
+    if (replacing) SyncFolder(folderPath);
+    if (rule.written != nullptr) *rule.written = std::move(written);
     return FsStatus::Ok();
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{static_cast<unsigned long long>(info.st_dev),
-                        static_cast<unsigned long long>(info.st_ino)};
+    return IdentityOfStat(info);
 }
 
 std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
-    const std::vector<std::filesystem::path>& files) {
+    const std::vector<const HeldFile*>& files) {
     std::vector<std::pair<std::size_t, FsStatus>> failed;
-    std::vector<std::pair<dev_t, FsStatus>> flushed;  // per file system, in the order met
+    std::vector<std::pair<unsigned long long, FsStatus>> flushed;  // per file system, as met
     for (std::size_t i = 0; i < files.size(); ++i) {
-        struct stat info {};
-        if (::stat(files[i].c_str(), &info) != 0) continue;  // removed since: nothing to keep
+        const HeldFile& file = *files[i];
+        if (file.File() == HeldFile::kNone) continue;  // nothing of it is held: nothing to flush
+        const unsigned long long device = file.Identity().device;
         auto done = std::find_if(flushed.begin(), flushed.end(),
-                                 [&](const auto& entry) { return entry.first == info.st_dev; });
+                                 [&](const auto& entry) { return entry.first == device; });
         if (done == flushed.end()) {
-            Descriptor fd(OpenForReading(files[i]));
-            FsStatus status = fd.valid() ? FsStatus::Ok() : LastError();
+            FsStatus status = FsStatus::Ok();
 #ifdef __linux__
             // One call puts every file and folder entry of the file system on its device.
-            if (status.ok() && ::syncfs(fd.get()) != 0) status = LastError();
+            if (::syncfs(static_cast<int>(file.File())) != 0) status = LastError();
 #else
-            if (status.ok()) ::sync();
+            if (::fsync(static_cast<int>(file.File())) != 0) status = LastError();
+            ::sync();
 #endif
-            flushed.emplace_back(info.st_dev, status);
+            flushed.emplace_back(device, status);
             done = std::prev(flushed.end());
         }
         if (!done->second.ok()) failed.emplace_back(i, done->second);
@@ -532,3 +665,15 @@ std::filesystem::path CurrentWorkingDirectory() {
 }
 
 }  // namespace tolvaner::platform::native
+
+namespace tolvaner::platform {
+
+void HeldFile::Release() {
+    for (Handle* handle : {&file_, &folder_}) {
+        if (*handle != kNone) ::close(static_cast<int>(std::exchange(*handle, kNone)));
+    }
+    name_.clear();
+    known_ = false;
+}
+
+}  // namespace tolvaner::platform

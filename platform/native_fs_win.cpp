@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/pending_files.h"
+#include "platform/placing_hook.h"
 #include "platform/read_limit.h"
 #include "platform/wide_text_win.h"
 
@@ -128,6 +129,26 @@ FileHandle OpenForReading(const std::filesystem::path& path) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// What a read compares before and after: the size, the last write and the
+// last change of the file's metadata.
+struct FileStamp {
+    std::uint64_t size = 0;
+    LONGLONG written = 0;
+    LONGLONG changed = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+std::optional<FileStamp> StampOf(HANDLE file) {
+    LARGE_INTEGER size;
+    FILE_BASIC_INFO basic;
+    if (!GetFileSizeEx(file, &size) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    return FileStamp{static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0),
+                     basic.LastWriteTime.QuadPart, basic.ChangeTime.QuadPart};
+}
+
 DWORD ChunkOf(std::size_t remaining) {
     constexpr std::size_t kChunk = std::size_t{1} << 30;
     return static_cast<DWORD>(remaining < kChunk ? remaining : kChunk);
@@ -184,13 +205,14 @@ TemporaryFile CreateTemporaryBeside(const std::filesystem::path& destination,
 // destination goes through ReplaceFileW, which keeps its attributes and access
 // rights; its old content is moved to a backup name meanwhile, so that every
 // failure can leave it where it was. A new one is a plain rename.
+// Without `replaceExisting` the move fails when the name is taken
+// (AlreadyExists), however short ago that happened.
 FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
-                       bool replacing) {
-    if (!replacing) {
-        if (MoveFileExW(temporary.c_str(), path.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return FsStatus::Ok();
-        }
+                       bool replacing, bool replaceExisting) {
+    if (!replacing || !replaceExisting) {
+        const DWORD flags =
+            MOVEFILE_WRITE_THROUGH | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (MoveFileExW(temporary.c_str(), path.c_str(), flags)) return FsStatus::Ok();
         return LastFailure();
     }
     const std::filesystem::path backup = temporary.native() + L".old";
@@ -205,6 +227,25 @@ FsStatus MoveIntoPlace(const std::filesystem::path& temporary, const std::filesy
         MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
     }
     return Failure(code);
+}
+
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    return FileIdentity{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+// The entry at the path itself, a link or junction not followed: what a
+// rename over the path would replace.
+std::optional<FileIdentity> IdentityOfEntry(const std::filesystem::path& path) {
+    FileHandle file(
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.IsOpen()) return std::nullopt;
+    return IdentityOfHandle(file.Get());
 }
 
 }  // namespace
@@ -264,64 +305,90 @@ FsStatus DeleteFile(const std::filesystem::path& path) {
 
 bool CanOpenForReading(const std::filesystem::path& path) { return OpenForReading(path).IsOpen(); }
 
-FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes) {
+bool FileExists(const std::filesystem::path& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
+                       HeldFile* held) {
     out.clear();
+    const auto fail = [&out](FsStatus status) {
+        out.clear();
+        // Memory that could not be had: what the string holds goes back too.
+        if (status.error == FsError::NoMemory) std::string().swap(out);
+        return status;
+    };
+    if (HasFolderAttribute(AttributesOf(path))) return {FsError::IsAFolder};
     FileHandle file = OpenForReading(path);
     if (!file.IsOpen()) return LastFailure();
     // A device ("NUL", "COM1"), a pipe or a console holds no file's bytes.
     if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {FsError::NotAFile};
     maxBytes = ReadLimit(maxBytes);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) return LastFailure();
-    const auto expected = static_cast<std::uint64_t>(size.QuadPart > 0 ? size.QuadPart : 0);
+    const auto before = StampOf(file.Get());
+    if (!before) return LastFailure();
+    const auto expected = before->size;
     if (expected > maxBytes) return {FsError::TooLarge};
 
     // One read for the size the system gave; the loop copes with a file that
     // changes meanwhile.
-    if (!TryResize(out, static_cast<std::size_t>(expected))) return {FsError::TooLarge};
+    if (const FsError resized = TryResize(out, static_cast<std::size_t>(expected));
+        resized != FsError::None) {
+        return fail({resized});
+    }
     std::size_t got = 0;
     for (;;) {
         if (got == out.size()) {
             if (out.size() >= maxBytes) {
                 char extra;
                 DWORD more = 0;
-                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) {
-                    out.clear();
-                    return LastFailure();
-                }
-                if (more > 0) {
-                    out.clear();
-                    return {FsError::TooLarge};
-                }
+                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) return fail(LastFailure());
+                if (more > 0) return fail({FsError::TooLarge});
                 break;
             }
             const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (!TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes)) {
-                out.clear();
-                return {FsError::TooLarge};
+            if (const FsError resized =
+                    TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes);
+                resized != FsError::None) {
+                return fail({resized});
             }
         }
         DWORD read = 0;
         if (!ReadFile(file.Get(), out.data() + got, ChunkOf(out.size() - got), &read, nullptr)) {
-            const FsStatus status = LastFailure();
-            out.clear();
-            return status;
+            return fail(LastFailure());
         }
         if (read == 0) break;
         got += read;
     }
     out.resize(got);
+    // A file that another program is still writing (a copy under way) gives
+    // only what was there: its size or times differ from before the read.
+    const auto after = StampOf(file.Get());
+    if (!after) return fail(LastFailure());
+    if (!(*after == *before)) return fail({FsError::Changed});
+    // Known by its identity only: a handle held open would keep the file
+    // from being replaced by its own result.
+    if (held != nullptr) {
+        if (const auto identity = IdentityOfHandle(file.Get())) {
+            held->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), *identity);
+        }
+    }
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+                               const ReplaceRule& rule) {
     const DWORD attributes = AttributesOf(path);
     const bool replacing = attributes != kNoAttributes;
     if (HasFolderAttribute(attributes)) return {FsError::AccessDenied, ERROR_ACCESS_DENIED};
+    if (replacing && !rule.replaceExisting) return {FsError::AlreadyExists, ERROR_FILE_EXISTS};
     // The program's own check: a rename over a read-only file is not refused
     // everywhere (wine allows it), and the program must not do it.
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return {FsError::ReadOnly};
+    }
+    if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+        return {FsError::NotTheFileRead};
     }
 
     std::optional<PendingFile> pending;
@@ -329,12 +396,31 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (!created) return created;
 
     FsStatus status = WriteAll(file.Get(), content);
-    // A replaced file must not be lost to a crash: its new content is on the
-    // device before the old one goes.
-    if (status.ok() && replacing && !FlushFileBuffers(file.Get())) status = LastFailure();
+    // Every written file is on the device before it takes its name: a
+    // replaced one must not be lost to a crash, and a handle kept open for a
+    // flush at the end of the run would hold the file from being moved.
+    if (status.ok() && !FlushFileBuffers(file.Get())) status = LastFailure();
+    std::optional<FileIdentity> writtenIdentity;
+    if (status.ok()) writtenIdentity = IdentityOfHandle(file.Get());
     if (!file.Close() && status.ok()) status = LastFailure();
-    if (status.ok()) status = MoveIntoPlace(temporary, path, replacing);
-    if (!status.ok()) DeleteFileW(temporary.c_str());
+    if (status.ok()) {
+        // The last look at the name, just before the new file takes it.
+        BeforePlacing(path);
+        if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+            status = {FsError::NotTheFileRead};
+        } else if (const auto found = IdentityOfEntry(path);
+                   found && rule.mayReplace && !rule.mayReplace(*found)) {
+            status = {FsError::Refused};
+        }
+    }
+    if (status.ok()) status = MoveIntoPlace(temporary, path, replacing, rule.replaceExisting);
+    if (!status.ok()) {
+        DeleteFileW(temporary.c_str());
+        return status;
+    }
+    if (rule.written != nullptr && writtenIdentity) {
+        rule.written->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), *writtenIdentity);
+    }
     return status;
 }
 
@@ -351,25 +437,10 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
-    const std::vector<std::filesystem::path>& files) {
-    // Windows flushes one file at a time: its data and its entry.
-    std::vector<std::pair<std::size_t, FsStatus>> failed;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        FileHandle file(CreateFileW(files[i].c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.IsOpen()) {
-            const DWORD code = GetLastError();
-            // Removed since, or its folder with it: nothing to keep, as on POSIX.
-            if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-                failed.emplace_back(i, Failure(code));
-            }
-            continue;
-        }
-        if (!FlushFileBuffers(file.Get())) failed.emplace_back(i, LastFailure());
-    }
-    return failed;
+std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(const std::vector<const HeldFile*>&) {
+    // Each file was flushed, data and entry, before it took its name
+    // (ReplaceFileAtomically): nothing is left to put on the device.
+    return {};
 }
 
 std::string SystemErrorText(int systemCode) {
@@ -408,3 +479,15 @@ std::filesystem::path CurrentWorkingDirectory() {
 }
 
 }  // namespace tolvaner::platform::native
+
+namespace tolvaner::platform {
+
+void HeldFile::Release() {
+    for (Handle* handle : {&file_, &folder_}) {
+        if (*handle != kNone) CloseHandle(reinterpret_cast<HANDLE>(std::exchange(*handle, kNone)));
+    }
+    name_.clear();
+    known_ = false;
+}
+
+}  // namespace tolvaner::platform

@@ -11,14 +11,14 @@ std::size_t ReadLimit(std::size_t maxBytes) {
     return memory == 0 ? maxBytes : std::min(maxBytes, memory / 4);
 }
 
-bool TryResize(std::string& text, std::size_t size) {
+FsError TryResize(std::string& text, std::size_t size) {
     try {
         text.resize(size);
-        return true;
+        return FsError::None;
     } catch (const std::bad_alloc&) {
-        return false;
+        return FsError::NoMemory;
     } catch (const std::length_error&) {
-        return false;
+        return FsError::TooLarge;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/fs_status.h"
+
 namespace tolvaner::platform::native {
 
 // The machine's memory in bytes; 0 when the system does not say.
@@ -16,7 +18,8 @@ std::size_t PhysicalMemoryBytes();
 // terabyte must not be tried).
 std::size_t ReadLimit(std::size_t maxBytes);
 
-// Grows or shrinks a string; false where the memory cannot be had.
-bool TryResize(std::string& text, std::size_t size);
+// Grows or shrinks a string: FsError::None, or NoMemory where the memory
+// cannot be had, TooLarge past what a string can hold.
+FsError TryResize(std::string& text, std::size_t size);
 
 }  // namespace tolvaner::platform::native

@@ -64,6 +64,8 @@ public:
     QString Folder() const { return lstDstDir.Path(); }
     // The open folder as the file system's bytes: where a run writes.
     const std::string& FolderPath() const { return lstDstDir.Folder(); }
+    // The last open folder whose name is UTF-8 text.
+    const std::string& LastTextFolder() const { return lstDstDir.LastTextFolder(); }
     // Raised after ﾌｫﾙﾀﾞｰ消去 has deleted a folder or found it gone: other
     // lists may show what is no longer there.
     std::function<void()> FoldersChanged;

@@ -102,6 +102,22 @@ bool RestoreItems(frmdxf& window, const settings::SettingsParse& parse) {
 // The first two characters of a drive list's text: its letter and colon.
 std::string DriveItem(const QString& drive) { return ToUtf8(drive.left(2)); }
 
+QString FolderNotKeptText(const std::string& folder, const std::string& kept) {
+    return QStringLiteral("INIﾌｧｲﾙに保存できないﾌｫﾙﾀﾞｰ名です") + QLatin1Char('\n') +
+           QStringLiteral("パス名 = ") + ToQString(folder) + QLatin1Char('\n') +
+           QStringLiteral("保存するﾌｫﾙﾀﾞｰ = ") + ToQString(kept);
+}
+
+// The settings file holds texts: a folder whose name is not UTF-8 has no
+// form in it that opens it again. The last folder it can hold is kept
+// instead, and the user told, at the exit that saves.
+std::string FolderToKeep(platform::Dialogs& dialogs, const std::string& folder,
+                         const std::string& lastText) {
+    if (toolkit::IsUtf8Text(folder)) return folder;
+    dialogs.ShowMessage(ToUtf8(FolderNotKeptText(folder, lastText)));
+    return lastText;
+}
+
 }  // namespace
 
 std::string SettingsFilePathAtStart(const platform::FileSystem& fs) {
@@ -140,10 +156,18 @@ bool WriteSettings(frmdxf& window) {
     for (int s = 0; s < settings::kIniLayerSlots; ++s) record.IniLayer[Slot(s)] = job.DelLayer[s];
     const SourceFilesPage& source = window.sourceFilesPage;
     record.IniSosDrive = DriveItem(source.Drive());
-    record.IniSosPath = ToUtf8(source.Folder());
+    record.IniSosPath = FolderToKeep(window.dialogs, source.FolderPath(), source.LastTextFolder());
+    // A folder kept in place of the open one brings its own drive.
+    if (record.IniSosPath != source.FolderPath() && !record.IniSosPath.empty()) {
+        record.IniSosDrive = DriveItem(ToQString(record.IniSosPath).toLower());
+    }
     record.IniPattern = std::to_string(source.PatternIndex());
     record.IniDstDrive = DriveItem(window.destinationPage.Drive());
-    record.IniDstPath = job.DstPath;
+    record.IniDstPath =
+        FolderToKeep(window.dialogs, job.DstPath, window.destinationPage.LastTextFolder());
+    if (record.IniDstPath != job.DstPath && !record.IniDstPath.empty()) {
+        record.IniDstDrive = DriveItem(ToQString(record.IniDstPath).toLower());
+    }
     record.IniSaveMode = window.destinationPage.SaveMode();
     record.IniBlackMode = job.blackMode;
     if (settings::WriteSettingsFile(window.fs, window.settingsFilePath, record)) {

@@ -50,6 +50,8 @@ public:
     QString Folder() const { return lstSosDir.Path(); }
     // The open folder as the file system's bytes: the one a run reads.
     const std::string& FolderPath() const { return lstSosDir.Folder(); }
+    // The last open folder whose name is UTF-8 text.
+    const std::string& LastTextFolder() const { return lstSosDir.LastTextFolder(); }
     // The selected entries of the file list, in list order, as the file
     // system's names (byte for byte, also where they are not UTF-8).
     std::vector<std::string> ChosenFiles() const;

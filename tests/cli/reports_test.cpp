@@ -126,8 +126,10 @@ TEST_F(CliTest, ListLayersOfRealFilesWritesNothing) {
                            "\n"
                            "  (no entities)\n");
     EXPECT_EQ(run.err,
-              "broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
-              "missing.dxf: 読み込みｴﾗｰ\n");
+              "broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。: reading "
+              "stopped at line 8, the end of the file: it has no ENTITIES section\n"
+              "missing.dxf: 読み込みｴﾗｰ: No such file or directory (check the file's name and "
+              "folder)\n");
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -152,6 +154,8 @@ VERTEX
 SEQEND
   0
 ENDSEC
+  0
+EOF
 )"));
 
     const ProgramResult run = Run({"--list-layers", "a.dxf"});

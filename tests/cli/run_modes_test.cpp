@@ -1,8 +1,10 @@
 // tolvaner-batch writing results: where each save mode and --output put
 // them, the overwrite rules with and without a terminal, and one run over
 // good and failing files.
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/cli/cli_fixture.h"
@@ -72,18 +74,28 @@ TEST_F(CliTest, AbsolutePathsAndFilesFromTwoFoldersGoToOneDestination) {
     EXPECT_EQ(Read("out/two.dxf"), kDrawingFiltered);
 }
 
-// An existing destination, and who may replace it.
+// An existing destination, and who may replace it. The program's output and
+// error go to pipes, as into a log (`> log.txt 2>&1`): the question must
+// reach the person on the terminal, never the log. Without a terminal the
+// program runs in a session of its own that has none, as under cron.
 struct OverwriteCase {
     const char* name;
     bool yes;
     std::optional<std::string> typed;  // set: the program runs on a terminal
     bool replaced;
+    bool asked;       // the terminal shows the question
     const char* err;  // what standard error says about the destination
 };
 
 void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 
 class OverwriteRules : public CliTest, public ::testing::WithParamInterface<OverwriteCase> {};
+
+constexpr std::string_view kQuestion = "同名ﾌｧｲﾙがあります。上書きして良いですか (y/N) ";
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
     const OverwriteCase& c = GetParam();
@@ -98,23 +110,24 @@ TEST_P(OverwriteRules, ReplaceOnlyWhenAllowed) {
     const std::string destination = support::Argument(At("out/a.dxf"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, std::string(c.err).empty() ? "" : destination + ": " + c.err);
+    EXPECT_EQ(Contains(run.terminal, destination + ": " + std::string(kQuestion)), c.asked)
+        << run.terminal;
     EXPECT_EQ(Read("out/a.dxf"), c.replaced ? kDrawingFiltered : "old result\r\n");
     EXPECT_EQ(run.out, c.replaced ? std::string(kOneWritten)
                                   : "0 written, 1 skipped, 0 failed; 0 entities removed, 0 "
                                     "recoloured\n");
 }
 
-constexpr const char* kQuestion = "同名ﾌｧｲﾙがあります。上書きして良いですか (y/N) ";
-
 INSTANTIATE_TEST_SUITE_P(
     Cli, OverwriteRules,
-    ::testing::Values(OverwriteCase{"NoTerminalKeepsIt", false, std::nullopt, false,
-                                    "exists, not replaced (--yes replaces it)\n"},
-                      OverwriteCase{"YesReplacesIt", true, std::nullopt, true, ""},
-                      OverwriteCase{"YesOnTheTerminalAsksNothing", true, "n\n", true, ""},
-                      OverwriteCase{"TerminalAnswerYReplacesIt", false, "y\n", true, kQuestion},
-                      OverwriteCase{"TerminalAnswerNKeepsIt", false, "n\n", false, kQuestion},
-                      OverwriteCase{"TerminalEmptyAnswerKeepsIt", false, "\n", false, kQuestion}),
+    ::testing::Values(
+        OverwriteCase{"NoTerminalKeepsIt", false, std::nullopt, false, false,
+                      "exists, not replaced (--yes replaces it)\n"},
+        OverwriteCase{"YesReplacesIt", true, std::nullopt, true, false, ""},
+        OverwriteCase{"YesOnTheTerminalAsksNothing", true, "n\n", true, false, ""},
+        OverwriteCase{"TerminalAnswerYReplacesIt", false, "y\n", true, true, ""},
+        OverwriteCase{"TerminalAnswerNKeepsIt", false, "n\n", false, true, "not replaced\n"},
+        OverwriteCase{"TerminalEmptyAnswerKeepsIt", false, "\n", false, true, "not replaced\n"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(CliTest, ModeOneWithoutYesOrTerminalLeavesEverySourceAlone) {
@@ -150,9 +163,11 @@ TEST_F(CliTest, FailingFilesAreReportedAndTheRunGoesOn) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。\n"
-              "src/folder.dxf: 読み込みｴﾗｰ\n"
-              "src/missing.dxf: 読み込みｴﾗｰ\n"
+              "src/broken.dxf: ファイルが壊れているか、ＤＸＦファイルではありません。: reading "
+              "stopped at line 8, the end of the file: it has no ENTITIES section\n"
+              "src/folder.dxf: 読み込みｴﾗｰ: Is a directory (name the drawing files in it)\n"
+              "src/missing.dxf: 読み込みｴﾗｰ: No such file or directory (check the file's name "
+              "and folder)\n"
               "src/locked.dxf: dxf_file 書き込みｴﾗｰ: read-only file (the file is read-only: make "
               "it writable to replace it)\n");
     EXPECT_EQ(run.out, "2 written, 0 skipped, 4 failed; 4 entities removed, 2 recoloured\n");
@@ -207,11 +222,17 @@ TEST_F(CliTest, MaxLinesSetsTheLineLimit) {
             EXPECT_EQ(Read("out/long.dxf"), kDrawingFiltered + padding);
             EXPECT_EQ(listed.status, 0) << listed.err;
         } else {
+            // The option is named, so that the user knows what to change.
+            const std::string refused =
+                "long.dxf: 読み込みｴﾗｰ: it has " +
+                std::to_string(std::count(kDrawing.begin(), kDrawing.end(), '\n') + 64000) +
+                " lines, more than the limit of 64000 (--max-lines N sets the limit, "
+                "--max-lines 0 reads files of any length)\n";
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, "long.dxf: 読み込みｴﾗｰ\n");
+            EXPECT_EQ(run.err, refused);
             EXPECT_FALSE(Exists("out/long.dxf"));
             EXPECT_EQ(listed.status, 1);
-            EXPECT_EQ(listed.err, "long.dxf: 読み込みｴﾗｰ\n");
+            EXPECT_EQ(listed.err, refused);
         }
     }
 }

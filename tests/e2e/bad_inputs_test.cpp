@@ -69,26 +69,48 @@ std::string BinaryDxf() {
     return bytes;
 }
 
+// kDrawingLines without its last lines: cut short as a copy under way leaves it.
+std::string CutBefore(std::string_view cutAt) {
+    LineList lines = kDrawingLines;
+    lines.erase(std::find(lines.begin(), lines.end(), cutAt), lines.end());
+    return Dxf(lines);
+}
+
 struct BadInput {
     const char* name;
     std::function<std::string()> bytes;
     std::string_view message;  // empty: the file is accepted and written
+    std::string reason;        // after the message: why the file was refused
     std::function<LineList()> written;
 };
+
+const std::string kLimitAdvice =
+    " (--max-lines N sets the limit, --max-lines 0 reads files of any length)";
+
+// After the reason of a file that ends inside a line.
+const std::string kEndedInALine =
+    "; no line end and no (0, EOF) pair end the drawing, which may have been cut short";
 
 const BadInput kBadInputs[] = {
     {"OneLineTooMany",
      [] { return Dxf(PaddedDrawing(kMaxLines + 1, kDrawingLines)); },
      engine::kReadErrorMessage,
+     "it has 64001 lines, more than the limit of 64000" + kLimitAdvice,
      {}},
     {"ExactlyTheMostLines",
      [] { return Dxf(PaddedDrawing(kMaxLines, kDrawingLines)); },
+     {},
      {},
      [] {
          return PaddedDrawing(kMaxLines - kDrawingLines.size() + kDrawingFilteredLines.size(),
                               kDrawingFilteredLines);
      }},
-    {"FiftyMegabytesInOneLine", FiftyMegabytes, engine::kNotDxfMessage, {}},
+    {"FiftyMegabytesInOneLine",
+     FiftyMegabytes,
+     engine::kNotDxfMessage,
+     "reading stopped at line 1, the end of the file: the group code line is not a number" +
+         kEndedInALine,
+     {}},
     {"FiftyMegabyteLineInAKeptEntity",
      [] {
          // Put in as bytes: converting 50 MB of ASCII line by line would only slow the test.
@@ -96,6 +118,7 @@ const BadInput kBadInputs[] = {
          bytes.insert(bytes.find("CIRCLE\r\n") + 8, "  1\r\n" + FiftyMegabytes() + "\r\n");
          return bytes;
      },
+     {},
      {},
      [] {
          LineList lines = kDrawingFilteredLines;
@@ -106,10 +129,19 @@ const BadInput kBadInputs[] = {
     {"NulAndInvalidShiftJisBytes",
      [] { return WithCrLf(kOddBytesLines); },
      {},
+     {},
      [] { return WithoutLineRecord(kOddBytesLines); }},
-    {"BinaryDxf", BinaryDxf, engine::kNotDxfMessage, {}},
-    {"Empty", [] { return std::string(); }, engine::kNotDxfMessage, {}},
-    {"OnlyLineEnds", [] { return std::string("\r\n\r\n\n"); }, engine::kNotDxfMessage, {}},
+    {"BinaryDxf",
+     BinaryDxf,
+     engine::kNotDxfMessage,
+     "it is a binary DXF file: only DXF text files are read",
+     {}},
+    {"Empty", [] { return std::string(); }, engine::kNotDxfMessage, "the file is empty", {}},
+    {"OnlyLineEnds",
+     [] { return std::string("\r\n\r\n\n"); },
+     engine::kNotDxfMessage,
+     "reading stopped at line 1: the group code line \"\" is not a number",
+     {}},
     // Old Macintosh line ends: the whole file is one line.
     {"CarriageReturnsOnly",
      [] {
@@ -118,19 +150,81 @@ const BadInput kBadInputs[] = {
          return bytes;
      },
      engine::kNotDxfMessage,
+     "reading stopped at line 1, the end of the file: the group code line is not a number" +
+         kEndedInALine,
      {}},
     {"CutShortInsideARecord",
      [] {
          return Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE", "  8", "1-0"});
      },
      engine::kNotDxfMessage,
+     "reading stopped at line 8, the end of the file: the ENTITIES section has no ENDSEC",
      {}},
     {"EntitiesNeverEnded",
      [] {
          return Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "CIRCLE", "  8", "0", "  0"});
      },
      engine::kNotDxfMessage,
+     "reading stopped at line 9, the end of the file: the group code line \"  0\" has no value "
+     "line after it",
      {}},
+    {"ACodeLineOfTheEntitiesThatIsNoNumber",
+     [] {
+         LineList lines = kDrawingLines;
+         *std::find(lines.begin(), lines.end(), " 62") = "6 2";
+         return Dxf(lines);
+     },
+     engine::kNotDxfMessage,
+     "reading stopped at line 9: the group code line \"6 2\" is not a number",
+     {}},
+    // Cut after the ENTITIES section, as a drawing still being copied is:
+    // written back, it would lose the rest of the drawing.
+    {"CutShortAfterTheEntities",
+     [] { return CutBefore("EOF"); },
+     engine::kNotDxfMessage,
+     "reading stopped at line 25, the end of the file: the group code line \"  0\" has no "
+     "value line after it",
+     {}},
+    {"CutShortRightAfterTheEntities",
+     [] {
+         LineList lines = kDrawingLines;
+         lines.resize(lines.size() - 2);
+         return Dxf(lines);
+     },
+     engine::kNotDxfMessage,
+     "reading stopped at line 24, the end of the file: no (0, EOF) pair ends the drawing, "
+     "which may have been cut short",
+     {}},
+    {"NoEndOfFileAfterTheLastSection",
+     [] {
+         LineList lines = kDrawingLines;
+         lines.resize(lines.size() - 2);
+         lines.insert(lines.end(), {"  0", "SECTION", "  2", "OBJECTS", "  0", "ENDSEC"});
+         return Dxf(lines);
+     },
+     engine::kNotDxfMessage,
+     "reading stopped at line 30, the end of the file: no (0, EOF) pair ends the drawing, "
+     "which may have been cut short",
+     {}},
+    {"ACodeLineOfTheTailThatIsNoNumber",
+     [] {
+         LineList lines = kDrawingLines;
+         lines.insert(lines.end() - 2, {"  0", "SECTION", "  2", "OBJECTS", "x0", "ENDSEC"});
+         return Dxf(lines);
+     },
+     engine::kNotDxfMessage,
+     "reading stopped at line 29: the group code line \"x0\" is not a number",
+     {}},
+    // What follows the (0, EOF) pair is no part of the drawing, and goes out as it stands.
+    {"LinesAfterTheEndOfFile",
+     [] { return Dxf(kDrawingLines) + "trash\r\nbeyond\r\nEOF"; },
+     {},
+     {},
+     [] {
+         LineList lines = kDrawingFilteredLines;
+         lines.insert(lines.end(), {"trash", "beyond", "EOF"});
+         return lines;
+     }},
 };
 
 // So that a failing case shows its name, not its bytes.
@@ -157,7 +251,7 @@ TEST_P(BadInputs, AreReportedAndTheRunGoesOnWithTheNextFile) {
         written["bad.dxf"] = WithCrLf(c.written());
     } else {
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "src/bad.dxf: " + std::string(c.message) + "\n");
+        EXPECT_EQ(result.err, "src/bad.dxf: " + std::string(c.message) + ": " + c.reason + "\n");
         EXPECT_EQ(result.out.substr(0, 30), "1 written, 0 skipped, 1 failed");
     }
     EXPECT_TRUE(SameSnapshot(written, SnapshotOf(At("out"))));

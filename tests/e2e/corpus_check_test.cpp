@@ -222,7 +222,10 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         const ProgramResult result =
             Run({"-t", "LINE", "-l", "0", "-m", "3", "-d", support::Argument(out), path});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, path + ": " + std::string(engine::kReadErrorMessage) + "\n");
+        EXPECT_EQ(result.err, path + ": " + std::string(engine::kReadErrorMessage) + ": it has " +
+                                  std::to_string(lines.size()) +
+                                  " lines, more than the limit of 64000 (--max-lines N sets the "
+                                  "limit, --max-lines 0 reads files of any length)\n");
         EXPECT_TRUE(SameSnapshot({}, SnapshotOf(out)));
     }
     const std::vector<std::string> limit = {"--max-lines", longFile ? "0" : "64000"};
@@ -239,8 +242,12 @@ TEST_P(CorpusCheck, EveryRunRemovesExactlyTheSelectedRecords) {
         ASSERT_NE(result.status, -1) << "the program did not end normally:\n" << result.err;
 
         if (!model) {
+            // One line: the message, then where and why reading stopped.
             EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.err, path + ": " + std::string(engine::kNotDxfMessage) + "\n");
+            EXPECT_TRUE(
+                result.err.starts_with(path + ": " + std::string(engine::kNotDxfMessage) + ": "))
+                << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
             EXPECT_TRUE(SameSnapshot({}, SnapshotOf(out)));
             continue;
         }

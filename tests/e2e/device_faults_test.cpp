@@ -38,8 +38,10 @@ std::string WriteError(std::string_view file, platform::FsStatus why) {
            platform::Explain(why) + "\n";
 }
 
-std::string ReadError(std::string_view file) {
-    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + "\n";
+// The message of a failed read with the reason the program gives for it.
+std::string ReadError(std::string_view file, platform::FsStatus why) {
+    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + ": " +
+           platform::ExplainRead(why) + "\n";
 }
 
 std::vector<std::string> Arguments(std::vector<std::string> more) {
@@ -159,24 +161,25 @@ struct Vanishing {
     const char* name;
     void (*change)(const fs::path& file);
     bool rootReadsIt;  // root reads the file all the same: the case cannot be made as root
+    int why;           // the system's error, whose text the reason gives
 };
 
 const Vanishing kVanishings[] = {
-    {"Removed", [](const fs::path& file) { fs::remove(file); }, false},
+    {"Removed", [](const fs::path& file) { fs::remove(file); }, false, ENOENT},
     {"ReplacedByAFolder",
      [](const fs::path& file) {
          fs::remove(file);
          fs::create_directory(file);
      },
-     false},
+     false, EISDIR},
     {"ReplacedByALinkToItself",
      [](const fs::path& file) {
          fs::remove(file);
          fs::create_symlink(file.filename(), file);
      },
-     false},
+     false, ELOOP},
     {"PermissionsCleared", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
-     true},
+     true, EACCES},
 };
 
 void PrintTo(const Vanishing& vanishing, std::ostream* out) { *out << vanishing.name; }
@@ -199,7 +202,10 @@ TEST_P(SourceVanishes, AfterItWasChosenIsAReadErrorAndTheRunGoesOn) {
         {{[&] { c.change(At("src/vanishing.dxf")); }, "y\n"}});
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(Contains(result.err, ReadError("src/vanishing.dxf"))) << result.err;
+    EXPECT_TRUE(
+        Contains(result.err, "src/vanishing.dxf: " + std::string(engine::kReadErrorMessage) + ": " +
+                                 std::strerror(c.why) + " ("))
+        << result.err;
     EXPECT_FALSE(Contains(result.err, "src/c.dxf")) << result.err;
     EXPECT_TRUE(Contains(result.out, "2 written, 0 skipped, 1 failed")) << result.out;
     const std::string filtered = WithCrLf(kDrawingFilteredLines);
@@ -222,8 +228,8 @@ TEST_F(DeviceFaults, NamedPipesAreNoFilesAndHoldNothingUp) {
         Run(Arguments({"-m", "3", "-d", "out", "-y", "src/pipe.dxf", "src/b.dxf", "src/c.dxf"}));
 
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              ReadError("src/pipe.dxf") + WriteError("src/b.dxf", {platform::FsError::NotAFile}));
+    EXPECT_EQ(result.err, ReadError("src/pipe.dxf", {platform::FsError::NotAFile}) +
+                              WriteError("src/b.dxf", {platform::FsError::NotAFile}));
     EXPECT_TRUE(
         SameSnapshot({{"b.dxf", "<special file>"}, {"c.dxf", filtered}}, SnapshotOf(At("out"))));
     EXPECT_TRUE(fs::is_fifo(At("out/b.dxf")));

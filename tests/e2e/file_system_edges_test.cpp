@@ -45,8 +45,9 @@ std::string WriteErrorOf(std::string_view file) {
     return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + ": ";
 }
 
-std::string ReadError(std::string_view file) {
-    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + "\n";
+std::string ReadError(std::string_view file, platform::FsStatus why) {
+    return std::string(file) + ": " + std::string(engine::kReadErrorMessage) + ": " +
+           platform::ExplainRead(why) + "\n";
 }
 
 // The names of the temporary files a replace may leave under a folder.
@@ -392,13 +393,15 @@ TEST_F(FileSystemEdges, DevicesAndFilesTooLargeToHoldAreReadErrorsAndTheRunGoesO
     ::close(sock);
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              ReadError("src/huge.dxf") + ReadError("/dev/zero") + ReadError("src/socket.dxf"));
+    const platform::FsStatus tooLarge{platform::FsError::TooLarge};
+    const platform::FsStatus device{platform::FsError::NotAFile};
+    EXPECT_EQ(run.err, ReadError("src/huge.dxf", tooLarge) + ReadError("/dev/zero", device) +
+                           ReadError("src/socket.dxf", {platform::FsError::NotAFile, ENXIO}));
     EXPECT_EQ(run.out, "1 written, 0 skipped, 3 failed; 2 entities removed, 0 recoloured\n");
     EXPECT_EQ(Read("out/good.dxf"), filtered);
     EXPECT_EQ(listing.status, 1);
-    EXPECT_EQ(listing.err,
-              ReadError("/dev/full") + ReadError("/dev/zero") + ReadError("src/huge.dxf"));
+    EXPECT_EQ(listing.err, ReadError("/dev/full", device) + ReadError("/dev/zero", device) +
+                               ReadError("src/huge.dxf", tooLarge));
     EXPECT_LT(took, std::chrono::seconds(10)) << "a device or a sparse file was read";
 }
 

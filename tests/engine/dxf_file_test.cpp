@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +228,40 @@ TEST_F(DxfFileTest, FailedWriteLeavesTheDestinationAsItWas) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"out.dxf"}) << "a temporary file was left";
 }
+
+#ifndef _WIN32
+// The window's question too: a destination its user may write but not read is
+// there, and is not replaced on No. Root reads any file, so the write is made
+// by another user, in a child process of this test.
+TEST_F(DxfFileTest, ADestinationTheUserMayNotReadIsAskedAbout) {
+    constexpr uid_t kUser = 4202;
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+    Write("out.dxf", "old\r\n");
+    for (const auto& path : {drives.root('C'), Native("out.dxf")}) {
+        ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+    }
+    std::filesystem::permissions(Native("out.dxf"), std::filesystem::perms::owner_write);
+    LoadBytes(lines, "new\n");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit 0: asked once, declined, nothing else shown.
+        if (::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(3);
+        dialogs.QueueYesNo(platform::kAnswerNo);
+        const bool declined =
+            WriteDxfFile(fs, lines, "C:\\out.dxf", dialogs) == WriteOutcome::Declined;
+        const bool askedOnce =
+            dialogs.Records().size() == 1 && dialogs.Records()[0].text == kOverwriteQuestion;
+        ::_exit(declined && askedOnce ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "exit " << WEXITSTATUS(status) << " (1: not asked, or replaced)";
+    EXPECT_EQ(drives.ReadBytes(Native("out.dxf")), "old\r\n");
+}
+#endif
 
 }  // namespace
 }  // namespace tolvaner::engine

@@ -107,10 +107,11 @@ TEST(DxfRecords, CodeLinesAreCheckedAtEveryPlaceOfABlock) {
         for (const std::string& form : forms) {
             for (std::size_t filler = 0; filler < 140; ++filler) {
                 const auto line = [&end](std::string_view text) { return std::string(text) + end; };
-                const std::string text =
-                    line("0") + line("SECTION") + line("2") + line("ENTITIES") + line("  0") +
-                    line("LINE") + line("  1") + line(std::string(filler, 'x')) + line(form) +
-                    line("V") + line("  8") + line("L") + line("  0") + line("ENDSEC");
+                const std::string text = line("0") + line("SECTION") + line("2") +
+                                         line("ENTITIES") + line("  0") + line("LINE") +
+                                         line("  1") + line(std::string(filler, 'x')) + line(form) +
+                                         line("V") + line("  8") + line("L") + line("  0") +
+                                         line("ENDSEC") + line("  0") + line("EOF");
                 SCOPED_TRACE(::testing::PrintToString(form) + " after " + std::to_string(filler));
                 const auto model = support::ModelOf(testing::PlainLines(text));
                 DxfRecords records(text);

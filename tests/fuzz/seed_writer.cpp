@@ -67,7 +67,7 @@ std::string Joined(const std::vector<std::string_view>& lines, std::size_t from,
 
 // A file as a seed of at most `budget` bytes that reads as the file does:
 // its first pairs, the ENTITIES section's start, as many whole records as
-// fit and the tail's first lines. A file the filter refuses, or a short
+// fit, the ENDSEC record and an EOF pair. A file the filter refuses, or a short
 // one, is cut at the budget.
 std::string Shrunk(std::string_view bytes, std::size_t budget) {
     const std::vector<std::string_view> lines = LinesWithEnds(bytes);
@@ -86,7 +86,12 @@ std::string Shrunk(std::string_view bytes, std::size_t budget) {
         seed += pair;
     }
     seed += Joined(lines, model->sectionStart, model->headLines);
-    const std::string tail = Joined(lines, model->tailStart, model->tailStart + 4);
+    // The ENDSEC record, then the (0, EOF) pair that ends a whole drawing:
+    // the ENDSEC record's own code line, "EOF" and its value line's end.
+    const std::string_view endValue = lines[model->tailStart + 1];
+    const std::string tail = Joined(lines, model->tailStart, model->tailStart + 2) +
+                             std::string(lines[model->tailStart]) + "EOF" +
+                             std::string(endValue.substr(endValue.find_first_of("\r\n")));
     for (const auto& record : model->records) {
         const std::string kept = Joined(lines, record.start, record.end);
         if (seed.size() + kept.size() + tail.size() > budget) break;
@@ -122,8 +127,9 @@ std::vector<Drawing> HandMadeDrawings() {
                                  "0",   " 66",     "     1", "  0",      "ATTRIB", "  8",    "3-A",
                                  "  0", "SEQEND",  "  0",    "ENDSEC",   "  0",    "EOF"})},
         // A colour value line that reads "  0": recolouring it joins two records.
-        {"colour_before_zero", CrLf({"  0", "SECTION", "  2", "ENTITIES", "  0", "CIRCLE", "  8",
-                                     "0", " 62", "  0", "LINE", "  8", "0", "  0", "ENDSEC"})},
+        {"colour_before_zero",
+         CrLf({"  0", "SECTION", "  2", "ENTITIES", "  0", "CIRCLE", "  8", "0", " 62", "  0",
+               "LINE", "  8", "0", "  0", "ENDSEC", "  0", "EOF"})},
         {"empty_entities_then_section",
          CrLf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "SECTION", "  2",
                "OBJECTS", "  0", "DICTIONARY", " 62", "     5", "  0", "ENDSEC", "  0", "EOF"})},
@@ -131,17 +137,21 @@ std::vector<Drawing> HandMadeDrawings() {
         {"no_endsec", CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "0", "  0", "LINE"})},
         {"layer_code_last", CrLf({"  2", "ENTITIES", "  0", "LINE", "  8"})},
         {"colour_code_last", CrLf({"  2", "ENTITIES", "  0", "LINE", " 62"})},
-        {"no_final_line_end", "  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n  0\r\nENDSEC"},
-        {"lf_and_lone_cr", "  2\nENTITIES\n  0\nLINE\r  8\n  8\n0\r\r\n  0\nENDSEC\n"},
+        {"no_final_line_end",
+         "  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF"},
+        {"lf_and_lone_cr", "  2\nENTITIES\n  0\nLINE\r  8\n  8\n0\r\r\n  0\nENDSEC\n  0\nEOF\n"},
         {"bare_codes",
          CrLf({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "0", "ENDSEC", "0", "EOF"})},
-        {"shift_jis_layer", CrLf({"  2", "ENTITIES", "  0", "TEXT", "  8", "\x95\xc7", "  1",
-                                  "\x83\x65\x83\x4c\x83\x58\x83\x67\x00\xff", "  0", "ENDSEC"})},
-        {"group_number_layer", CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "_3-a_\x95\xc7",
-                                     "  0", "LINE", "  8", "_f-f_", "  0", "ENDSEC"})},
+        {"shift_jis_layer",
+         CrLf({"  2", "ENTITIES", "  0", "TEXT", "  8", "\x95\xc7", "  1",
+               "\x83\x65\x83\x4c\x83\x58\x83\x67\x00\xff", "  0", "ENDSEC", "  0", "EOF"})},
+        {"group_number_layer",
+         CrLf({"  2", "ENTITIES", "  0", "LINE", "  8", "_3-a_\x95\xc7", "  0", "LINE", "  8",
+               "_f-f_", "  0", "ENDSEC", "  0", "EOF"})},
         {"no_entities", CrLf({"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "EOF"})},
-        {"ragged_codes", CrLf({" 0", "SECTION", "2 ", "ENTITIES", "   0", "TEXT", "\t8", "0", "  1",
-                               "  0", "0", "LINE", " 8", "1-0", " 62 ", "1", "0", "ENDSEC"})},
+        {"ragged_codes",
+         CrLf({" 0", "SECTION", "2 ", "ENTITIES", "   0", "TEXT", "\t8", "0",      "  1", "  0",
+               "0",  "LINE",    " 8", "1-0",      " 62 ", "1",    "0",   "ENDSEC", "0",   "EOF"})},
         {"text_after_eof", CrLf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF", "x"})},
         {"binary", std::string(tolvaner::engine::kBinaryDxfSentinel) + "\x00\x02\x00ENTITIES\x00"},
         // The short line limit (kShortLimitBit): 100 lines, and one more.

@@ -41,10 +41,19 @@ TEST_F(FileIdentityTest, TwoNamesOfOneFileAreOneFileAndTwoFilesAreTwo) {
 }
 
 TEST_F(FileIdentityTest, WrittenFilesAreFlushedAndAFileRemovedSinceIsNoFailure) {
-    ASSERT_TRUE(files.ReplaceFile("C:\\a.dxf", "new").ok());
-    ASSERT_TRUE(files.ReplaceFile("D:\\b.dxf", "new").ok());
+    HeldFile a, b, removed;
+    ReplaceRule rule;
+    rule.written = &a;
+    ASSERT_TRUE(files.ReplaceFile("C:\\a.dxf", "new", rule).ok());
+    rule.written = &b;
+    ASSERT_TRUE(files.ReplaceFile("D:\\b.dxf", "new", rule).ok());
+    rule.written = &removed;
+    ASSERT_TRUE(files.ReplaceFile("C:\\removed.dxf", "new", rule).ok());
+    ASSERT_TRUE(a.known() && b.known() && removed.known());
+    EXPECT_EQ(a.Identity(), files.IdentityOf("C:\\a.dxf"));
+    fs::remove(drives.root('C') / "removed.dxf");
 
-    EXPECT_TRUE(files.FlushToDevice({"C:\\a.dxf", "D:\\b.dxf", "C:\\removed.dxf"}).empty());
+    EXPECT_TRUE(files.FlushToDevice({&a, &b, &removed}).empty());
 }
 
 TEST_F(FileIdentityTest, ADeviceIsRefusedBeforeItIsRead) {

@@ -273,7 +273,7 @@ TEST_F(FileSystemTest, ReadFileGivesTheBytes) {
     EXPECT_TRUE(files.ReadFile("C:\\a.dxf", out, bytes.size()));
     EXPECT_EQ(files.ReadFile("C:\\a.dxf", out, bytes.size() - 1).error, FsError::TooLarge);
     EXPECT_EQ(files.ReadFile("C:\\missing.dxf", out).error, FsError::NotFound);
-    EXPECT_EQ(files.ReadFile("C:\\", out).error, FsError::AccessDenied);
+    EXPECT_EQ(files.ReadFile("C:\\", out).error, FsError::IsAFolder);
     EXPECT_EQ(files.ReadFile("Q:\\a.dxf", out).error, FsError::InvalidPath);
 }
 

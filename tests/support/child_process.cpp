@@ -33,12 +33,14 @@ bool MakePipe(int& read, int& write) {
 
 // The master and the slave of a new pseudo-terminal; on failure the caller
 // still closes whichever was opened.
-bool MakeTerminal(int& master, int& slave) {
+bool MakeTerminal(int& master, int& slave, std::string& name) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
-    const char* name = ::ptsname(master);
-    if (name == nullptr) return false;
-    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char* path = ::ptsname(master);
+    if (path == nullptr) return false;
+    name = path;
+    // Held open until the start, so that what is typed ahead waits in it.
+    slave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
     return slave >= 0;
 }
 
@@ -47,7 +49,8 @@ bool MakeTerminal(int& master, int& slave) {
 bool TerminalAvailable() {
     int master = -1;
     int slave = -1;
-    const bool made = MakeTerminal(master, slave);
+    std::string name;
+    const bool made = MakeTerminal(master, slave, name);
     Close(master);
     Close(slave);
     return made;
@@ -59,7 +62,7 @@ ChildProcess::ChildProcess(Input input) {
         return;
     }
     if (input == Input::kTerminal) {
-        if (!MakeTerminal(master_, input_)) {
+        if (!MakeTerminal(master_, input_, terminalName_)) {
             ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
             return;
         }
@@ -84,9 +87,19 @@ bool ChildProcess::Type(std::string_view text) {
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory) {
+    // A session of its own: without a terminal it has none (/dev/tty does
+    // not open), with one the slave is its controlling terminal, taken by
+    // opening it as standard input after setsid.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_, STDIN_FILENO);
+    if (master_ >= 0) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminalName_.c_str(), O_RDWR, 0);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, input_, STDIN_FILENO);
+    }
     posix_spawn_file_actions_adddup2(&actions, outWrite_, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errWrite_, STDERR_FILENO);
     const std::string folder = workingDirectory.string();
@@ -99,8 +112,10 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&pid, name.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
         return false;
@@ -115,14 +130,16 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
 
 void ChildProcess::ReadToEnd(std::string& out, std::string& err,
                              const std::function<void()>& afterRead) {
-    std::array<pollfd, 2> fds = {{{outRead_, POLLIN, 0}, {errRead_, POLLIN, 0}}};
-    std::array<std::string*, 2> sinks = {&out, &err};
+    // The terminal is read too but not waited for: it ends (EIO) only when
+    // every process of the session has let it go.
+    std::array<pollfd, 3> fds = {
+        {{outRead_, POLLIN, 0}, {errRead_, POLLIN, 0}, {master_, POLLIN, 0}}};
+    std::array<std::string*, 3> sinks = {&out, &err, &terminal_};
     int open = 2;
-    while (open > 0) {
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            ADD_FAILURE() << "poll: " << std::strerror(errno);
-            return;
+    const auto readReady = [&](int timeout) {
+        if (::poll(fds.data(), fds.size(), timeout) <= 0) {
+            if (errno != EINTR && timeout < 0) ADD_FAILURE() << "poll: " << std::strerror(errno);
+            return false;
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -132,10 +149,17 @@ void ChildProcess::ReadToEnd(std::string& out, std::string& err,
                 sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
             } else if (n == 0 || errno != EINTR) {
                 fds[i].fd = -1;
-                --open;
+                if (i < 2) --open;
             }
         }
+        return true;
+    };
+    while (open > 0) {
+        if (!readReady(-1) && errno != EINTR) return;
         if (afterRead) afterRead();
+    }
+    // What the child wrote on the terminal before its streams closed.
+    while (fds[2].fd >= 0 && readReady(0)) {
     }
 }
 

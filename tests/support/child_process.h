@@ -1,7 +1,10 @@
 #pragma once
 // A child process for the tests that run a built program: its standard
-// output and error go to pipes read here, its standard input is /dev/null or
-// a pseudo-terminal on which this side types. POSIX only (posix_spawn, ptys).
+// output and error go to pipes read here. It runs in a session of its own:
+// either without a terminal, standard input /dev/null (as under cron or a
+// service), or with a pseudo-terminal as its controlling terminal and
+// standard input (a shell's `> log 2>&1`), on which this side types and
+// whose output it reads. POSIX only (posix_spawn, ptys).
 //
 // Error policy: a failing system call fails the running test (ADD_FAILURE)
 // and the call reports it by its result (false, or the status -1); nothing
@@ -42,9 +45,13 @@ public:
                const std::filesystem::path& workingDirectory);
 
     // Reads standard output and error to their ends, whichever the child
-    // fills first; `afterRead` (if set) runs after each read, while the child
-    // may be waiting for input.
+    // fills first, and what it writes on the terminal (terminal());
+    // `afterRead` (if set) runs after each read, while the child may be
+    // waiting for input.
     void ReadToEnd(std::string& out, std::string& err, const std::function<void()>& afterRead = {});
+    // What the terminal showed so far: the child's writes and the echo of
+    // what was typed, line ends as CR LF.
+    const std::string& terminal() const { return terminal_; }
 
     // The exit status; -1 when the child did not exit normally or never started.
     int Wait();
@@ -59,7 +66,9 @@ private:
     // ends through dup2. input_ is the terminal's slave or /dev/null.
     int outRead_ = -1, outWrite_ = -1, errRead_ = -1, errWrite_ = -1;
     int input_ = -1;
-    int master_ = -1;  // the side typed on; -1 without a terminal
+    int master_ = -1;           // the side typed on; -1 without a terminal
+    std::string terminalName_;  // the slave's path, opened by the child as its terminal
+    std::string terminal_;
 };
 
 }  // namespace tolvaner::support

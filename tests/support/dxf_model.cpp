@@ -72,6 +72,12 @@ std::optional<DxfModel> ModelOf(const DxfLines& lines) {
         model.records.push_back(record);
     }
     model.tailStart = i;
+    // The tail's pairs must reach a (0, EOF) pair: a drawing cut short has none.
+    for (;; i += 2) {
+        const std::optional<int> code = codeAt(i);
+        if (!code) return std::nullopt;
+        if (*code == 0 && lines[i + 1] == "EOF") break;
+    }
     return model;
 }
 

@@ -4,7 +4,7 @@
 // itself: pairs of a code line and a value line from the first line, the
 // head up to the first record after the (0, SECTION) (2, ENTITIES) pairs,
 // records from one code-0 pair to the next, the tail from the ENDSEC record
-// on; and what the filter must make of it.
+// on, whose pairs reach a (0, EOF) pair; and what the filter must make of it.
 
 #include <cstddef>
 #include <functional>

@@ -38,6 +38,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     if (setup.terminalInput && !child.Type(*setup.terminalInput)) return result;
     if (!child.Start(program, arguments, setup.workingDirectory)) return result;
     child.ReadToEnd(result.out, result.err);
+    result.terminal = child.terminal();
     result.status = child.Wait();
     return Checked(std::move(result));
 }
@@ -50,24 +51,26 @@ ProgramResult RunAnswering(const std::string& program, const std::vector<std::st
     if (!child.ready() || !child.Start(program, arguments, workingDirectory)) return result;
 
     // The program asks, then blocks on the terminal: each question seen on
-    // its error output is answered once, in turn.
+    // it is answered once, in turn.
     std::size_t answered = 0;
     child.ReadToEnd(result.out, result.err, [&] {
-        while (CountOf(result.err, question) > answered) {
+        while (CountOf(child.terminal(), question) > answered) {
             std::string typed(fallback);
             if (answered < answers.size()) {
                 if (answers[answered].before) answers[answered].before();
                 typed = answers[answered].typed;
             } else {
                 ADD_FAILURE() << "question " << answered + 1 << " was not expected:\n"
-                              << result.err;
+                              << child.terminal();
             }
             ++answered;
             child.Type(typed);
         }
     });
+    result.terminal = child.terminal();
     result.status = child.Wait();
-    EXPECT_EQ(answered, answers.size()) << "questions answered of those prepared:\n" << result.err;
+    EXPECT_EQ(answered, answers.size()) << "questions answered of those prepared:\n"
+                                        << result.terminal << result.err;
     return Checked(std::move(result));
 }
 

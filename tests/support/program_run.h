@@ -25,11 +25,13 @@ struct ProgramResult {
     int status = -1;  // the exit status; -1 when the program did not exit normally
     std::string out;
     std::string err;
+    std::string terminal;  // what the terminal showed, typed text echoed; empty without one
 };
 
 struct RunSetup {
-    std::filesystem::path workingDirectory;    // empty: the test's own
-    std::optional<std::string> terminalInput;  // set: standard input is a terminal, typed ahead
+    std::filesystem::path workingDirectory;  // empty: the test's own
+    // Set: the program has a terminal, its standard input too, with this typed ahead.
+    std::optional<std::string> terminalInput;
 };
 
 // One answer: `before` runs while the program waits for it (it may be
@@ -43,7 +45,7 @@ struct TerminalAnswer {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const RunSetup& setup = {});
 
-// With a pseudo-terminal on standard input: whenever the error output shows
+// With a pseudo-terminal as the program's terminal: whenever the terminal shows
 // one more `question` (the text that ends each question), the next answer's
 // action runs while the program waits and its text is typed. A question
 // beyond the answers fails the test and is answered with `fallback`; so does

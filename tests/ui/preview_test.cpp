@@ -310,7 +310,9 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
     EXPECT_EQ(a->child(1)->text(0).toStdString(), "\"2-0\"");
     EXPECT_EQ(a->child(1)->text(1).toStdString(), "");
     QTreeWidgetItem* b = table->topLevelItem(1);
-    EXPECT_EQ(b->text(4).toStdString(), "ファイルが壊れているか、ＤＸＦファイルではありません。");
+    EXPECT_EQ(b->text(4).toStdString(),
+              "ファイルが壊れているか、ＤＸＦファイルではありません。: reading stopped at line 1, "
+              "the end of the file: the group code line \"not a drawing\" is not a number");
     EXPECT_EQ(b->childCount(), 0);
 
     Click(preview->cmdClose);

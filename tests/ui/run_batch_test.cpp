@@ -789,6 +789,47 @@ TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
     EXPECT_FALSE(Exists("D:\\out\\$caf\uFFFD.dxf"));
 }
 
+// The fault as found: a folder whose name is not UTF-8 did not open on a
+// double click, the list stayed on the parent without a word, and the run
+// then read the parent's jw_line.dxf and wrote into the parent. Now such a
+// folder opens by its own bytes, on either page, and the run works in it.
+TEST_F(RunBatchTest, AFolderWhoseNameIsNotUtf8OpensAndRunsLikeAnyOther) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name of bytes that are no UTF-8 is POSIX's: Windows names are UTF-16";
+#endif
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string source = "C:\\work\\src\\caf\xE9";
+    const std::string destination = "D:\\out\\d\xE9st";
+    MakeFile("C:\\work\\src\\jw_line.dxf", kSource);  // the parent's drawing
+    MakeFile(source + "\\a.dxf", kSource);
+    MakeFolder(destination);
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(2);  // the same name, in the destination folder
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    QListWidget* dstDir = w.destinationPage.lstDstDir.Widget();
+    ASSERT_GE(RowOf(dstDir, QStringLiteral("d\uFFFDst")), 0);
+    DoubleClickItem(dstDir, RowOf(dstDir, QStringLiteral("d\uFFFDst")));
+    EXPECT_EQ(w.destinationPage.lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(w.destinationPage.txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    ClickTab(2);
+    QListWidget* sosDir = w.sourceFilesPage.lstSosDir.Widget();
+    ASSERT_GE(RowOf(sosDir, QStringLiteral("caf\uFFFD")), 0);
+    DoubleClickItem(sosDir, RowOf(sosDir, QStringLiteral("caf\uFFFD")));
+    EXPECT_EQ(w.sourceFilesPage.lstSosDir.Path(), QStringLiteral("C:\\work\\src\\caf\uFFFD"));
+    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 1);
+    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(0), QStringLiteral("a.dxf"));
+    SelectFiles({"a.dxf"});
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), std::vector<Record>{});
+    EXPECT_EQ(Read(destination + "\\a.dxf"), kFiltered);
+    EXPECT_EQ(Read(source + "\\a.dxf"), kSource);
+    EXPECT_EQ(Read("C:\\work\\src\\jw_line.dxf"), kSource);
+    EXPECT_FALSE(Exists("D:\\out\\a.dxf")) << "the run wrote into the parent";
+    EXPECT_FALSE(Exists("D:\\out\\jw_line.dxf")) << "the run read the parent";
+}
+
 // The bar is painted at once for every file, as the run gets to it: a paint
 // is the only way a window can change while the run holds the thread.
 TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {

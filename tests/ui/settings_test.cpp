@@ -681,6 +681,42 @@ std::string Utf8Drawing(bool withEmojiSolid) {
 // another character (〜, kept as ～) come back as they were: the exit writes
 // the file's 273 lines in UTF-8 after a byte-order mark, and the next start
 // reads them; a run then removes the records of the layer named 2-😀 alone.
+// A folder whose name is not UTF-8 has no form in the settings file that
+// would open it again: the exit says so for each such folder, and the file
+// keeps the last folder of that list it can hold, on that folder's drive.
+TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name of bytes that are no UTF-8 is POSIX's: Windows names are UTF-16";
+#endif
+    MakeFolder("D:\\\xE9\\sub");
+    MakeFolder("C:\\work\\out\\\xE9t\xE9");
+    OpenWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\\uFFFD\\sub"));  // from D:\ down
+    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9\\sub");
+    ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("C:\\work\\out\\\uFFFDt\uFFFD"));
+    ASSERT_EQ(window->job.DstPath, "C:\\work\\out\\\xE9t\xE9");
+    ASSERT_TRUE(dialogs.Records().empty());
+    Exit();
+
+    EXPECT_EQ(dialogs.Messages(),
+              (std::vector<std::string>{
+                  "INIﾌｧｲﾙに保存できないﾌｫﾙﾀﾞｰ名です\nパス名 = D:\\\uFFFD\\sub\n"
+                  "保存するﾌｫﾙﾀﾞｰ = D:\\",
+                  "INIﾌｧｲﾙに保存できないﾌｫﾙﾀﾞｰ名です\nパス名 = C:\\work\\out\\\uFFFDt\uFFFD\n"
+                  "保存するﾌｫﾙﾀﾞｰ = C:\\work\\out"}));
+    EXPECT_EQ(endProgramCalls, 1);
+    const std::vector<std::string> lines = FileLines(SettingsFileBytes());
+    ASSERT_EQ(lines.size(), 273u);
+    EXPECT_EQ(lines[kSosDriveLine - 1], "d:");
+    EXPECT_EQ(lines[kSosPathLine - 1], "D:\\");
+    EXPECT_EQ(lines[kDstPathLine - 1], "C:\\work\\out");
+
+    frmdxf& next = Restart();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(next.sourceFilesPage.lstSosDir.Path(), QStringLiteral("D:\\"));
+    EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
+}
+
 TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     MakeFile("D:\\図面😀\\café\\é.dxf", Utf8Drawing(true));
     MakeFolder("D:\\出力〜\\sub");

@@ -41,7 +41,7 @@ private:
 SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect place)
     : widget_(new QWidget(parent)),
       edit_(new QLineEdit(widget_.get())),
-      list_(new QListWidget(widget_.get())),
+      list_(new RowList(widget_.get())),
       keys_(std::make_unique<KeyPressWatcher>([this](int code) {
           if (KeyPress) KeyPress(code);
       })),
@@ -85,6 +85,7 @@ void SimpleComboBox::SetText(const QString& text) {
 void SimpleComboBox::AddItem(const QString& text) {
     const QSignalBlocker blocker(list_);
     list_->addItem(text);
+    list_->FitWidestRow();
 }
 
 bool SimpleComboBox::RemoveItem(int index) {
@@ -93,6 +94,7 @@ bool SimpleComboBox::RemoveItem(int index) {
     {
         const QSignalBlocker blocker(list_);
         delete list_->takeItem(index);
+        list_->FitWidestRow();
     }
     // The view would move the highlight to a neighbour of a removed entry.
     Highlight(highlighted == index ? -1 : highlighted > index ? highlighted - 1 : highlighted);

@@ -22,6 +22,7 @@
 
 #include "ui/toolkit/key_press.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -66,7 +67,7 @@ private:
 
     OwnedWidget<QWidget> widget_;
     QLineEdit* edit_;
-    QListWidget* list_;
+    RowList* list_;
     std::unique_ptr<KeyPressWatcher> keys_;
     class ArrowsAndDelete;
     ArrowsAndDelete* arrows_;  // owned by the control's widget

@@ -1,7 +1,10 @@
 #include "ui/toolkit/dir_list.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
@@ -35,24 +38,60 @@ private:
     DirList& list_;
 };
 
+namespace {
+
+// The classic folder list's two folders, drawn here rather than taken from
+// the style: the styles' open and closed folders differ only in the shade of
+// the front, and the open folder must be told from a highlighted subfolder
+// at a glance. Closed: a filled folder with its tab. Open: the back of the
+// folder as an outline, its front fallen open below it.
+QIcon FolderIcon(bool open) {
+    constexpr int kSide = 16;
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QColor outline(0x80, 0x60, 0x10);
+    const QColor body(0xE8, 0xC0, 0x48);
+    const QColor front(0xF8, 0xE0, 0x88);
+    painter.setPen(outline);
+    painter.setBrush(body);
+    painter.drawRect(1, 2, 5, 2);  // the tab
+    if (!open) {
+        painter.drawRect(1, 4, 13, 9);
+        return QIcon(pixmap);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(1, 4, 11, 9);  // the back, empty
+    painter.setBrush(front);
+    const QPoint flap[] = {{4, 9}, {15, 9}, {12, 14}, {1, 14}};
+    painter.drawPolygon(flap, 4);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
 // Draws rows as a tree: an open folder icon and one step of indent per level
 // for the ancestors, a closed one one level below the open folder for the
 // subfolders. The rows are plain texts, so that a folder of many subfolders
 // fills the list in one call.
 class DirList::Delegate : public QStyledItemDelegate {
 public:
-    Delegate(QObject* parent, const DirList& list) : QStyledItemDelegate(parent), list_(list) {}
+    Delegate(QObject* parent, const DirList& list)
+        : QStyledItemDelegate(parent),
+          openIcon_(FolderIcon(true)),
+          closedIcon_(FolderIcon(false)),
+          list_(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem indented = option;
-        indented.rect.setLeft(option.rect.left() + Indent(index.row()));
+        indented.rect.setLeft(option.rect.left() + list_.Indent(index.row()));
         QStyledItemDelegate::paint(painter, indented, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += Indent(index.row());
+        size.rwidth() += list_.Indent(index.row());
         return size;
     }
 
@@ -60,29 +99,28 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const bool ancestor = index.row() < list_.AncestorCount();
-        const QStyle* style =
-            option->widget != nullptr ? option->widget->style() : QApplication::style();
-        option->icon =
-            style->standardIcon(ancestor ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+        option->icon = ancestor ? openIcon_ : closedIcon_;
         option->features |= QStyleOptionViewItem::HasDecoration;
     }
 
 private:
-    static constexpr int kIndentPixels = 8;
-    int Indent(int row) const {
-        const int level = row < list_.AncestorCount() ? row : list_.AncestorCount();
-        return level * kIndentPixels;
-    }
+    const QIcon openIcon_;
+    const QIcon closedIcon_;
     const DirList& list_;
 };
 
 DirList::DirList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
-    : widget_(new QListWidget(parent)), fs_(fs), keyWatcher_(new KeyWatcher(widget_.get(), *this)) {
+    : widget_(new RowList(parent)), fs_(fs), keyWatcher_(new KeyWatcher(widget_.get(), *this)) {
     SetUpControl(widget_.get(), name, "DirListBox", place);
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
     widget_->setUniformItemSizes(true);
     widget_->setItemDelegate(new Delegate(widget_.get(), *this));
     widget_->installEventFilter(keyWatcher_);
+    // A folder's tooltip is its whole path.
+    widget_->toolTipOf = [this](int row) {
+        return row < AncestorCount() ? ToQString(ancestors_[static_cast<std::size_t>(row)])
+                                     : List(row - AncestorCount());
+    };
 
     // The folder current at start; an unreadable one leaves the list empty.
     std::string start = fs_.CurrentFolder(fs_.CurrentDrive());
@@ -103,6 +141,12 @@ DirList::DirList(QWidget* parent, const QString& name, TwipsRect place, platform
 }
 
 DirList::~DirList() = default;
+
+int DirList::Indent(int row) const {
+    constexpr int kIndentPixels = 8;
+    const int level = row < AncestorCount() ? row : AncestorCount();
+    return level * kIndentPixels;
+}
 
 QString DirList::Path() const { return ToQString(path_); }
 
@@ -180,6 +224,7 @@ platform::FsResult<DirList::Listing> DirList::Read(const std::string& normalPath
 
 void DirList::Show(Listing listing) {
     path_ = std::move(listing.path);
+    if (IsUtf8Text(path_)) lastTextFolder_ = path_;
     ancestors_ = std::move(listing.ancestors);
     subfolders_ = std::move(listing.subfolders);
     listIndex_ = -1;
@@ -196,6 +241,7 @@ void DirList::Show(Listing listing) {
     const QSignalBlocker blocker(widget_.get());
     widget_->clear();
     widget_->addItems(rows);
+    widget_->FitWidestRow();
     widget_->setCurrentRow(AncestorCount() - 1);
 }
 

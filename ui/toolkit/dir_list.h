@@ -28,6 +28,7 @@
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -43,6 +44,9 @@ public:
     // The open folder as the file system's bytes: the path to work in.
     const std::string& Folder() const { return path_; }
     platform::FsStatus SetFolder(const std::string& path);
+    // The last open folder whose name is UTF-8 text (the open one when it
+    // is): what a file of texts can keep. Empty while there was none.
+    const std::string& LastTextFolder() const { return lastTextFolder_; }
     // Reads the open folder's subfolders again.
     platform::FsStatus Refresh();
     // Reads the open folder again or, where it has gone, opens the nearest
@@ -64,6 +68,9 @@ public:
     void SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
     QListWidget* Widget() const { return widget_.get(); }
+    // How far row `row` (from the top) is indented, in pixels: one step a
+    // level, the subfolders one level below the open folder.
+    int Indent(int row) const;
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -79,9 +86,10 @@ private:
     int AncestorCount() const { return static_cast<int>(ancestors_.size()); }
     void OpenHighlighted();
 
-    OwnedWidget<QListWidget> widget_;
+    OwnedWidget<RowList> widget_;
     platform::FileSystem& fs_;
     std::string path_;
+    std::string lastTextFolder_;
     std::vector<std::string> ancestors_;
     std::vector<std::string> subfolders_;
     int listIndex_ = -1;

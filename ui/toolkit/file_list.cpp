@@ -13,7 +13,7 @@
 namespace tolvaner::ui::toolkit {
 
 FileList::FileList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
-    : widget_(new QListWidget(parent)), fs_(fs) {
+    : widget_(new RowList(parent)), fs_(fs) {
     SetUpControl(widget_.get(), name, "FileListBox", place);
     widget_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     widget_->setUniformItemSizes(true);
@@ -116,6 +116,7 @@ platform::FsStatus FileList::ListFolder(const std::string& normalPath, const std
     const QSignalBlocker blocker(widget_.get());
     widget_->clear();
     widget_->addItems(rows);
+    widget_->FitWidestRow();
     return platform::FsStatus::Ok();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -66,7 +67,7 @@ private:
     std::vector<std::pair<int, int>> SelectedRuns() const;
     static std::vector<std::pair<int, int>> MergedRuns(std::vector<std::pair<int, int>> runs);
 
-    OwnedWidget<QListWidget> widget_;
+    OwnedWidget<RowList> widget_;
     platform::FileSystem& fs_;
     std::string path_;
     std::string pattern_ = "*.dxf";

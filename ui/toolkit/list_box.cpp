@@ -8,7 +8,7 @@
 namespace tolvaner::ui::toolkit {
 
 ListBox::ListBox(QWidget* parent, const QString& name, TwipsRect place, SelectionStyle style)
-    : widget_(new QListWidget(parent)), style_(style) {
+    : widget_(new RowList(parent)), style_(style) {
     widget_->setSelectionMode(style == SelectionStyle::Single
                                   ? QAbstractItemView::SingleSelection
                                   : QAbstractItemView::ExtendedSelection);
@@ -22,6 +22,7 @@ ListBox::ListBox(QWidget* parent, const QString& name, TwipsRect place, Selectio
 void ListBox::AddItem(const QString& text) {
     const QSignalBlocker blocker(widget_.get());
     widget_->addItem(text);
+    widget_->FitWidestRow();
 }
 
 bool ListBox::RemoveItem(int index) {
@@ -29,6 +30,7 @@ bool ListBox::RemoveItem(int index) {
     const int selected = style_ == SelectionStyle::Single ? ListIndex() : -1;
     const QSignalBlocker blocker(widget_.get());
     delete widget_->takeItem(index);
+    widget_->FitWidestRow();
     if (style_ == SelectionStyle::Single) {
         // The view would select a neighbour of a removed entry.
         widget_->clearSelection();

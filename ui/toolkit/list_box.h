@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "ui/toolkit/owned_widget.h"
+#include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
 
 namespace tolvaner::ui::toolkit {
@@ -49,7 +50,7 @@ public:
 private:
     bool InRange(int index) const { return index >= 0 && index < ListCount(); }
 
-    OwnedWidget<QListWidget> widget_;
+    OwnedWidget<RowList> widget_;
     SelectionStyle style_;
 };
 

@@ -14,4 +14,8 @@ inline QString ToQString(std::string_view utf8) {
 
 inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
+// Whether bytes are UTF-8 text: a POSIX name need not be, and then has no
+// text form that gives its bytes back.
+inline bool IsUtf8Text(std::string_view bytes) { return ToUtf8(ToQString(bytes)) == bytes; }
+
 }  // namespace tolvaner::ui::toolkit

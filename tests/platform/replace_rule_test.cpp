@@ -1,0 +1,124 @@
+// The replace's rule is checked on what is at the destination's name at the
+// moment the new file takes it: a placing hook stands at that moment and
+// changes the folder, as another program may. POSIX and Windows alike.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/placing_hook.h"
+#include "tests/support/temp_drives.h"
+
+namespace tolvaner::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using support::TempDrives;
+
+std::function<void()> meanwhile;  // what happens at the placing
+void RunMeanwhile(const fs::path&) {
+    if (meanwhile) meanwhile();
+}
+
+class ReplaceRuleTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetPlacingHook(RunMeanwhile); }
+    void TearDown() override {
+        SetPlacingHook(nullptr);
+        meanwhile = nullptr;
+    }
+
+    fs::path C(const fs::path& relative) const { return drives.root('C') / relative; }
+    // Every name in C:'s root, with its bytes: no temporary file stays.
+    std::map<std::string, std::string> Folder() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(drives.root('C'))) {
+            found[entry.path().filename().string()] = TempDrives::ReadBytes(entry.path());
+        }
+        return found;
+    }
+
+    TempDrives drives;
+    FileSystem files{drives.table()};
+};
+
+TEST_F(ReplaceRuleTest, AFreeNameTakenMeanwhileIsNotReplaced) {
+    meanwhile = [this] { TempDrives::WriteBytes(C("a.dxf"), "theirs"); };
+    ReplaceRule rule;
+    rule.replaceExisting = false;
+
+    EXPECT_EQ(files.ReplaceFile("C:\\a.dxf", "ours", rule).error, FsError::AlreadyExists);
+
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.dxf", "theirs"}}));
+}
+
+TEST_F(ReplaceRuleTest, OnlyTheFileReadIsReplaced) {
+    TempDrives::WriteBytes(C("a.dxf"), "read");
+    std::string bytes;
+    HeldFile read;
+    ASSERT_TRUE(files.ReadFile("C:\\a.dxf", bytes, static_cast<std::size_t>(-1), &read));
+    ASSERT_TRUE(read.known());
+    ReplaceRule rule;
+    rule.fileRead = &read;
+
+    // Still there: replaced.
+    ASSERT_TRUE(files.ReplaceFile("C:\\a.dxf", "result", rule));
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.dxf", "result"}}));
+
+    // Moved away and another file put under its name, before the replace
+    // starts and while it places its file.
+    const auto moveAway = [this] {
+        fs::rename(C("a.dxf"), C("a.moved"));
+        TempDrives::WriteBytes(C("a.dxf"), "another");
+    };
+    for (const bool atThePlacing : {false, true}) {
+        SCOPED_TRACE(atThePlacing ? "at the placing" : "before the replace");
+        fs::remove(C("a.moved"));
+        TempDrives::WriteBytes(C("a.dxf"), "read");
+        ASSERT_TRUE(files.ReadFile("C:\\a.dxf", bytes, static_cast<std::size_t>(-1), &read));
+        if (atThePlacing) {
+            meanwhile = moveAway;
+        } else {
+            moveAway();
+        }
+
+        EXPECT_EQ(files.ReplaceFile("C:\\a.dxf", "result", rule).error, FsError::NotTheFileRead);
+
+        EXPECT_EQ(Folder(),
+                  (std::map<std::string, std::string>{{"a.dxf", "another"}, {"a.moved", "read"}}));
+        meanwhile = nullptr;
+    }
+}
+
+TEST_F(ReplaceRuleTest, TheCallerRefusesTheFileFoundAtTheName) {
+    TempDrives::WriteBytes(C("a.dxf"), "old");
+    const auto old = files.IdentityOf("C:\\a.dxf");
+    ASSERT_TRUE(old.has_value());
+    FileIdentity asked;
+    ReplaceRule rule;
+    rule.mayReplace = [&](const FileIdentity& found) {
+        asked = found;
+        return false;
+    };
+
+    EXPECT_EQ(files.ReplaceFile("C:\\a.dxf", "new", rule).error, FsError::Refused);
+
+    EXPECT_EQ(asked, *old);
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.dxf", "old"}}));
+}
+
+TEST_F(ReplaceRuleTest, AnythingButAFolderExists) {
+    TempDrives::WriteBytes(C("a.dxf"), "old");
+    fs::create_directories(C("folder.dxf"));
+    EXPECT_TRUE(files.FileExists("C:\\a.dxf"));
+    EXPECT_FALSE(files.FileExists("C:\\folder.dxf"));
+    EXPECT_FALSE(files.FileExists("C:\\missing.dxf"));
+    EXPECT_FALSE(files.FileExists("Q:\\a.dxf"));
+}
+
+}  // namespace
+}  // namespace tolvaner::platform
