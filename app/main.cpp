@@ -1,13 +1,17 @@
 // The window program: the machine's drives, the Qt dialogs, and the settings
-// file tolvaner.ini in the folder the program starts in; on Windows the
-// system's style and dialog faces.
+// file tolvaner.ini in the folder the program starts in, or, for an installed
+// program, in the user's own settings folder unless the start folder holds
+// one; on Windows the system's style and dialog faces.
 
 #include <QApplication>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
+#include "platform/user_settings_folder.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
 #include "ui/settings_io.h"
@@ -26,9 +30,14 @@ int main(int argc, char* argv[]) {
 
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
     tolvaner::ui::toolkit::QtDialogs dialogs;
-    // Fixed at start: the folder current now, whatever the folder commands
-    // make current later.
-    const std::string settingsFilePath = tolvaner::ui::SettingsFilePathAtStart(fs);
+    // Fixed at start: the folder current now (or the user's own, installed),
+    // whatever the folder commands make current later.
+    std::optional<std::filesystem::path> userFolder;
+    if (const auto program = tolvaner::platform::RunningProgramFile();
+        program && tolvaner::platform::IsInstalledProgram(*program)) {
+        userFolder = tolvaner::platform::UserSettingsFolder();
+    }
+    const std::string settingsFilePath = tolvaner::ui::SettingsFilePathAtStart(fs, userFolder);
 
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
     dialogs.SetParent(window.form.Widget());

@@ -7,10 +7,10 @@ include(GNUInstallDirs)
 
 if(TOLVANER_BUILD_UI)
     install(TARGETS tolvaner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    # The desktop entry starts the window through a launcher that enters a
-    # folder the user can write, where the settings file is kept.
-    install(PROGRAMS packaging/linux/tolvaner-desktop
-            DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tolvaner)
+    # The marker that makes the installed window keep each user's settings
+    # in ~/.config/tolvaner (platform/user_settings_folder.h): share/tolvaner
+    # beside the program's bin/.
+    install(FILES packaging/linux/installed.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvaner)
     install(FILES packaging/linux/tolvaner.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES packaging/tolvaner.svg

@@ -21,7 +21,8 @@ for arg in "$@"; do
         # The zip, the installer and the .deb (CPack's DEB generator runs
         # file), and the clean root the .deb is tested in; the icon drawn
         # from its SVG.
-        --package) packages+=(dpkg-dev file debootstrap nsis zip unzip librsvg2-bin imagemagick) ;;
+        --package) packages+=(dpkg-dev file debootstrap nsis zip unzip librsvg2-bin imagemagick
+                              lintian desktop-file-utils appstream man-db groff-base) ;;
         *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done

@@ -28,13 +28,15 @@ deb="$repo/dist/$(basename "$deb")"
 echo "Made $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb --field "$deb" Depends
 
-# The clean root, once.
+# The clean root, once, from the Debian archive this machine's apt uses.
 suite=bookworm
+. "$repo/scripts/debian-mirror.sh"
+mirror="$(debian_mirror "$suite")"
 root_tar="$cache/debian-12-$suite-minbase.tar"
 mkdir -p "$cache/apt-archives/partial"
 if [ ! -f "$root_tar" ]; then
     made="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-debootstrap.XXXXXX")"
-    debootstrap --variant=minbase "$suite" "$made/root" http://deb.debian.org/debian >"$made/log" 2>&1 ||
+    debootstrap --variant=minbase "$suite" "$made/root" "$mirror" >"$made/log" 2>&1 ||
         { tail -20 "$made/log" >&2; rm -rf "$made"; exit 1; }
     tar -C "$made/root" -cf "$root_tar.part" .
     mv "$root_tar.part" "$root_tar"
@@ -54,6 +56,8 @@ tar -C "$root" -xf "$root_tar"
 mount -t proc proc "$root/proc"
 mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A root kept from a machine with another mirror takes this one's.
+echo "deb $mirror $suite main" >"$root/etc/apt/sources.list"
 cp "$deb" "$root/tmp/"
 mkdir -p "$root/tmp/work/out"
 cp "$corpus/ez_uncommon.dxf" "$root/tmp/work/図面.dxf"
@@ -97,7 +101,7 @@ if in_root ldd /usr/bin/tolvaner | grep 'not found'; then
     status=1
 fi
 for file in /usr/share/applications/tolvaner.desktop /usr/share/icons/hicolor/scalable/apps/tolvaner.svg \
-    /usr/share/man/man1/tolvaner-batch.1.gz /usr/libexec/tolvaner/tolvaner-desktop; do
+    /usr/share/man/man1/tolvaner-batch.1.gz /usr/share/tolvaner/installed.txt; do
     [ -f "$root$file" ] || { echo "package-deb.sh: $file is not installed" >&2; status=1; }
 done
 [ "$status" -eq 0 ] && echo "The Debian package installs and runs in a clean Debian 12."

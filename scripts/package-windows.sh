@@ -8,8 +8,10 @@
 # Qt's source is with the options it was built with. The compiler's runtimes
 # are linked into the programs and Qt's DLLs, so no MinGW DLL is shipped.
 # Then the installer is tested under wine: a silent install (/S), the files,
-# the Start-menu entry and the settings folder in place, the installed
-# tolvaner-batch.exe runs, and the silent uninstall removes what was installed.
+# the marker that makes the window keep each user's settings in their own
+# %APPDATA%\Tolvaner, the Start-menu entry in all users' Start menu (and not
+# the installing user's alone), the installed tolvaner-batch.exe runs, and
+# the silent uninstall removes what was installed.
 # Usage: scripts/package-windows.sh [build folder]   (build/win64 by default)
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -110,15 +112,19 @@ installed="$WINEPREFIX/drive_c/Program Files/Tolvaner"
 appdata="$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')"
 appdata_unix="$("$wine" winepath -u "$appdata" 2>/dev/null | tr -d '\r')"
 appdata_unix="${appdata_unix%/}"
+programdata="$("$wine" cmd /c echo %ProgramData% 2>/dev/null | tr -d '\r')"
+programdata_unix="$("$wine" winepath -u "$programdata" 2>/dev/null | tr -d '\r')"
+all_users_menu="${programdata_unix%/}/Microsoft/Windows/Start Menu/Programs/Tolvaner"
 "$wine" "$setup" /S
 failed=0
 (cd "$stage" && find . -type f) | while read -r file; do
     cmp -s "$stage/$file" "$installed/$file" || { echo "Installer: $file not installed" >&2; exit 1; }
 done || failed=1
-for file in "$installed/uninstall.exe" "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner/Tolvaner.lnk"; do
+for file in "$installed/uninstall.exe" "$installed/installed.txt" "$all_users_menu/Tolvaner.lnk"; do
     [ -f "$file" ] || { echo "Installer: $file is missing" >&2; failed=1; }
 done
-[ -d "$appdata_unix/Tolvaner" ] || { echo "Installer: no settings folder $appdata_unix/Tolvaner" >&2; failed=1; }
+[ ! -e "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner" ] ||
+    { echo "Installer: the Start-menu entry is the installing user's alone" >&2; failed=1; }
 reported="$("$wine" "C:\\Program Files\\Tolvaner\\tolvaner-batch.exe" --version | tr -d '\r')"
 [ "$reported" = "tolvaner-batch $version" ] ||
     { echo "Installer: the installed tolvaner-batch.exe says \"$reported\"" >&2; failed=1; }
@@ -129,10 +135,14 @@ for _ in $(seq 1 120); do
     [ -e "$installed" ] || break
     sleep 0.5
 done
-if [ -e "$installed" ] || [ -e "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner" ]; then
+if [ -e "$installed" ] || [ -e "$all_users_menu" ]; then
     echo "Uninstaller: left behind:" >&2
-    find "$installed" "$appdata_unix/Microsoft/Windows/Start Menu/Programs/Tolvaner" 2>/dev/null >&2 || true
+    find "$installed" "$all_users_menu" 2>/dev/null >&2 || true
     failed=1
 fi
+# The Start-menu entry stays inside the prefix: nothing in the home of
+# whoever runs this.
+wine_home_untouched || failed=1
 [ "$failed" -eq 0 ] || exit 1
-echo "Installer tested under wine: silent install, files in place, silent uninstall removes them."
+echo "Installer tested under wine: silent install, files in place, silent uninstall removes them," \
+    "nothing written into the home folder."

@@ -30,12 +30,12 @@ cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANER
 cmake --build "$native_build" --target tolvaner-batch >/dev/null
 
 . "$repo/scripts/wine-prefix.sh"
+. "$repo/scripts/xvfb-display.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-smoke.XXXXXX")"
-xvfb=""
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
     wine_prefix_stop
-    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    xvfb_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -55,11 +55,7 @@ for name in "${drawings[@]}"; do cp "$corpus/$name" "$drive/$folder/"; done
 link_drive_t() { ln -s "$drive" "$WINEPREFIX/dosdevices/t:"; }
 wine_prefix_start "$scratch" link_drive_t
 
-display=":$((120 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-sleep 1
+xvfb_start "$scratch" || exit 1
 
 # Started in T:\入力, as a shortcut's "start in" folder would.
 (cd "$drive/$folder" && exec "$wine" "$program/tolvaner.exe") >"$scratch/program.log" 2>&1 &
@@ -154,6 +150,7 @@ else
     ls -l "$drive/$folder/out" >&2
     status=1
 fi
+wine_home_untouched || status=1
 cp "$scratch/window.png" "$picture"
 echo "Picture of the window under wine: $picture"
 exit "$status"

@@ -18,13 +18,12 @@ fi
 
 picture="$repo/build/release/tolvaner-window.png"
 echo "No display: starting the window on a virtual display (Xvfb) and saving a picture of it."
-display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. "$repo/scripts/xvfb-display.sh"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-window.XXXXXX")"
 program_pid=""
-trap 'kill ${program_pid:-} $xvfb 2>/dev/null || true' EXIT
-sleep 1
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$program" &
+trap 'kill ${program_pid:-} 2>/dev/null || true; xvfb_stop; rm -rf "$scratch"' EXIT
+xvfb_start "$scratch" || exit 1
+QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
 sleep 3
 if ! kill -0 "$program_pid" 2>/dev/null; then
@@ -34,8 +33,8 @@ fi
 # At the first start the window opens behind its first-use notice: one picture
 # of the notice, then OK is pressed (Enter) and one picture of the window.
 notice="$repo/build/release/tolvaner-first-start.png"
-DISPLAY="$display" import -window root "$notice"
-DISPLAY="$display" xdotool key Return
+import -window root "$notice"
+xdotool key Return
 sleep 2
-DISPLAY="$display" import -window root "$picture"
+import -window root "$picture"
 echo "The window is running; pictures of the screen were saved to $notice and $picture"

@@ -4,6 +4,7 @@
 #   . scripts/wine-prefix.sh
 #   wine_prefix_start "$scratch"     # WINEPREFIX="$scratch/prefix", booted
 #   ... "$wine" program.exe ...
+#   wine_home_untouched              # fails if wine wrote menus or icons into $HOME
 #   wine_prefix_stop                 # ends the server (the caller removes $scratch)
 
 # Debian's wine64 package keeps its programs outside PATH; the wine package
@@ -21,8 +22,18 @@ if [ -z "$wine" ] || [ -z "$wineserver" ]; then
 fi
 
 export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs: nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer dialogs: nothing here needs them. No menu
+# builder: it would copy every Start-menu entry and file type of the prefix
+# into the home of whoever runs this (desktop entries, menus, icons, MIME
+# types), all pointing at a prefix that is removed at the end.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The places of the home where wine's menu builder writes.
+wine_home_places() {
+    local data="${XDG_DATA_HOME:-$HOME/.local/share}" config="${XDG_CONFIG_HOME:-$HOME/.config}"
+    printf '%s\n' "$data/applications" "$data/desktop-directories" "$data/icons" "$data/mime" \
+        "$config/menus"
+}
 
 # Makes and boots the prefix. Before the server is started for good, the
 # function given as the second argument (if any) may change the prefix while
@@ -30,6 +41,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 wine_prefix_start() {
     export WINEPREFIX="$1/prefix"
     mkdir -p "$WINEPREFIX"
+    wine_home_stamp="$1/home-stamp"
+    touch "$wine_home_stamp"
     "$wine" wineboot -i >/dev/null 2>&1
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w
@@ -38,6 +51,19 @@ wine_prefix_start() {
     # no program waits for wine to start.
     "$wineserver" -p
     "$wine" wineboot >/dev/null 2>&1
+}
+
+# Fails, naming them, when files appeared in the home's menu places since the
+# prefix was made.
+wine_home_untouched() {
+    local places=() place changed
+    while read -r place; do [ -d "$place" ] && places+=("$place"); done < <(wine_home_places)
+    [ ${#places[@]} -gt 0 ] || return 0
+    changed="$(find "${places[@]}" -newer "$wine_home_stamp" ! -type d)"
+    [ -z "$changed" ] && return 0
+    echo "wine wrote into the home folder $HOME while the prefix was in use:" >&2
+    sed 's/^/  /' <<<"$changed" >&2
+    return 1
 }
 
 wine_prefix_stop() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/batch_job.h"
+#include "platform/user_settings_folder.h"
 #include "settings/settings_items.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
@@ -120,10 +121,17 @@ std::string FolderToKeep(platform::Dialogs& dialogs, const std::string& folder,
 
 }  // namespace
 
-std::string SettingsFilePathAtStart(const platform::FileSystem& fs) {
+std::string SettingsFilePathAtStart(const platform::FileSystem& fs,
+                                    const std::optional<std::filesystem::path>& userFolder) {
     const std::string name(settings::kSettingsFileName);
     // A bare name resolves on any current drive the table has.
-    return fs.FullPath(name).value_or(name);
+    const std::string here = fs.FullPath(name).value_or(name);
+    if (!userFolder || fs.CanOpenForReading(here)) return here;
+    const std::optional<std::string> folder = fs.FromNativePath(*userFolder);
+    if (!folder) return here;
+    // A folder that cannot be made is told by the save at the exit.
+    platform::MakeUserFolder(*userFolder);
+    return *folder + "\\" + name;
 }
 
 void LoadSettings(frmdxf& window) {

@@ -10,6 +10,8 @@
 // and shows the first-use notice; a save that fails shows its message and
 // leaves the last good file whole.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -19,10 +21,15 @@ namespace tolvaner::ui {
 class frmdxf;
 
 // The settings file's full path for the whole run: tolvaner.ini in the folder
-// current on the current drive now. Fixed once at start, so that the folder
-// commands of the destination page, which change the current folder, do not
-// carry the settings off into a drawing folder.
-std::string SettingsFilePathAtStart(const platform::FileSystem& fs);
+// current on the current drive now; for an installed program (`userFolder`,
+// the machine's path of the user's own settings folder, see
+// platform/user_settings_folder.h) the one in that folder, made here when
+// missing, unless a tolvaner.ini can be read in the current folder, which
+// wins. Fixed once at start, so that the folder commands of the destination
+// page, which change the current folder, do not carry the settings off into
+// a drawing folder.
+std::string SettingsFilePathAtStart(const platform::FileSystem& fs,
+                                    const std::optional<std::filesystem::path>& userFolder = {});
 
 // The Load event's restoring, item by item in the file's order: the entity
 // boxes, the layer list, the source drive, folder and pattern, the

@@ -1,9 +1,9 @@
 ; The Windows installer of Tolvaner, made by scripts/package-windows.sh with
 ; Debian's makensis. It installs into Program Files, adds a Start-menu entry
-; and an uninstaller, and makes %APPDATA%\Tolvaner, the folder the Start-menu
-; entry starts the program in: the window keeps its settings file,
-; tolvaner.ini, in the folder it starts in, and Program Files is not the
-; user's to write.
+; for all users and an uninstaller, and writes the marker installed.txt
+; beside the programs: with it the window keeps each user's settings file,
+; tolvaner.ini, in that user's own %APPDATA%\Tolvaner, made at their first
+; start, wherever it is started (Program Files is not the user's to write).
 ;
 ; Given by makensis -D...: VERSION, STAGE (the folder of the files to
 ; install), OUTFILE, and FILES_NSH (an include with the File and Delete lines
@@ -28,7 +28,7 @@ UninstallIcon "${STAGE}/tolvaner.ico"
 
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN
-!define MUI_FINISHPAGE_RUN_FUNCTION StartInSettingsFolder
+!define MUI_FINISHPAGE_RUN_FUNCTION StartTheProgram
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -45,23 +45,35 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "The Tolvaner developers"
 
-Function StartInSettingsFolder
-    SetOutPath "$APPDATA\Tolvaner"
+Function StartTheProgram
+    SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\tolvaner.exe"'
+FunctionEnd
+
+; The Start menu of every user of the machine ($SMPROGRAMS), in the
+; installer and the uninstaller alike.
+Function .onInit
+    SetShellVarContext all
+FunctionEnd
+Function un.onInit
+    SetShellVarContext all
 FunctionEnd
 
 Section "Tolvaner"
     SetOutPath "$INSTDIR"
     !include "${FILES_NSH}"
+    FileOpen $0 "$INSTDIR\installed.txt" w
+    FileWrite $0 "Installed by the Tolvaner installer. Its presence tells tolvaner.exe that it is$\r$\n"
+    FileWrite $0 "installed: each user's settings file, tolvaner.ini, is then kept in that user's$\r$\n"
+    FileWrite $0 "own %APPDATA%\Tolvaner, made at the first start, unless the folder the program$\r$\n"
+    FileWrite $0 "starts in holds a tolvaner.ini of its own.$\r$\n"
+    FileClose $0
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    ; The settings folder, and the Start-menu entry that starts the program
-    ; in it (a shortcut's working folder is the output path at its making).
-    CreateDirectory "$APPDATA\Tolvaner"
+    ; The Start-menu entry; its working folder (the output path at its
+    ; making) is the program's own, the settings go to the user's folder.
     CreateDirectory "$SMPROGRAMS\Tolvaner"
-    SetOutPath "$APPDATA\Tolvaner"
     CreateShortcut "$SMPROGRAMS\Tolvaner\Tolvaner.lnk" "$INSTDIR\tolvaner.exe" "" "$INSTDIR\tolvaner.ico"
-    SetOutPath "$INSTDIR"
 
     WriteRegStr HKLM "Software\Tolvaner" "InstallDir" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tolvaner ${VERSION}"
@@ -76,11 +88,12 @@ Section "Tolvaner"
 SectionEnd
 
 ; The installed files go one by one, then the folders if they are empty, so
-; that nothing the user put beside them is lost. The settings folder in
-; %APPDATA% holds the user's settings and stays.
+; that nothing the user put beside them is lost. The settings folders in
+; each user's %APPDATA% hold their settings and stay.
 Section "Uninstall"
     !define UNINSTALLING
     !include "${FILES_NSH}"
+    Delete "$INSTDIR\installed.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Tolvaner\Tolvaner.lnk"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/e2e_fixture.h"
@@ -32,19 +33,41 @@ TEST_F(Durability, NewResultsAreOnTheDeviceWhenTheRunReportsThem) {
     ASSERT_GE(folder, 0);
     ASSERT_EQ(::syncfs(folder), 0);
     ::close(folder);
-    const std::uint64_t before = device.SectorsWritten();
+    const std::optional<std::uint64_t> before = device.SectorsWritten();
+    if (!before) GTEST_SKIP() << device.StatError() << "; the test needs the device's counts";
 
     std::vector<std::string> arguments = kDrawingSelection;
     arguments.insert(arguments.end(), {"-m", "2", "-d", "mnt/out", "src/a.dxf", "src/b.dxf"});
     const ProgramResult result = Run(arguments);
-    const std::uint64_t after = device.SectorsWritten();
+    const std::optional<std::uint64_t> after = device.SectorsWritten();
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(Contains(result.out, "2 written")) << result.out;
     const std::uintmax_t results =
         fs::file_size(At("mnt/out/$a.dxf")) + fs::file_size(At("mnt/out/$b.dxf"));
-    EXPECT_GE((after - before) * 512, results)
-        << "the results are still in memory only: " << (after - before) << " sectors written";
+    ASSERT_TRUE(after.has_value()) << device.StatError();
+    EXPECT_GE((*after - *before) * 512, results)
+        << "the results are still in memory only: " << (*after - *before) << " sectors written";
+}
+
+TEST(DurabilityWithoutSys, SkipsWithTheReasonRatherThanBlamingTheProgram) {
+    // The test above, run in a mount namespace whose /sys is an empty tmpfs,
+    // as in a root without /sys: it must skip and say why.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const ProgramResult trial = support::RunProgram(
+        "/usr/bin/unshare", {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys"});
+    if (trial.status != 0) GTEST_SKIP() << "no mount namespace to hide /sys in: " << trial.err;
+
+    const ProgramResult inner = support::RunProgram(
+        "/usr/bin/unshare",
+        {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys && exec \"$0\" \"$@\"", self,
+         "--gtest_filter=Durability.NewResultsAreOnTheDeviceWhenTheRunReportsThem"});
+    if (Contains(inner.out, "the test needs a loop device")) {
+        GTEST_SKIP() << "no loop device here: " << inner.out;
+    }
+    EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
+    EXPECT_TRUE(Contains(inner.out, "[  SKIPPED ] 1 test")) << inner.out;
+    EXPECT_TRUE(Contains(inner.out, "/stat; the test needs the device's counts")) << inner.out;
 }
 
 }  // namespace

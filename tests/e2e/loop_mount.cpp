@@ -91,12 +91,17 @@ LoopMount::~LoopMount() {
     }
 }
 
-std::uint64_t LoopMount::SectorsWritten() const {
+std::optional<std::uint64_t> LoopMount::SectorsWritten() const {
     // /sys/block/loopN/stat: reads (4 fields), then writes: ios, merges, sectors.
     std::ifstream stat("/sys/block/" + device_ + "/stat");
     std::uint64_t field[7] = {};
     for (auto& value : field) stat >> value;
+    if (!stat) return std::nullopt;
     return field[6];
+}
+
+std::string LoopMount::StatError() const {
+    return "cannot read the write count of the device in /sys/block/" + device_ + "/stat";
 }
 
 }  // namespace tolvaner::e2e

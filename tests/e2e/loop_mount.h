@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ public:
 
     bool Mounted() const { return mounted_; }
     const std::string& Error() const { return error_; }
-    // Sectors (512 bytes) written to the device since it was attached.
-    std::uint64_t SectorsWritten() const;
+    // Sectors (512 bytes) written to the device since it was attached, from
+    // /sys/block/loopN/stat; none where that cannot be read (a root without
+    // /sys), with StatError() saying why.
+    std::optional<std::uint64_t> SectorsWritten() const;
+    std::string StatError() const;
 
 private:
     std::filesystem::path folder_;

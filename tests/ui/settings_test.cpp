@@ -841,6 +841,44 @@ TEST(SettingsFilePathTest, IsTheIniFileInTheFolderCurrentAtStart) {
     EXPECT_EQ(SettingsFilePathAtStart(fs), "D:\\図面\\tolvaner.ini");
 }
 
+// An installed program started in any folder, as `cd / && tolvaner` or a
+// menu starts it: the settings go to the user's own folder (here on D:, the
+// home's .config/tolvaner), made at the first start, and come back at the
+// next; the start folder gets nothing. A tolvaner.ini in the start folder
+// still wins, so that a folder kept by hand goes on being used.
+class InstalledSettingsTest : public SettingsTest {
+protected:
+    std::filesystem::path UserFolder() const { return drives.root('D') / "home/.config/tolvaner"; }
+};
+
+TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramStarts) {
+    settingsFilePath = SettingsFilePathAtStart(fs, UserFolder());
+    EXPECT_EQ(settingsFilePath, "D:\\home\\.config\\tolvaner\\tolvaner.ini");
+    ASSERT_TRUE(std::filesystem::is_directory(UserFolder())) << "made at the first start";
+    EXPECT_EQ(std::filesystem::status(UserFolder()).permissions(),
+              std::filesystem::perms::owner_all);
+
+    OpenWindow();
+    Tick(5);
+    TypeLayer(QStringLiteral("2-0"));
+    Exit();
+    EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_FALSE(std::filesystem::exists(Native("C:\\tolvaner.ini")));
+
+    fs = platform::FileSystem(drives.table());
+    EXPECT_EQ(SettingsFilePathAtStart(fs, UserFolder()), settingsFilePath);
+    frmdxf& next = Restart();
+    EXPECT_TRUE(dialogs.Records().empty()) << "no first-use notice at the second start";
+    EXPECT_EQ(next.elementLayerPage.Check1(5).Value(), 1);
+    EXPECT_EQ(next.elementLayerPage.cmbDelRayer.ListCount(), 1);
+}
+
+TEST_F(InstalledSettingsTest, ATolvanerIniInTheStartFolderWins) {
+    MakeFile("C:\\tolvaner.ini", "");
+    EXPECT_EQ(SettingsFilePathAtStart(fs, UserFolder()), "C:\\tolvaner.ini");
+    EXPECT_FALSE(std::filesystem::exists(UserFolder())) << "nothing made that is not used";
+}
+
 struct FolderCommandCase {
     const char* name;
     void (*command)(SettingsTest&);

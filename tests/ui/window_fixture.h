@@ -91,7 +91,9 @@ protected:
     support::TempDrives drives;
     platform::FileSystem fs;
     support::ScriptedDialogs dialogs;
-    const std::string settingsFilePath = "C:\\tolvaner.ini";
+    // The window's settings file; a test of where it lives sets it before
+    // the window opens.
+    std::string settingsFilePath = "C:\\tolvaner.ini";
     int endProgramCalls = 0;
     RecordingViewer viewer;
     std::unique_ptr<frmdxf> window;
