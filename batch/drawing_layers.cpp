@@ -109,7 +109,7 @@ DrawingLayersResult ReadDrawingLayers(platform::FileSystem& fs, const std::strin
                 ++result.drawings;
                 continue;
             }
-            noted.ShowMessage(engine::kNotDxfMessage);
+            noted.ShowMessage(census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage);
         }
         result.unread.push_back(UnreadDrawing{name, noted.message, noted.reason});
     }

@@ -60,14 +60,20 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     }
     // A file that was not read is not in sourceLines: it is neither filtered
     // nor written, and writeAllowed stays as it is for the next file.
-    // Held until the file's result is written: in mode 1 the result replaces
-    // this file and no other that its name may lead to by then.
+    // In mode 1, held until the file's result is written: the result
+    // replaces this file and no other that its name may lead to by then.
+    const bool overSource = job.saveMode == kSaveOverSource;
     platform::HeldFile fileRead;
     if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
-                             options.lineLimitAdvice, &fileRead)) {
+                             options.lineLimitAdvice, overSource ? &fileRead : nullptr)) {
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
+    if (filter.noMemory) {
+        // Told as a read failure; the next file gets the memory this one held.
+        sourceLines.ReleaseMemory();
+        return FileOutcome::ReadFailed;
+    }
     if (!filter.accepted) job.writeAllowed = kNotAllowed;
 
     if (job.writeAllowed == kNotAllowed) {
@@ -83,7 +89,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     // The same checks again on the file at the name just before the replace.
     platform::HeldFile written;
     engine::WriteGuard guard;
-    if (job.saveMode == kSaveOverSource) guard.fileRead = &fileRead;
+    if (overSource) guard.fileRead = &fileRead;
     guard.refusal = [&ledger](const platform::FileIdentity& found) {
         return ledger.CollisionWith(found);
     };

@@ -27,7 +27,7 @@ enum class FileOutcome {
     Written,
     Declined,     // the destination exists and the user said No
     Skipped,      // mode 4: the name question was answered with the empty text
-    ReadFailed,   // not filtered, not written
+    ReadFailed,   // not filtered (or, out of memory, not filtered whole), not written
     Rejected,     // the filter found no usable DXF; not written
     WriteFailed,  // the destination is as it was
     Filtered,     // a run without writing: accepted by the filter, not written

@@ -441,6 +441,59 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
     EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
+// A drawing of at least `bytes` bytes: LINE records on 1-0, which
+// -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay.
+std::string LargeDrawing(std::size_t bytes) {
+    std::string text = Dxf({"  0", "SECTION", "  2", "ENTITIES"});
+    const std::string removed = Dxf({"  0", "LINE", "  8", "1-0"});
+    const std::string kept = Dxf({"  0", "LINE", "  8", "2-0"});
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) text += text.size() % 2 == 0 ? removed : kept;
+    return text + Dxf({"  0", "ENDSEC", "  0", "EOF"});
+}
+
+// Memory that cannot be had for one drawing, under a limit on the process's
+// address space (ulimit -v): for its bytes, or for its result once its bytes
+// are in. That drawing is a read failure with the reason; the drawings
+// before and after it are written, the run ends with its summary.
+TEST_F(FileSystemEdges, MemoryThatCannotBeHadIsAReadFailureOfThatFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
+#else
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    constexpr std::size_t kLarge = 64 * kMiB;
+    Write("src/s1.dxf", drawing);
+    Write("src/g1.dxf", LargeDrawing(kLarge));
+    Write("src/s2.dxf", drawing);
+    const struct {
+        const char* name;
+        std::size_t limit;  // the address space: about 8 MiB is the program itself
+    } cases[] = {
+        {"ForItsBytes", 40 * kMiB},
+        {"ForItsResult", kLarge + 48 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(At("out"));
+        fs::create_directories(At("out"));
+        const std::string limit = std::to_string(c.limit / 1024);
+        const ProgramResult result =
+            RunThrough({"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\""},
+                       Arguments({"--max-lines", "0", "-m", "3", "-d", "out", "src/s1.dxf",
+                                  "src/g1.dxf", "src/s2.dxf"}));
+
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err,
+                  "src/g1.dxf: 読み込みｴﾗｰ: not enough memory (the program could not get the "
+                  "memory to hold the file: close other programs or raise the memory limit, then "
+                  "run it again)\n");
+        EXPECT_EQ(result.out, "2 written, 0 skipped, 1 failed; 4 entities removed, 0 recoloured\n");
+        EXPECT_TRUE(
+            SameSnapshot({{"s1.dxf", filtered}, {"s2.dxf", filtered}}, SnapshotOf(At("out"))));
+    }
+#endif
+}
+
 class Signals : public FileSystemEdges {
 protected:
     // Runs mode 3 over 40 large drawings (so that most signals come while a
