@@ -39,9 +39,11 @@ TEST_F(CliTest, LogTakesDownARunWithItsFailures) {
         out +
         "/a.dxf (2 entities removed, 1 recoloured)\n"
         "  refused: bad.dxf\n"
-        "      ファイルが壊れているか、ＤＸＦファイルではありません。\n"
+        "      ファイルが壊れているか、ＤＸＦファイルではありません。: reading stopped at line 8, "
+        "the "
+        "end of the file: it has no ENTITIES section\n"
         "  not read: missing.dxf\n"
-        "      読み込みｴﾗｰ\n"
+        "      読み込みｴﾗｰ: No such file or directory (check the file's name and folder)\n"
         "  not replaced: c.dxf -> " +
         out +
         "/c.dxf\n"

@@ -90,7 +90,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
         "  refused: C:\\work\\src\\a.dxf\n"
         "      " +
         kBroken +
-        "\n"
+        ": reading stopped at line 4, the end of the file: it has no ENTITIES section\n"
         "  written: C:\\work\\src\\b.dxf -> D:\\out\\b.dxf (1 entity removed, 0 recoloured)\n"
         "  not replaced: C:\\work\\src\\c.dxf -> D:\\out\\c.dxf\n"
         "      " +
