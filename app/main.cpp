@@ -4,15 +4,18 @@
 // one; on Windows the system's style and dialog faces.
 
 #include <QApplication>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
 #include "platform/user_settings_folder.h"
 #include "ui/frmdxf.h"
+#include "ui/given_files.h"
 #include "ui/japanese_font.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
@@ -42,5 +45,17 @@ int main(int argc, char* argv[]) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
     dialogs.SetParent(window.form.Widget());
     window.Show();
+    // Drawings named on the command line ("open with Tolvaner" in a file
+    // manager) are taken as a drop of them on the window is. Qt has taken
+    // its own options out of the arguments already.
+    std::vector<std::filesystem::path> given;
+#ifdef _WIN32
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        given.emplace_back(arguments[i].toStdWString());
+#else
+    for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);  // the names' own bytes
+#endif
+    if (!given.empty()) tolvaner::ui::OpenGivenPaths(window, given);
     return QApplication::exec();
 }

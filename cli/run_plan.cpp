@@ -49,10 +49,23 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
                platform::Describe(read.error);
     }
     const settings::SettingsParse parse = settings::ParseSettings(bytes);
-    if (parse.failure) {
+    if (const auto& failure = parse.failure) {
+        const std::string line = std::to_string(failure->line);
+        switch (failure->problem) {
+            case settings::LineProblem::NotUtf8:
+                return "the settings file " + Quoted(typed) +
+                       " begins with the UTF-8 byte-order mark, but line " + line + " (" +
+                       settings::Describe(failure->item) +
+                       ") is not UTF-8: save it again from the window, or as UTF-8";
+            case settings::LineProblem::TooLong:
+                return "the settings file " + Quoted(typed) + " holds a layer name on line " +
+                       line + " longer than " + std::to_string(settings::kMaxLayerNameBytes) +
+                       " bytes, which no drawing's layer can have";
+            case settings::LineProblem::Missing:
+                break;
+        }
         return "the settings file " + Quoted(typed) + " holds no " +
-               settings::Describe(parse.failure->item) + " on line " +
-               std::to_string(parse.failure->line);
+               settings::Describe(failure->item) + " on line " + line;
     }
 
     const settings::SettingsRecord& record = parse.record;

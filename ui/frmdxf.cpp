@@ -1,11 +1,15 @@
 #include "ui/frmdxf.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
 #include <utility>
 
 #include "batch/run_log.h"
 #include "platform/windows_path.h"
+#include "ui/given_files.h"
+#include "ui/guide_window.h"
+#include "ui/help_menu.h"
 #include "ui/japanese_font.h"
 #include "ui/preview_command.h"
 #include "ui/run_batch.h"
@@ -54,11 +58,11 @@ toolkit::ControlArray<toolkit::MenuEntry> MakeEntries(toolkit::Menu& menu, const
 }  // namespace
 
 frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
-               std::string settingsFile, std::function<void()> endProgram, FileViewer* fileViewer)
+               std::string settingsFile, std::function<void()> endProgram, FileViewer* viewer)
     : fs(fileSystem),
       dialogs(dialogSet),
       settingsFilePath(std::move(settingsFile)),
-      viewer(fileViewer != nullptr ? *fileViewer : systemViewer_),
+      fileViewer(viewer != nullptr ? *viewer : systemViewer_),
       // Every control but lblLayer takes the window's font.
       form(QStringLiteral("frmdxf"), QStringLiteral("Ｔｏｌｖａｎｅｒ　Ver 1.0"), kClientWidth,
            kClientHeight, JapaneseFont(9)),
@@ -112,7 +116,10 @@ void frmdxf::ConnectEvents() {
     mnuPreview.Click = [this] { mnuPreview_Click(); };
     mnuDrawingLayers.Click = [this] { mnuDrawingLayers_Click(); };
     mnuRunLog.Click = [this] { mnuRunLog_Click(); };
-    // The Help entries do nothing.
+    for (int i = 0; i < mnuHelpSub.Count(); ++i) {
+        mnuHelpSub(i).Click = [this, i] { mnuHelpSub_Click(i); };
+    }
+    form.Dropped = [this](const QStringList& paths) { form_Dropped(paths); };
 }
 
 void frmdxf::Load() {
@@ -147,6 +154,25 @@ void frmdxf::cmdEnd_Click() { SaveSettings(); }
 
 void frmdxf::mnuFileSub_Click(int index) {
     if (index == 1) cmdEnd_Click();
+}
+
+void frmdxf::mnuHelpSub_Click(int index) {
+    if (index == 0) {
+        if (guideViewer_ == nullptr) {
+            ownGuideViewer_ = std::make_unique<GuideWindow>();
+            guideViewer_ = ownGuideViewer_.get();
+        }
+        const QString folder =
+            programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+        ShowGuide(dialogs, *guideViewer_, folder);
+    }
+    if (index == 1) ShowVersion(dialogs);
+}
+
+void frmdxf::form_Dropped(const QStringList& paths) {
+    std::vector<std::filesystem::path> natives;
+    for (const QString& path : paths) natives.push_back(NativePathOf(path));
+    OpenGivenPaths(*this, natives);
 }
 
 void frmdxf::mnuPreview_Click() { ShowPreview(*this); }

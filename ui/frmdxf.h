@@ -6,9 +6,13 @@
 // page to read). Ending the program is one injected call, so
 // that tests can see it asked for and go on.
 
+#include <QString>
+#include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "batch/batch_job.h"
 #include "engine/dxf_line_buffer.h"
@@ -19,6 +23,7 @@
 #include "ui/drawing_layers_dialog.h"
 #include "ui/element_layer_page.h"
 #include "ui/file_viewer.h"
+#include "ui/guide_viewer.h"
 #include "ui/preview_dialog.h"
 #include "ui/run_progress.h"
 #include "ui/source_files_page.h"
@@ -51,6 +56,12 @@ public:
     // Exit through cmdEnd or the File menu: saves the settings and ends.
     void SaveSettings();
 
+    // Help's guide viewer and the folder the guide is looked for from (the
+    // program's own folder; ui/help_menu.h). Until set: a guide window of
+    // the window's own, and the program's folder.
+    void SetGuideViewer(GuideViewer& viewer) { guideViewer_ = &viewer; }
+    void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
+
     // The settings items as last read or written.
     const settings::SettingsRecord& SettingsItems() const { return settingsRecord; }
 
@@ -67,6 +78,7 @@ private:
     friend void RunFromPreview(frmdxf& window);
     friend void ShowDrawingLayers(frmdxf& window);
     friend void OpenRunLog(frmdxf& window);
+    friend void OpenGivenPaths(frmdxf& window, const std::vector<std::filesystem::path>& paths);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
 
@@ -75,7 +87,7 @@ private:
     platform::Dialogs& dialogs;
     const std::string settingsFilePath;
     SystemFileViewer systemViewer_;
-    FileViewer& viewer;
+    FileViewer& fileViewer;
 
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
@@ -116,6 +128,8 @@ private:
     void cmdCansel_Click();
     void cmdEnd_Click();
     void mnuFileSub_Click(int index);
+    void mnuHelpSub_Click(int index);
+    void form_Dropped(const QStringList& paths);
     void mnuPreview_Click();
     void mnuDrawingLayers_Click();
     void mnuRunLog_Click();
@@ -134,6 +148,9 @@ private:
     std::unique_ptr<DrawingLayersDialog> drawingLayers_;
     std::function<void()> endProgram_;
     bool loaded_ = false;
+    GuideViewer* guideViewer_ = nullptr;
+    std::unique_ptr<GuideViewer> ownGuideViewer_;  // made at the first use
+    QString programFolder_;
 };
 
 }  // namespace tolvaner::ui

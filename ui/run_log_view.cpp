@@ -23,7 +23,7 @@ void OpenRunLog(frmdxf& window) {
         return;
     }
     const auto native = window.fs.NativePath(path);
-    if (!native || !window.viewer.Open(*native)) {
+    if (!native || !window.fileViewer.Open(*native)) {
         window.dialogs.ShowMessage(
             ToUtf8(CannotOpenRunLogText() + QLatin1Char('\n') + ToQString(path)));
     }

@@ -10,6 +10,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -121,6 +122,42 @@ TEST_F(FileSystemEdges, LinksAndDotDotAreFollowedAsTheSystemFollowsThem) {
         EXPECT_TRUE(fs::is_symlink(At("real/deep/link.dxf")));
         EXPECT_FALSE(fs::exists(At("out")));
     }
+}
+
+// A loop of links and a file mounted over another are not the device's
+// fault: the reasons say what they are.
+TEST_F(FileSystemEdges, ALoopOfLinksAndAMountPointAreToldForWhatTheyAre) {
+    Write("src/a.dxf", drawing);
+    fs::create_symlink("loop2.dxf", At("loop1.dxf"));
+    fs::create_symlink("loop1.dxf", At("loop2.dxf"));
+
+    const ProgramResult looped = Run(Arguments({"-o", "loop1.dxf", "src/a.dxf"}));
+
+    EXPECT_EQ(looped.status, 1);
+    EXPECT_TRUE(Contains(looped.err, WriteErrorOf("src/a.dxf") + std::strerror(ELOOP) +
+                                         " (the symbolic links on the way lead round in a loop"))
+        << looped.err;
+    EXPECT_FALSE(Contains(looped.err, "device")) << looped.err;
+    EXPECT_TRUE(fs::is_symlink(At("loop1.dxf")));
+
+    // A drawing bound over another one's name, as a container's bind mount
+    // puts a host's file in place.
+    Write("host.dxf", other);
+    Write("out/a.dxf", other);
+    if (::mount(At("host.dxf").c_str(), At("out/a.dxf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount: " << std::strerror(errno);
+    }
+    const ProgramResult bound = Run(Arguments({"-m", "3", "-y", "-d", "out", "src/a.dxf"}));
+    ::umount2(At("out/a.dxf").c_str(), MNT_DETACH);
+
+    EXPECT_EQ(bound.status, 1);
+    EXPECT_TRUE(Contains(
+        bound.err, WriteErrorOf("src/a.dxf") + std::strerror(EBUSY) + " (it is a mount point"))
+        << bound.err;
+    EXPECT_FALSE(Contains(bound.err, "close the program")) << bound.err;
+    EXPECT_EQ(Read("host.dxf"), other);
+    EXPECT_EQ(Read("out/a.dxf"), other);
+    EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
 // --- a run's own inputs and outputs ---
