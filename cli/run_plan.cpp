@@ -136,6 +136,19 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.wildcards = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
+    if (line.log) {
+        auto log = ProgramPathOf(fs, *line.log);
+        if (!log) {
+            return Refused("the log " + Quoted(*line.log) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.log));
+        }
+        // Told before the run, not after it.
+        if (!fs.IsFolder(platform::ParentOf(*log))) {
+            return Refused("the log " + Quoted(*line.log) + " lies in no folder that exists");
+        }
+        if (fs.IsFolder(*log)) return Refused("the log " + Quoted(*line.log) + " is a folder");
+        plan.logPath = std::move(*log);
+    }
 
     if (line.files.empty()) return Refused("no FILE given");
     // A file the program cannot address fails alone, when its turn comes.
