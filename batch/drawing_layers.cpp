@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "batch/noting_dialogs.h"
+#include "batch/run_files.h"
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
@@ -101,8 +102,7 @@ DrawingLayersResult ReadDrawingLayers(platform::FileSystem& fs, const std::strin
     NotingDialogs noted;
     for (const std::string& name : names) {
         noted.StartFile();
-        // The source path as the run joins it.
-        if (engine::ReadDxfFile(fs, folder + "\\" + name, sourceLines, noted, maxLines)) {
+        if (engine::ReadDxfFile(fs, SourcePath(folder, name), sourceLines, noted, maxLines)) {
             const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
             if (census.accepted) {
                 layers.AddFile(LayersByName(census.layers, census.encoding));

@@ -104,6 +104,13 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
 
 }  // namespace
 
+std::string SourcePath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '\\';
+    path += name;
+    return path;
+}
+
 std::string NotOnDeviceReason(const platform::FsStatus& status) {
     return "written, but it could not be put on the device: " + platform::Explain(status);
 }
@@ -117,7 +124,7 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     job.writeAllowed = kAllowed;
 
     const int n = job.SosFile.Count();
-    const auto sourcePath = [&job](int i) { return job.SosPath + "\\" + job.SosFile[i]; };
+    const auto sourcePath = [&job](int i) { return SourcePath(job.SosPath, job.SosFile[i]); };
     RunLedger ownLedger;
     RunLedger& ledger = options.ledger != nullptr ? *options.ledger : ownLedger;
     if (options.ledger == nullptr) {

@@ -80,6 +80,10 @@ struct RunSummary {
     int recolouredRecords = 0;
 };
 
+// The full path of a chosen file: the folder, "\" and the name, joined as
+// text. Every reading of a job's files takes its path from here.
+std::string SourcePath(std::string_view folder, std::string_view name);
+
 // The reason shown for a written file that the final flush could not put on
 // the device.
 std::string NotOnDeviceReason(const platform::FsStatus& status);

@@ -39,8 +39,8 @@ const char* Describe(FsError error) {
         case FsError::CannotKeep:
             return "the file's owner, group or attributes cannot be kept";
         case FsError::NotTheFileRead:
-            return "the name no longer leads to the file that was read: it was moved, replaced "
-                   "or made a link while the run had it";
+            return "the name no longer leads to the file as it was read: it was moved, replaced, "
+                   "changed or made a link while the run had it";
         case FsError::Refused:
             return "the file found there must not be replaced";
         case FsError::LinkLoop:

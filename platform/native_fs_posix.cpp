@@ -240,6 +240,16 @@ FileIdentity IdentityOfStat(const struct stat& info) {
             static_cast<unsigned long long>(info.st_ino)};
 }
 
+FileState StateOfStat(const struct stat& info) {
+    return {static_cast<unsigned long long>(info.st_size),
+            static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
+// Whether what stat found is the held file, unchanged since it was read.
+bool IsAsRead(const struct stat& info, const HeldFile& read) {
+    return IdentityOfStat(info) == read.Identity() && StateOfStat(info) == read.State();
+}
+
 // What the name in the folder is itself (a link not followed): the entry a
 // rename over the name would replace. Nothing when there is none.
 std::optional<FileIdentity> IdentityAt(int folder, const char* name) {
@@ -391,7 +401,7 @@ void HoldSource(const std::filesystem::path& path, Descriptor& file, const struc
         name = followed.value.filename();
         if (dir.valid() && IdentityAt(dir.get(), name.c_str()) == identity) folder = dir.Release();
     }
-    held.Hold(file.Release(), folder, std::move(name), identity);
+    held.Hold(file.Release(), folder, std::move(name), identity, StateOfStat(info));
 }
 
 }  // namespace
@@ -560,7 +570,9 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     int folder = openedFolder.get();
     if (rule.fileRead != nullptr) {
         const HeldFile& read = *rule.fileRead;
-        if (read.Folder() == HeldFile::kNone || IdentityOf(path) != read.Identity()) {
+        struct stat now {};
+        if (read.Folder() == HeldFile::kNone || ::stat(path.c_str(), &now) != 0 ||
+            !IsAsRead(now, read)) {
             return {FsError::NotTheFileRead};
         }
         folder = static_cast<int>(read.Folder());
@@ -608,8 +620,12 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     // The last look at the name, just before the new file takes it.
     BeforePlacing(destination);
     const std::optional<FileIdentity> found = IdentityAt(folder, name.c_str());
-    if (rule.fileRead != nullptr && found != rule.fileRead->Identity()) {
-        return {FsError::NotTheFileRead};
+    if (rule.fileRead != nullptr) {
+        struct stat now {};
+        if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !IsAsRead(now, *rule.fileRead)) {
+            return {FsError::NotTheFileRead};
+        }
     }
     if (found && rule.mayReplace && !rule.mayReplace(*found)) return {FsError::Refused};
     if (const FsStatus placed = temporary.Place(name.c_str(), rule.replaceExisting); !placed) {

@@ -128,6 +128,13 @@ PreviewDialog::PreviewDialog(QWidget* window)
     layout->addLayout(buttons);
     resize(760, 420);
 
+    connect(lstPreview, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
+        if (row->parent() != nullptr || row->childCount() > 0) return;
+        const int index = row->data(kName, Qt::UserRole).toInt();
+        if (index >= 0 && index < static_cast<int>(shown_.files.size())) {
+            AddLayerRows(row, shown_.files[static_cast<std::size_t>(index)]);
+        }
+    });
     connect(cmdRun, &QPushButton::clicked, this, [this] {
         if (Run) Run();
     });
@@ -137,7 +144,7 @@ PreviewDialog::PreviewDialog(QWidget* window)
 void PreviewDialog::ShowPreview(const batch::RunPreview& preview) {
     shown_ = preview;
     lstPreview->clear();
-    for (const batch::FilePreview& file : preview.files) {
+    for (const batch::FilePreview& file : shown_.files) {
         auto* row = new QTreeWidgetItem(lstPreview);
         row->setText(kName, FileNameOf(file.sosFullName));
         row->setToolTip(kName, ToQString(file.sosFullName));
@@ -150,7 +157,10 @@ void PreviewDialog::ShowPreview(const batch::RunPreview& preview) {
         }
         row->setText(kState, PreviewStateText(file));
         row->setToolTip(kState, row->text(kState));
-        AddLayerRows(row, file);
+        // The layer table is made when the row is first opened: a preview of
+        // hundreds of drawings shows at once.
+        row->setData(kName, Qt::UserRole, static_cast<int>(&file - shown_.files.data()));
+        if (!file.layers.empty()) row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     lblSummary->setText(PreviewSummaryText(preview));
 }

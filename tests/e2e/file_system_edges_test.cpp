@@ -478,6 +478,8 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
     EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
+// The address sanitizer's shadow memory does not fit under an address limit.
+#if !defined(__SANITIZE_ADDRESS__)
 // A drawing of at least `bytes` bytes: LINE records on 1-0, which
 // -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay.
 std::string LargeDrawing(std::size_t bytes) {
@@ -488,6 +490,7 @@ std::string LargeDrawing(std::size_t bytes) {
     while (text.size() < bytes) text += text.size() % 2 == 0 ? removed : kept;
     return text + Dxf({"  0", "ENDSEC", "  0", "EOF"});
 }
+#endif
 
 // Memory that cannot be had for one drawing, under a limit on the process's
 // address space (ulimit -v): for its bytes, or for its result once its bytes
