@@ -6,6 +6,7 @@
 #include "batch/batch_job.h"
 #include "batch/entity_table.h"
 #include "batch/text_table.h"
+#include "platform/windows_path.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 
@@ -141,6 +142,19 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.wildcards = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
+    if (line.log) {
+        auto log = ProgramPathOf(fs, *line.log);
+        if (!log) {
+            return Refused("the log " + Quoted(*line.log) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.log));
+        }
+        // Told before the run, not after it.
+        if (!fs.IsFolder(platform::ParentOf(*log))) {
+            return Refused("the log " + Quoted(*line.log) + " lies in no folder that exists");
+        }
+        if (fs.IsFolder(*log)) return Refused("the log " + Quoted(*line.log) + " is a folder");
+        plan.logPath = std::move(*log);
+    }
 
     if (line.files.empty()) return Refused("no FILE given");
     // A file the program cannot address fails alone, when its turn comes.

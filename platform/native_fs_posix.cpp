@@ -350,8 +350,23 @@ public:
             // A file system without RENAME_NOREPLACE: a second link is made
             // only where the name is free, then the temporary name goes.
             if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
-            if (::linkat(folder_, name_.c_str(), folder_, name, 0) != 0) return LastError();
-            ::unlinkat(folder_, name_.c_str(), 0);
+            if (::linkat(folder_, name_.c_str(), folder_, name, 0) == 0) {
+                ::unlinkat(folder_, name_.c_str(), 0);
+            } else if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
+                // Nor links (a network share): the free name is claimed by an
+                // empty file made only where there is none, then replaced.
+                Descriptor claimed(
+                    ::openat(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                if (!claimed.valid()) return LastError();
+                claimed.Close();
+                if (::renameat(folder_, name_.c_str(), folder_, name) != 0) {
+                    const FsStatus failed = LastError();
+                    ::unlinkat(folder_, name, 0);
+                    return failed;
+                }
+            } else {
+                return LastError();
+            }
         }
         name_.clear();
         pending_.reset();

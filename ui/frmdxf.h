@@ -22,6 +22,7 @@
 #include "ui/destination_page.h"
 #include "ui/drawing_layers_dialog.h"
 #include "ui/element_layer_page.h"
+#include "ui/file_viewer.h"
 #include "ui/guide_viewer.h"
 #include "ui/preview_dialog.h"
 #include "ui/run_progress.h"
@@ -39,8 +40,9 @@ class frmdxf {
 public:
     // settingsFilePath: the full path of the settings file. endProgram ends
     // the program at once; nothing of the window runs after it on purpose.
+    // viewer opens the run log; none: the system's viewer.
     frmdxf(platform::FileSystem& fs, platform::Dialogs& dialogs, std::string settingsFilePath,
-           std::function<void()> endProgram);
+           std::function<void()> endProgram, FileViewer* viewer = nullptr);
     frmdxf(const frmdxf&) = delete;
     frmdxf& operator=(const frmdxf&) = delete;
 
@@ -63,6 +65,10 @@ public:
     // The settings items as last read or written.
     const settings::SettingsRecord& SettingsItems() const { return settingsRecord; }
 
+    // The run log, tolvaner.log beside the settings file: every run of the
+    // window appends its block (batch/run_log.h).
+    std::string RunLogPath() const;
+
 private:
     // The run and the settings' loading and saving work on the platform and
     // the buffers; nothing else does, the pages are given what they use.
@@ -71,6 +77,7 @@ private:
     friend void ShowPreview(frmdxf& window);
     friend void RunFromPreview(frmdxf& window);
     friend void ShowDrawingLayers(frmdxf& window);
+    friend void OpenRunLog(frmdxf& window);
     friend void OpenGivenPaths(frmdxf& window, const std::vector<std::filesystem::path>& paths);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
@@ -79,6 +86,8 @@ private:
     platform::FileSystem& fs;
     platform::Dialogs& dialogs;
     const std::string settingsFilePath;
+    SystemFileViewer systemViewer_;
+    FileViewer& fileViewer;
 
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
@@ -106,6 +115,7 @@ public:
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator
     toolkit::MenuEntry mnuDrawingLayers;  // 図面のレイヤー
+    toolkit::MenuEntry mnuRunLog;         // 実行の記録; above the separator
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
@@ -122,6 +132,7 @@ private:
     void form_Dropped(const QStringList& paths);
     void mnuPreview_Click();
     void mnuDrawingLayers_Click();
+    void mnuRunLog_Click();
 
 public:
     // The dialogs of the two entries while they are open; nullptr otherwise.

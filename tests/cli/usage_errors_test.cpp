@@ -102,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "at most 9 entity types can be removed in one run, 10 are given"},
         UsageCase{"SettingsFileMissing",
                   {"-s", "none.ini", "-m", "1", "a.dxf"},
-                  "cannot read the settings file 'none.ini': not found"}),
+                  "cannot read the settings file 'none.ini': not found"},
+        UsageCase{"LogAndListLayers",
+                  {"--list-layers", "--log", "run.log", "a.dxf"},
+                  "--log records runs; --list-layers runs nothing: give one of them"},
+        UsageCase{"LogInNoFolder",
+                  {"-t", "LINE", "-l", "1-0", "-m", "1", "--log", "none/run.log", "a.dxf"},
+                  "the log 'none/run.log' lies in no folder that exists"},
+        UsageCase{"LogIsAFolder",
+                  {"-t", "LINE", "-l", "1-0", "-m", "1", "--log", "out", "a.dxf"},
+                  "the log 'out' is a folder"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(CliTest, MoreLayersThanAJobHoldsAreRefused) {

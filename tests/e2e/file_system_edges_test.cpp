@@ -481,8 +481,9 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
 // The address sanitizer's shadow memory does not fit under an address limit.
 #if !defined(__SANITIZE_ADDRESS__)
 // A drawing of at least `bytes` bytes: LINE records on 1-0, which
-// -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay.
-std::string LargeDrawing(std::size_t bytes) {
+// -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay. Unused where the
+// sanitizer skips the one test that makes it.
+[[maybe_unused]] std::string LargeDrawing(std::size_t bytes) {
     std::string text = Dxf({"  0", "SECTION", "  2", "ENTITIES"});
     const std::string removed = Dxf({"  0", "LINE", "  8", "1-0"});
     const std::string kept = Dxf({"  0", "LINE", "  8", "2-0"});

@@ -294,6 +294,9 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
     PreviewDialog* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(preview->lblChoices->text().toStdString(),
+              "削除要素: LINE\nﾚｲﾔｰ: \"1-0\"\n全て 黒色 にする: しない　保存: 同名で別ﾌｫﾙﾀﾞｰに保存 "
+              "(D:\\out)");
     QTreeWidget* table = preview->lstPreview;
     ASSERT_EQ(table->topLevelItemCount(), 2);
     QTreeWidgetItem* a = table->topLevelItem(0);
