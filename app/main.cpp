@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/info_options.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
@@ -21,6 +22,8 @@
 #include "ui/toolkit/qt_dialogs.h"
 
 int main(int argc, char* argv[]) {
+    // --help and --version need no display: answered before Qt starts.
+    if (const auto status = tolvaner::app::AnswerInfoOption(argc, argv)) return *status;
     // Before anything is written: a signal leaves no temporary file (signals.h).
     tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);

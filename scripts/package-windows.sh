@@ -4,7 +4,7 @@
 #   dist/tolvaner-<version>-windows-x64-setup.exe  the installer (NSIS)
 # Both hold tolvaner.exe, tolvaner-batch.exe, the Qt DLLs and plugins the
 # window loads (what windeployqt would copy for Widgets), a README in
-# Japanese and English and the licences: the project's, Qt's LGPL-3 and where
+# Japanese and English, the user's guides (docs\) and the licences: the project's, Qt's LGPL-3 and where
 # Qt's source is with the options it was built with. The compiler's runtimes
 # are linked into the programs and Qt's DLLs, so no MinGW DLL is shipped.
 # Then the installer is tested under wine: a silent install (/S), the files,
@@ -65,6 +65,11 @@ crlf "$repo/LICENSE" "$stage/LICENSE.txt"
 crlf "$qt/LICENSE.LGPL-3.0.txt" "$stage/LICENSES/Qt-LGPL-3.0.txt"
 crlf "$qt/LICENSE.GPL-3.0.txt" "$stage/LICENSES/Qt-GPL-3.0.txt"
 crlf "$qt/BUILT-FROM.txt" "$stage/LICENSES/Qt-SOURCE.txt"
+# The user's guides with their pictures, where the window's Help looks for
+# them: docs\ beside tolvaner.exe (ui/help_menu.h).
+mkdir -p "$stage/docs"
+cp "$repo/docs/guide.ja.md" "$repo/docs/guide.en.md" "$stage/docs/"
+cp -r "$repo/docs/images" "$stage/docs/images"
 rsvg-convert -w 256 -h 256 "$repo/packaging/tolvaner.svg" -o "$scratch/icon-256.png"
 convert "$scratch/icon-256.png" -define icon:auto-resize=256,48,32,16 "$stage/tolvaner.ico"
 
