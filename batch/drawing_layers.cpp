@@ -8,6 +8,7 @@
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
+#include "platform/windows_path.h"
 
 namespace tolvaner::batch {
 namespace {
@@ -102,6 +103,13 @@ DrawingLayersResult ReadDrawingLayers(platform::FileSystem& fs, const std::strin
     NotingDialogs noted;
     for (const std::string& name : names) {
         noted.StartFile();
+        // A name the joined path would read as another file's is not read,
+        // as the run does not read it (RunFiles).
+        if (auto why = platform::WhyNoWindowsName(name)) {
+            result.unread.push_back(
+                UnreadDrawing{name, std::string(engine::kReadErrorMessage), std::move(*why)});
+            continue;
+        }
         if (engine::ReadDxfFile(fs, SourcePath(folder, name), sourceLines, noted, maxLines)) {
             const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
             if (census.accepted) {

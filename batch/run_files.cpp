@@ -3,6 +3,7 @@
 #include "batch/job_selection.h"
 #include "engine/dxf_file.h"
 #include "platform/fs_status.h"
+#include "platform/windows_path.h"
 
 namespace tolvaner::batch {
 
@@ -125,11 +126,19 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
 
     const int n = job.SosFile.Count();
     const auto sourcePath = [&job](int i) { return SourcePath(job.SosPath, job.SosFile[i]); };
+    // A chosen name as the folder gave it, which the joined path would read
+    // as another file's: that file is not read, and leads to no other one.
+    const auto whyNotAddressed = [&job](int i) {
+        return platform::WhyNoWindowsName(job.SosFile[i]);
+    };
     RunLedger ownLedger;
     RunLedger& ledger = options.ledger != nullptr ? *options.ledger : ownLedger;
     if (options.ledger == nullptr) {
         std::vector<std::string> sources;
-        for (int i = 1; i <= n; ++i) sources.push_back(sourcePath(i));
+        // Such a name keeps its place in the order, as no file (no path).
+        for (int i = 1; i <= n; ++i) {
+            sources.push_back(whyNotAddressed(i) ? std::string() : sourcePath(i));
+        }
         ledger.ExpectSources(fs, sources);
     }
 
@@ -142,9 +151,14 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome =
-            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
-                    report.filter, options.countRecords ? &report.records : nullptr);
+        if (const auto why = whyNotAddressed(i)) {
+            dialogs.ShowFailure(engine::kReadErrorMessage, *why);
+            report.outcome = FileOutcome::ReadFailed;
+        } else {
+            report.outcome =
+                RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
+                        report.filter, options.countRecords ? &report.records : nullptr);
+        }
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 

@@ -256,7 +256,8 @@ Removes the entities of the given types on the given layers from DXF files,
 as the Tolvaner window's run does.
 
   -t, --types LIST     entity type names to remove, comma-separated (any names,
-                       compared exactly)
+                       compared exactly); a POLYLINE or INSERT takes its VERTEX,
+                       ATTRIB and SEQEND records, which are not named alone
   -l, --layers LIST    layer names, comma-separated, compared exactly with each
                        file's layer names read in the file's own encoding
                        (UTF-8 from the AutoCAD 2007 format, AC1021, on; else

@@ -45,6 +45,8 @@ const char* Describe(FsError error) {
             return "the file found there must not be replaced";
         case FsError::LinkLoop:
             return "too many levels of symbolic links";
+        case FsError::UntrustedLink:
+            return "a symbolic link of another user in a folder that everyone may write";
         case FsError::Busy:
             return "held by the system";
         case FsError::Io:
@@ -101,6 +103,10 @@ const char* Advice(FsError error) {
         case FsError::LinkLoop:
             return "the symbolic links on the way lead round in a loop, or through too many "
                    "links: check where they lead";
+        case FsError::UntrustedLink:
+            return "such a link is followed only by its owner or the folder's owner, as the "
+                   "system follows it, since anyone may have put it there: name the file it "
+                   "leads to instead";
         case FsError::Busy:
             return "it is a mount point (a file or folder mounted over, as a bind mount is), "
                    "which cannot be replaced or removed while it is mounted: write the result "

@@ -28,6 +28,7 @@ enum class FsError {
     NotTheFileRead,  // the name no longer leads to the file that was read: not replaced
     Refused,         // the caller's rule refused the file found at the name (ReplaceRule)
     LinkLoop,        // symbolic links in a loop, or more in a row than the system follows
+    UntrustedLink,   // another user's link in a folder everyone may write: not followed
     Busy,            // held by the system: a mount point (a bind mount on a file, say)
     Io,              // any other failure of the system
 };

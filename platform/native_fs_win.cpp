@@ -474,6 +474,9 @@ std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(const std::vector<co
     return {};
 }
 
+// Windows has no such rule: a link is followed by whoever may reach it.
+FsStatus CheckLinksOnTheWay(const std::filesystem::path&) { return FsStatus::Ok(); }
+
 std::string SystemErrorText(int systemCode) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(

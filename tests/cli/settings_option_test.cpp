@@ -151,6 +151,22 @@ TEST_F(SettingsOption, FilesThatGiveNoUsableRunAreUsageErrors) {
     }
 }
 
+// The file's boxes name no chain member; a -t that does, over the file's
+// types, is refused as on its own.
+TEST_F(SettingsOption, AChainMemberAloneOverTheFilesTypesIsRefused) {
+    WriteSettings(WindowRecord(), 0);
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "-t", "VERTEX", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tolvaner-batch: VERTEX records belong to the POLYLINE before them and are removed "
+              "with it: give POLYLINE in -t/--types, not VERTEX alone, which would leave a "
+              "drawing that no DXF reader opens\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
+}
+
 TEST_F(SettingsOption, ADestinationOnNoDriveAndAFolderAsTheFileAreRefusedUpFront) {
     // As -d/--dest on no drive is refused before the run, so is the file's.
     settings::SettingsRecord record = WindowRecord();

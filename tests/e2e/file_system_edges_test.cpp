@@ -358,6 +358,95 @@ TEST_F(OtherUsers, AFileThatCannotBeGivenBackToItsOwnerIsNotReplaced) {
     EXPECT_EQ(info.st_uid, kOwner);
 }
 
+// In a folder that everyone may write and only owners delete from (/tmp), a
+// link is followed only by its owner or the folder's (the kernel's
+// fs.protected_symlinks): one that another user left there could lead root's
+// run to any file. The run keeps the rule itself, reading and writing, and
+// whatever the machine's setting, since it reads the links itself.
+TEST_F(OtherUsers, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernelWouldFollowIt) {
+    Write("src/a.dxf", drawing);
+    Write("victim.dxf", other);     // root's own file
+    Write("victims/x.dxf", other);  // in root's own folder
+    Write("granted.dxf", other);    // kGranted's file
+    ASSERT_EQ(::chown(At("granted.dxf").c_str(), kGranted, kTeam), 0);
+    Write("tmp/keep", "");
+    ASSERT_EQ(::chown(At("tmp").c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(At("tmp").c_str(), 01777), 0);
+    fs::create_directories(At("out"));
+    const auto link = [this](const char* target, const char* name, uid_t owner) {
+        fs::create_symlink(At(target), At(name));
+        ASSERT_EQ(::lchown(At(name).c_str(), owner, kTeam), 0);
+    };
+    link("victim.dxf", "tmp/colleague.dxf", kColleague);
+    link("victims", "tmp/colleague-folder", kColleague);
+    link("victim.dxf", "tmp/owner.dxf", kOwner);  // the folder's owner's
+    link("victim.dxf", "tmp/root.dxf", 0);        // the running user's
+    link("granted.dxf", "tmp/for-granted.dxf", kColleague);
+    link("granted.dxf", "tmp/granted.dxf", kGranted);
+    const std::string untrusted = platform::Explain({platform::FsError::UntrustedLink});
+    ASSERT_TRUE(Contains(untrusted, "another user")) << untrusted;
+
+    struct Case {
+        const char* name;
+        uid_t user;
+        std::vector<std::string> options;  // before src/a.dxf, or naming the source
+        std::string err;                   // "" when the run writes
+        const char* target;                // the file the link leads to
+    };
+    const Case cases[] = {
+        {"AnotherUsersLinkAsTheOutput",
+         0,
+         {"-o", "tmp/colleague.dxf", "-y", "src/a.dxf"},
+         WriteErrorOf("src/a.dxf") + untrusted + "\n",
+         "victim.dxf"},
+        {"AnotherUsersLinkToAFolderOnTheWay",
+         0,
+         {"-o", "tmp/colleague-folder/x.dxf", "-y", "src/a.dxf"},
+         "tolvaner-batch: the output 'tmp/colleague-folder/x.dxf' is not a path on a drive: " +
+             untrusted + "\nTry 'tolvaner-batch --help' for more.\n",
+         "victims/x.dxf"},
+        {"AnotherUsersLinkToTheSourcesFolder",
+         0,
+         {"-m", "1", "-y", "tmp/colleague-folder/x.dxf"},
+         "tmp/colleague-folder/x.dxf: cannot be read: " + untrusted + "\n",
+         "victims/x.dxf"},
+        {"AnotherUsersLinkAsTheSourceOfModeOne",
+         0,
+         {"-m", "1", "-y", "tmp/colleague.dxf"},
+         "tmp/colleague.dxf: " + std::string(engine::kReadErrorMessage) + ": " + untrusted + "\n",
+         "victim.dxf"},
+        {"AnotherUsersLinkForAUser",
+         kGranted,
+         {"-o", "tmp/for-granted.dxf", "-y", "src/a.dxf"},
+         WriteErrorOf("src/a.dxf") + untrusted + "\n",
+         "granted.dxf"},
+        {"TheFolderOwnersLink", 0, {"-o", "tmp/owner.dxf", "-y", "src/a.dxf"}, "", "victim.dxf"},
+        {"TheRunningUsersLink", 0, {"-o", "tmp/root.dxf", "-y", "src/a.dxf"}, "", "victim.dxf"},
+        {"AUsersOwnLink",
+         kGranted,
+         {"-o", "tmp/granted.dxf", "-y", "src/a.dxf"},
+         "",
+         "granted.dxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("victim.dxf", other);
+        Write("victims/x.dxf", other);
+        Write("granted.dxf", other);
+
+        const ProgramResult result =
+            c.user == 0 ? Run(Arguments(c.options)) : RunAs(c.user, Arguments(c.options));
+
+        const bool usage = c.err.starts_with("tolvaner-batch: ");
+        EXPECT_EQ(result.status, c.err.empty() ? 0 : usage ? 2 : 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(Read(c.target), c.err.empty() ? filtered : other);
+        EXPECT_EQ(Read("src/a.dxf"), drawing);
+        EXPECT_TRUE(fs::is_symlink(At("tmp/colleague.dxf")));
+        EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
+    }
+}
+
 TEST_F(OtherUsers, EveryWriteFailureSaysWhy) {
     Write("src/a.dxf", drawing);
     Write("locked/a.dxf", other);  // the user's own file, in a folder only root may write

@@ -475,6 +475,29 @@ TEST_F(DrawingLayersTest, CheckedNamesKeepTheLayerListsRules) {
     EXPECT_EQ(listed.back(), "2-図");
 }
 
+// A name that the joined path would read as another file's ("b.dxf." as
+// b.dxf) is not read: its layers are not the other file's.
+TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a name with a trailing dot is POSIX's: Windows has none";
+#endif
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\b.dxf", kUtf8Drawing);
+    support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
+    OpenWindow();
+    ClickTab(2);
+    ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = window->sourceFilesPage.lstSosFile.ListCount() - 1;
+    ASSERT_EQ(window->sourceFilesPage.lstSosFile.List(row), QStringLiteral("b.dxf."));
+    ClickItem(window->sourceFilesPage.lstSosFile.Widget(), row);
+
+    DrawingLayersDialog* dialog = OpenLayers();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lstLayers->topLevelItemCount(), 0);
+    EXPECT_NE(dialog->lblUnread->text().indexOf(QStringLiteral("b.dxf.: 読み込みｴﾗｰ")), -1)
+        << dialog->lblUnread->text().toStdString();
+}
+
 // Without a chosen file the dialog does not open: the run's message.
 TEST_F(DrawingLayersTest, NeedsChosenFiles) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
