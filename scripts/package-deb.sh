@@ -36,8 +36,7 @@ dpkg-deb --field "$deb" Depends
 
 status=0
 # lintian: no error and no warning, and none of the hardening tags that
-# --pedantic shows at a lower level (overrides, with their reasons, are in
-# packaging/linux/lintian-overrides).
+# --pedantic shows at a lower level.
 lintian_log="$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1 |
     grep -v '^running with root privileges' || true)"
 if [ -n "$lintian_log" ]; then echo "lintian:"; sed 's/^/  /' <<<"$lintian_log"; fi
