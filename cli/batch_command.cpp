@@ -122,7 +122,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
     // One job and one pair of buffers for every group, as the window keeps them.
     batch::BatchJob job;
     engine::DxfLineBuffer sourceLines;
-    engine::DxfLineBuffer resultLines;
+    engine::ResultRuns resultRuns;
     job.DelElement.Gather(plan.types);
     job.DelLayer.Gather(plan.layers);
     job.blackMode = plan.blackMode;
@@ -215,7 +215,7 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         options.maxLines = plan.maxLines;
         options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
-        batch::RunFiles(job, fs, recorder, sourceLines, resultLines, observer, options);
+        batch::RunFiles(job, fs, recorder, sourceLines, resultRuns, observer, options);
     }
 
     // "Written" is said of files on the device only.

@@ -56,14 +56,19 @@ bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLine
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
                           std::string_view dstFullName, platform::Dialogs& dialogs,
                           const WriteGuard& guard) {
+    std::string converted;
+    return WriteDxfFile(fs, platform::WholeContent(ContentOf(resultLines, converted)), dstFullName,
+                        dialogs, guard);
+}
+
+WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent& content,
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard) {
     // A file the user may not read is there all the same.
     const bool exists = fs.FileExists(dstFullName);
     if (exists && dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
         return WriteOutcome::Declined;
     }
-
-    std::string converted;
-    const std::string_view content = ContentOf(resultLines, converted);
 
     std::optional<std::string> refused;
     platform::ReplaceRule rule;
