@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "engine/dxf_records.h"
+#include "engine/line_splitter.h"
 
 namespace tolvaner::engine {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 
 // Gathers small pieces into the buffer and hands them on when it is full;
 // a long run that needs no change passes straight through.
