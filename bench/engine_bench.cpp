@@ -22,7 +22,7 @@
 #include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
@@ -136,7 +136,7 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
     state.counters["removed"] = removed;
-    state.counters["kept_lines"] = tolvaner::engine::CountLines(resultRuns.Text());
+    state.counters["kept_lines"] = tolvaner::engine::ScanLineEnds(resultRuns.Text()).lines;
 }
 
 // The filter alone, on a file read once: it leaves the source as it was.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/dxf_syntax.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "platform/fs_status.h"
 
 namespace tolvaner::engine {
@@ -25,7 +25,7 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
 // The reason for a file over the line limit; counted again, since a
 // refused file is rare.
 std::string LineLimitReason(std::string_view bytes, int maxLines, std::string_view advice) {
-    std::string reason = "it has " + std::to_string(CountLines(bytes)) +
+    std::string reason = "it has " + std::to_string(ScanLineEnds(bytes).lines) +
                          " lines, more than the limit of " + std::to_string(maxLines);
     if (!advice.empty()) reason += " (" + std::string(advice) + ")";
     return reason;

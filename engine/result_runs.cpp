@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "engine/dxf_records.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 namespace tolvaner::engine {
 namespace {
-
 
 // Gathers small pieces into the buffer and hands them on when it is full;
 // a long run that needs no change passes straight through.

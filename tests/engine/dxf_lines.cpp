@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 namespace tolvaner::engine::testing {
 namespace {

@@ -3,7 +3,7 @@
 // and the line limit taken from the input's first bytes (filter_input.h).
 // Besides the sanitizers' findings, a broken promise of the engine traps:
 //   - the buffer holds the bytes as read, its count the lines by the rule of
-//     line_splitter.h, and a file over the limit leaves it as it was;
+//     line_ends.h, and a file over the limit leaves it as it was;
 //   - a file is refused exactly when the tests' own model of its pairs
 //     (tests/support/dxf_model.h) finds it broken, and a refused file leaves
 //     the result as it was;
@@ -25,7 +25,7 @@
 
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "engine/listed_layers.h"
 #include "platform/dialogs.h"
 #include "tests/fuzz/filter_input.h"
