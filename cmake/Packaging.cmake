@@ -34,8 +34,6 @@ if(TOLVANER_BUILD_UI)
     install(SCRIPT cmake/InstallIcons.cmake)
 endif()
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES packaging/linux/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME tolvaner)
 # A stripped install (CPack's) also drops the compilers' notes, as Debian's
 # own packages do.
 set(strippedPrograms "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tolvaner-batch")
