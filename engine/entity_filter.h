@@ -29,7 +29,7 @@ struct FilterResult {
 // and its layer (the value of its first code-8 pair; none: kept) listed; a
 // dropped POLYLINE takes the VERTEX records right after it and one SEQEND
 // with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
-// those name. Under blackMode the value of each code-62 pair of a kept record
+// those name; a SEQEND goes only so, whatever the selection names. Under blackMode the value of each code-62 pair of a kept record
 // goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage
 // with where and why reading stopped; resultLines then keeps its lines and
 // count. A file that the memory to filter cannot be had for shows
