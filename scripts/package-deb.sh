@@ -168,7 +168,11 @@ desktop-file-validate "$root/usr/share/applications/tolvaner.desktop" ||
 grep -q '^Exec=.* %F$' "$root/usr/share/applications/tolvaner.desktop" &&
     grep -q '^MimeType=.*image/vnd.dxf;' "$root/usr/share/applications/tolvaner.desktop" ||
     { echo "package-deb.sh: the desktop entry does not take DXF files (%F, image/vnd.dxf)" >&2; status=1; }
-appstreamcli validate --no-net "$root/usr/share/metainfo/example.c_seed_195cbfd3.tolvaner.metainfo.xml" ||
+# The AppStream entry, with the desktop entry it names, as the package lays
+# them out (validate-tree: the root holds other packages' entries too).
+mkdir -p "$scratch/tree"
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --no-net "$scratch/tree" ||
     { echo "package-deb.sh: appstreamcli finds the faults above" >&2; status=1; }
 # The manual pages as installed read in a UTF-8 terminal: no "???" for the
 # Japanese words, their sections, the exit statuses that --help names.

@@ -4,7 +4,8 @@
 // blank, as a list of integral height leaves it), a horizontal scroll bar as
 // wide as the widest row, and each row's whole text as its tooltip. The
 // rows are one height (uniform sizes, so that a folder of many thousand
-// files lists in one go); the widest is measured once per filling.
+// files lists in one go); the widest is found once per filling, from each
+// character's advance, without shaping every name.
 //
 // Nothing here fails.
 
