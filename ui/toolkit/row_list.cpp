@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 #include <algorithm>
@@ -43,8 +44,56 @@ void RowList::FitWidestRow() {
         width = std::max(width, delegate->sizeHint(option, model()->index(row, 0)).width());
     }
     width = std::max(width, widestText + metrics.averageCharWidth());
-    item(0)->setSizeHint(QSize(width, height));
+    naturalRowHeight_ = height;
+    const int rowHeight = FittedRowHeight();
+    // In the thin frame the rows are as wide as the list where the widest
+    // text fits there: the style's margins around it would call for a
+    // horizontal scroll bar that the list has no room for.
+    if (frameStyle() == (QFrame::Box | QFrame::Plain) && widestText + 4 <= this->width() - 2) {
+        width = std::min(width, this->width() - 2);
+    }
+    item(0)->setSizeHint(QSize(width, rowHeight));
     KeepWholeRows();  // the first rows of a list that was empty
+}
+
+int RowList::FittedRowHeight() {
+    const int rows = count() * naturalRowHeight_;
+    const int styleFrame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int thinRoom = height() - 2;
+    int rowHeight = naturalRowHeight_;
+    bool thin = false;
+    if (count() > 0 && rows > height() - 2 * styleFrame) {
+        if (rows <= thinRoom) {
+            thin = true;
+        } else {
+            // Rows as high as the room allows, while the ink of every row's
+            // text still fits in one (a Windows list box's rows are as high
+            // as the font, without the style's margins).
+            const QFontMetrics metrics(font());
+            int ink = 0;
+            for (int row = 0; row < count(); ++row) {
+                ink = std::max(ink, metrics.tightBoundingRect(item(row)->text()).height());
+            }
+            if (ink + 2 <= thinRoom / count()) {
+                thin = true;
+                rowHeight = thinRoom / count();
+            }
+        }
+    }
+    const int shape = thin ? (QFrame::Box | QFrame::Plain) : (QFrame::StyledPanel | QFrame::Sunken);
+    if (frameStyle() != shape) {
+        setFrameStyle(shape);
+        setLineWidth(1);
+    }
+    return rowHeight;
+}
+
+void RowList::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) &&
+        count() > 0) {
+        FitWidestRow();
+    }
 }
 
 void RowList::updateGeometries() {

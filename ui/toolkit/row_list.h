@@ -4,7 +4,11 @@
 // blank, as a list of integral height leaves it), a horizontal scroll bar as
 // wide as the widest row, and each row's whole text as its tooltip. The
 // rows are one height (uniform sizes, so that a folder of many thousand
-// files lists in one go); the widest is measured once per filling.
+// files lists in one go); the widest is measured once per filling. A list
+// made for exactly its rows (the pattern list: two rows in 28 px) keeps them
+// whole and without scroll bars in a style whose frame or rows are thicker:
+// its frame is then one pixel, as a Windows list box's border, and its rows
+// as high as the room allows while their text fits.
 //
 // Nothing here fails.
 
@@ -28,8 +32,15 @@ public:
 protected:
     void updateGeometries() override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The rows' height, and the list's frame: where the style's frame would
+    // leave too little room for every row, a frame of one pixel, and rows
+    // lower than the style's when that is what they lack and their text
+    // still fits; the style's frame and rows otherwise.
+    int FittedRowHeight();
+    int naturalRowHeight_ = 0;
     // Leaves below the last whole row a margin that no row reaches into.
     void KeepWholeRows();
     int bottomMargin_ = 0;
