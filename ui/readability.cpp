@@ -46,7 +46,8 @@ ControlReading ReadList(const QListWidget* list) {
     reading.detail = "list, " + std::to_string(count) + " rows of " + std::to_string(rowHeight) +
                      " px, " + std::to_string(wholeRows) + " whole in a " +
                      std::to_string(view.width()) + "x" + std::to_string(view.height()) +
-                     " view, scroll bars " + (vertical ? "V" : "-") + (horizontal ? "H" : "-");
+                     " view (frame " + std::to_string(list->frameWidth()) + "), scroll bars " +
+                     (vertical ? "V" : "-") + (horizontal ? "H" : "-");
     reading.detail += ", text " + std::to_string(ink) + " px high";
     if (count <= holds) {
         reading.readable = wholeRows == count && !vertical && (!textCut || horizontal);

@@ -53,6 +53,9 @@ void RowList::FitWidestRow() {
         width = std::min(width, this->width() - 2);
     }
     item(0)->setSizeHint(QSize(width, rowHeight));
+    // The view keeps the size of uniform rows it measured first: lower rows
+    // are laid out again, or the old height would call for scroll bars.
+    if (rowHeight != naturalRowHeight_) doItemsLayout();
     KeepWholeRows();  // the first rows of a list that was empty
 }
 
