@@ -1,14 +1,52 @@
 #include "ui/toolkit/row_list.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
 
 namespace tolvaner::ui::toolkit {
+
+namespace {
+
+// Draws the rows of a list whose rows are lower than the font's line: the
+// style draws the row (selection, focus), the text goes where its ink is in
+// the middle of the row, so that no glyph is cut at the row's edge.
+class InkCentredDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QString text = row.text;
+        row.text.clear();
+        const QWidget* widget = row.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+        const QRect ink = row.fontMetrics.tightBoundingRect(text);
+        const int baseline =
+            option.rect.top() + (option.rect.height() - ink.height()) / 2 - ink.top();
+        const int left =
+            option.rect.left() + style->pixelMetric(QStyle::PM_FocusFrameHMargin, &row, widget) + 1;
+        painter->save();
+        painter->setFont(row.font);
+        painter->setPen(row.palette.color((row.state & QStyle::State_Selected) != 0
+                                              ? QPalette::HighlightedText
+                                              : QPalette::Text));
+        painter->drawText(QPoint(left, baseline), text);
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 RowList::RowList(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
@@ -20,6 +58,9 @@ RowList::RowList(QWidget* parent) : QListWidget(parent) {
 
 void RowList::FitWidestRow() {
     if (count() == 0) return;
+    for (int row = 0; row < count() && !uniformItemSizes(); ++row) {
+        item(row)->setData(Qt::SizeHintRole, QVariant());
+    }
     item(0)->setData(Qt::SizeHintRole, QVariant());
     // The widest text by the font, then its row measured whole by the
     // delegate (icon, indent and margins included).
@@ -52,10 +93,24 @@ void RowList::FitWidestRow() {
     if (frameStyle() == (QFrame::Box | QFrame::Plain) && widestText + 4 <= this->width() - 2) {
         width = std::min(width, this->width() - 2);
     }
+    // The view keeps the size of uniform rows it measured first, so rows
+    // lower than the style's (a list of a few rows) each carry their size.
+    const bool lowered = rowHeight != naturalRowHeight_;
+    setUniformItemSizes(!lowered);
+    if (lowered && inkCentred_ == nullptr) {
+        plainDelegate_ = itemDelegate();
+        inkCentred_ = new InkCentredDelegate(this);
+        setItemDelegate(inkCentred_);
+    } else if (!lowered && inkCentred_ != nullptr) {
+        setItemDelegate(plainDelegate_);
+        delete inkCentred_;
+        inkCentred_ = nullptr;
+    }
+    for (int row = 1; row < count(); ++row) {
+        item(row)->setData(Qt::SizeHintRole,
+                           lowered ? QVariant(QSize(width, rowHeight)) : QVariant());
+    }
     item(0)->setSizeHint(QSize(width, rowHeight));
-    // The view keeps the size of uniform rows it measured first: lower rows
-    // are laid out again, or the old height would call for scroll bars.
-    if (rowHeight != naturalRowHeight_) doItemsLayout();
     KeepWholeRows();  // the first rows of a list that was empty
 }
 

@@ -41,6 +41,10 @@ private:
     // still fits; the style's frame and rows otherwise.
     int FittedRowHeight();
     int naturalRowHeight_ = 0;
+    // Lowered rows are drawn by a delegate of their own, which centres the
+    // text's ink in them; the view's own delegate is kept to go back to.
+    QAbstractItemDelegate* plainDelegate_ = nullptr;
+    QAbstractItemDelegate* inkCentred_ = nullptr;
     // Leaves below the last whole row a margin that no row reaches into.
     void KeepWholeRows();
     int bottomMargin_ = 0;
