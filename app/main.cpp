@@ -5,17 +5,21 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/info_options.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "platform/signals.h"
 #include "platform/user_settings_folder.h"
 #include "ui/frmdxf.h"
+#include "ui/given_files.h"
 #include "ui/japanese_font.h"
 #include "ui/readability.h"
 #include "ui/settings_io.h"
@@ -48,6 +52,8 @@ void ReportReadability(tolvaner::ui::frmdxf& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version need no display: answered before Qt starts.
+    if (const auto status = tolvaner::app::AnswerInfoOption(argc, argv)) return *status;
     // Before anything is written: a signal leaves no temporary file (signals.h).
     tolvaner::platform::PrepareForSignals();
     QApplication application(argc, argv);
@@ -72,6 +78,18 @@ int main(int argc, char* argv[]) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
     dialogs.SetParent(window.form.Widget());
     window.Show();
+    // Drawings named on the command line ("open with Tolvaner" in a file
+    // manager) are taken as a drop of them on the window is. Qt has taken
+    // its own options out of the arguments already.
+    std::vector<std::filesystem::path> given;
+#ifdef _WIN32
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        given.emplace_back(arguments[i].toStdWString());
+#else
+    for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);  // the names' own bytes
+#endif
+    if (!given.empty()) tolvaner::ui::OpenGivenPaths(window, given);
     ReportReadability(window);
     return QApplication::exec();
 }

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "batch/noting_dialogs.h"
+#include "batch/run_files.h"
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
+#include "platform/windows_path.h"
 
 namespace tolvaner::batch {
 namespace {
@@ -101,15 +103,21 @@ DrawingLayersResult ReadDrawingLayers(platform::FileSystem& fs, const std::strin
     NotingDialogs noted;
     for (const std::string& name : names) {
         noted.StartFile();
-        // The source path as the run joins it.
-        if (engine::ReadDxfFile(fs, folder + "\\" + name, sourceLines, noted, maxLines)) {
+        // A name the joined path would read as another file's is not read,
+        // as the run does not read it (RunFiles).
+        if (auto why = platform::WhyNoWindowsName(name)) {
+            result.unread.push_back(
+                UnreadDrawing{name, std::string(engine::kReadErrorMessage), std::move(*why)});
+            continue;
+        }
+        if (engine::ReadDxfFile(fs, SourcePath(folder, name), sourceLines, noted, maxLines)) {
             const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
             if (census.accepted) {
                 layers.AddFile(LayersByName(census.layers, census.encoding));
                 ++result.drawings;
                 continue;
             }
-            noted.ShowMessage(engine::kNotDxfMessage);
+            noted.ShowMessage(census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage);
         }
         result.unread.push_back(UnreadDrawing{name, noted.message, noted.reason});
     }

@@ -3,6 +3,7 @@
 #include "batch/job_selection.h"
 #include "engine/dxf_file.h"
 #include "platform/fs_status.h"
+#include "platform/windows_path.h"
 
 namespace tolvaner::batch {
 
@@ -60,14 +61,20 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     }
     // A file that was not read is not in sourceLines: it is neither filtered
     // nor written, and writeAllowed stays as it is for the next file.
-    // Held until the file's result is written: in mode 1 the result replaces
-    // this file and no other that its name may lead to by then.
+    // In mode 1, held until the file's result is written: the result
+    // replaces this file and no other that its name may lead to by then.
+    const bool overSource = job.saveMode == kSaveOverSource;
     platform::HeldFile fileRead;
     if (!engine::ReadDxfFile(fs, job.SosFullName, sourceLines, dialogs, options.maxLines,
-                             options.lineLimitAdvice, &fileRead)) {
+                             options.lineLimitAdvice, overSource ? &fileRead : nullptr)) {
         return FileOutcome::ReadFailed;
     }
     filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
+    if (filter.noMemory) {
+        // Told as a read failure; the next file gets the memory this one held.
+        sourceLines.ReleaseMemory();
+        return FileOutcome::ReadFailed;
+    }
     if (!filter.accepted) job.writeAllowed = kNotAllowed;
 
     if (job.writeAllowed == kNotAllowed) {
@@ -83,7 +90,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     // The same checks again on the file at the name just before the replace.
     platform::HeldFile written;
     engine::WriteGuard guard;
-    if (job.saveMode == kSaveOverSource) guard.fileRead = &fileRead;
+    if (overSource) guard.fileRead = &fileRead;
     guard.refusal = [&ledger](const platform::FileIdentity& found) {
         return ledger.CollisionWith(found);
     };
@@ -98,6 +105,13 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
 
 }  // namespace
 
+std::string SourcePath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    path += '\\';
+    path += name;
+    return path;
+}
+
 std::string NotOnDeviceReason(const platform::FsStatus& status) {
     return "written, but it could not be put on the device: " + platform::Explain(status);
 }
@@ -111,12 +125,20 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     job.writeAllowed = kAllowed;
 
     const int n = job.SosFile.Count();
-    const auto sourcePath = [&job](int i) { return job.SosPath + "\\" + job.SosFile[i]; };
+    const auto sourcePath = [&job](int i) { return SourcePath(job.SosPath, job.SosFile[i]); };
+    // A chosen name as the folder gave it, which the joined path would read
+    // as another file's: that file is not read, and leads to no other one.
+    const auto whyNotAddressed = [&job](int i) {
+        return platform::WhyNoWindowsName(job.SosFile[i]);
+    };
     RunLedger ownLedger;
     RunLedger& ledger = options.ledger != nullptr ? *options.ledger : ownLedger;
     if (options.ledger == nullptr) {
         std::vector<std::string> sources;
-        for (int i = 1; i <= n; ++i) sources.push_back(sourcePath(i));
+        // Such a name keeps its place in the order, as no file (no path).
+        for (int i = 1; i <= n; ++i) {
+            sources.push_back(whyNotAddressed(i) ? std::string() : sourcePath(i));
+        }
         ledger.ExpectSources(fs, sources);
     }
 
@@ -129,9 +151,14 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         FileReport report;
         report.index = i;
         report.count = n;
-        report.outcome =
-            RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
-                    report.filter, options.countRecords ? &report.records : nullptr);
+        if (const auto why = whyNotAddressed(i)) {
+            dialogs.ShowFailure(engine::kReadErrorMessage, *why);
+            report.outcome = FileOutcome::ReadFailed;
+        } else {
+            report.outcome =
+                RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
+                        report.filter, options.countRecords ? &report.records : nullptr);
+        }
         report.sosFullName = job.SosFullName;
         report.dstFullName = job.DstFullName;
 

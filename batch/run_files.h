@@ -27,7 +27,7 @@ enum class FileOutcome {
     Written,
     Declined,     // the destination exists and the user said No
     Skipped,      // mode 4: the name question was answered with the empty text
-    ReadFailed,   // not filtered, not written
+    ReadFailed,   // not filtered (or, out of memory, not filtered whole), not written
     Rejected,     // the filter found no usable DXF; not written
     WriteFailed,  // the destination is as it was
     Filtered,     // a run without writing: accepted by the filter, not written
@@ -79,6 +79,10 @@ struct RunSummary {
     int removedRecords = 0;
     int recolouredRecords = 0;
 };
+
+// The full path of a chosen file: the folder, "\" and the name, joined as
+// text. Every reading of a job's files takes its path from here.
+std::string SourcePath(std::string_view folder, std::string_view name);
 
 // The reason shown for a written file that the final flush could not put on
 // the device.

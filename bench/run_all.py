@@ -209,6 +209,17 @@ def file_list_open(bins, work, count, runs):
     return result
 
 
+def preview_ready(bins, work, source, count, runs):
+    dest = fresh_folder(os.path.join(work, "preview-dest"))
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    run = Timed([bins["preview"], source, dest, str(count), str(runs)], cwd=dest,
+                env=env).check("preview")
+    result = json.loads(run.stdout)
+    if os.listdir(dest):
+        sys.exit(f"run_all.py: the preview wrote into {dest}")
+    return result
+
+
 def mark(met):
     return "yes" if met else "**no**"
 
@@ -233,7 +244,8 @@ def main():
             "drawings": os.path.join(build, "bench", "tolvaner-bench-drawings"),
             "engine": os.path.join(build, "bench", "tolvaner-bench-engine"),
             "window": os.path.join(build, "bench", "tolvaner-bench-window-start"),
-            "file_list": os.path.join(build, "bench", "tolvaner-bench-file-list")}
+            "file_list": os.path.join(build, "bench", "tolvaner-bench-file-list"),
+            "preview": os.path.join(build, "bench", "tolvaner-bench-preview")}
     for path in bins.values():
         if not os.access(path, os.X_OK):
             sys.exit(f"run_all.py: {path} is missing; build with -DTOLVANER_BUILD_BENCH=ON")
@@ -258,6 +270,8 @@ def main():
         window = window_start(bins, work, source, 5 if args.quick else 15)
         print("file list ...", file=sys.stderr)
         listing = file_list_open(bins, work, args.list_files, 5 if args.quick else 15)
+        print("preview ...", file=sys.stderr)
+        preview = preview_ready(bins, work, source, min(200, args.files), args.runs)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
@@ -267,6 +281,7 @@ def main():
     peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
     window_ratio = ratio(window["program_s"], window["bare_s"])
     list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
+    preview_ratio = ratio(preview["preview_ms"], preview["dry_run_ms"])
     same_removed = peer["removed_tool"] == peer["removed_ezdxf"] == peer["removed_ezdxf_recount"]
 
     print(f"Machine: {platform.machine()}, {os.cpu_count()} cores, {platform.platform()}; "
@@ -300,7 +315,13 @@ def main():
     print(f"| open a folder of {args.list_files} files in the file list | "
           f"{listing['file_list_ms']:.1f} ms | QDir {listing['qdir_ms']:.1f} ms | {list_ratio:.2f} | "
           f"at most 1.5 | {mark(list_ratio <= 1.5)} |")
+    print(f"| 実行前の確認 of {preview['files']} drawings, until its dialog shows them | "
+          f"{preview['preview_ms']:.0f} ms | the run without writing {preview['dry_run_ms']:.0f} ms | "
+          f"{preview_ratio:.2f} | about 1, at most 1.5 | {mark(preview_ratio <= 1.5)} |")
     print()
+    print(f"preview: batch::PreviewRun alone {preview['preview_run_ms']:.0f} ms; 図面のレイヤー's "
+          f"reading {preview['layers_ms']:.0f} ms ({preview['layer_rows']} layers); removed "
+          f"{preview['removed_preview']} (the run without writing: {preview['removed_dry_run']})")
     print("batch runs, CPU (s): tool " + " ".join(f"{s:.3f}" for s in batch["tool_runs"]) +
           "; cp " + " ".join(f"{s:.3f}" for s in batch["copy_runs"]) +
           "; sync -f " + " ".join(f"{s:.3f}" for s in batch["sync_runs"]))

@@ -1,5 +1,7 @@
 #include "cli/batch_command.h"
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,12 +11,15 @@
 #include "batch/job_checks.h"
 #include "batch/run_files.h"
 #include "batch/run_ledger.h"
+#include "batch/run_log.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
 #include "cli/console_dialogs.h"
 #include "cli/exit_status.h"
 #include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
+#include "platform/fs_status.h"
+#include "platform/local_time.h"
 #include "platform/windows_path.h"
 
 namespace tolvaner::cli {
@@ -91,6 +96,22 @@ std::span<const SourceFile> NextGroup(std::span<const SourceFile> files) {
     return files.first(n);
 }
 
+// The log's record of a run: the plan's choices, the files as the messages
+// name them.
+batch::RunLogEntry LogEntryOf(const RunPlan& plan, const platform::FileSystem& fs) {
+    batch::RunLogEntry entry;
+    entry.program = "tolvaner-batch";
+    entry.startedAt = platform::LocalTimeText(std::chrono::system_clock::now());
+    entry.types = plan.types;
+    entry.layers = plan.layers;
+    entry.exactLayers = !plan.wildcards;
+    entry.blackMode = plan.blackMode == 1;
+    entry.saveMode = plan.saveMode;
+    entry.write = plan.action != Action::DryRun;
+    if (!plan.dstPath.empty()) entry.destinationFolder = NativeText(fs, plan.dstPath);
+    return entry;
+}
+
 }  // namespace
 
 int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
@@ -116,13 +137,30 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         if (!file.path.empty()) sources.push_back(file.path);
     }
     ledger.ExpectSources(fs, sources);
-    std::vector<std::pair<std::string, std::string>> writtenBy;  // destination, typed source
+    // destination, typed source, the file's line in the log
+    struct WrittenFile {
+        std::string destination;
+        std::string typed;
+        std::size_t logLine;
+    };
+    std::vector<WrittenFile> writtenBy;
+    const bool logged = !plan.logPath.empty();
+    batch::RunLogEntry logEntry = LogEntryOf(plan, fs);
+    // The dialogs of the run go through the recorder, so the log says what
+    // each file's messages said.
+    batch::RunLogRecorder recorder(dialogs);
 
     Tally tally;
     std::span<const SourceFile> rest(plan.files);
     while (!rest.empty()) {
         if (rest.front().path.empty()) {
             WriteError(rest.front().typed + ": cannot be read: " + rest.front().whyNoPath + "\n");
+            logEntry.files.push_back({rest.front().typed,
+                                      {},
+                                      batch::FileOutcome::ReadFailed,
+                                      0,
+                                      0,
+                                      {"cannot be read: " + rest.front().whyNoPath}});
             ++tally.failed;
             rest = rest.subspan(1);
             continue;
@@ -162,8 +200,13 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
             const std::string& typed = group[static_cast<std::size_t>(report.index - 1)].typed;
             Count(tally, report, typed);
             if (report.outcome == batch::FileOutcome::Written) {
-                writtenBy.emplace_back(report.dstFullName, typed);
+                writtenBy.push_back(
+                    {std::string(report.dstFullName), typed, logEntry.files.size()});
             }
+            const bool named = report.outcome != batch::FileOutcome::Skipped && !dryRun;
+            logEntry.files.push_back(batch::LogFileOf(
+                report, typed, named ? NativeText(fs, report.dstFullName) : std::string(),
+                recorder.TakeNotes()));
         };
         batch::RunOptions options;
         options.write = !dryRun;
@@ -172,21 +215,35 @@ int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
         options.maxLines = plan.maxLines;
         options.lineLimitAdvice = kLineLimitAdvice;
         options.ledger = &ledger;
-        batch::RunFiles(job, fs, dialogs, sourceLines, resultLines, observer, options);
+        batch::RunFiles(job, fs, recorder, sourceLines, resultLines, observer, options);
     }
 
     // "Written" is said of files on the device only.
     for (const auto& [destination, status] : ledger.FlushWritten(fs)) {
-        for (const auto& [written, typed] : writtenBy) {
-            if (written != destination) continue;
-            dialogs.BeginFile(typed, NativeText(fs, destination));
+        for (const WrittenFile& written : writtenBy) {
+            if (written.destination != destination) continue;
+            dialogs.BeginFile(written.typed, NativeText(fs, destination));
             dialogs.ShowFailure(engine::kWriteErrorMessage, batch::NotOnDeviceReason(status));
+            batch::RunLogFile& line = logEntry.files[written.logLine];
+            line.outcome = batch::FileOutcome::WriteFailed;
+            line.notes.push_back(std::string(engine::kWriteErrorMessage) + ": " +
+                                 batch::NotOnDeviceReason(status));
             --tally.written;
             ++tally.failed;
             break;
         }
     }
     WriteOutput(SummaryLine(tally, dryRun));
+    if (logged) {
+        logEntry.totals = batch::TotalsOf(logEntry.files);
+        const platform::FsStatus appended =
+            batch::AppendRunLog(fs, plan.logPath, batch::RunLogBlock(logEntry));
+        if (!appended.ok()) {
+            WriteError("tolvaner-batch: cannot write the log '" + NativeText(fs, plan.logPath) +
+                       "': " + platform::Explain(appended) + "\n");
+            return kExitFileFailed;
+        }
+    }
     return tally.failed > 0 ? kExitFileFailed : kExitOk;
 }
 

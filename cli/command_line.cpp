@@ -19,6 +19,7 @@ enum class Option {
     Dest,
     Output,
     Settings,
+    Log,
     Yes,
     MaxLines,
     DryRun,
@@ -34,7 +35,7 @@ struct OptionInfo {
     bool takesValue;
 };
 
-constexpr std::array<OptionInfo, 15> kOptions = {{
+constexpr std::array<OptionInfo, 16> kOptions = {{
     {Option::Types, 't', "types", true},
     {Option::Layers, 'l', "layers", true},
     {Option::Black, 'k', "black", false},
@@ -44,6 +45,7 @@ constexpr std::array<OptionInfo, 15> kOptions = {{
     {Option::Dest, 'd', "dest", true},
     {Option::Output, 'o', "output", true},
     {Option::Settings, 's', "settings", true},
+    {Option::Log, 0, "log", true},
     {Option::Yes, 'y', "yes", false},
     {Option::MaxLines, 0, "max-lines", true},
     {Option::DryRun, 0, "dry-run", false},
@@ -129,6 +131,9 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
             break;
         case Option::Settings:
             line.settings = std::string(value);
+            break;
+        case Option::Log:
+            line.log = std::string(value);
             break;
         case Option::Yes:
             line.yes = true;
@@ -235,6 +240,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     }
 
     if (dryRun && listLayers) return Failed("--dry-run and --list-layers exclude each other");
+    if (line.log && listLayers) {
+        return Failed("--log records runs; --list-layers runs nothing: give one of them");
+    }
     if (line.jwcadForm && line.exactLayers) {
         return Failed("-g/--group-numbers and --exact-layers exclude each other");
     }
@@ -248,7 +256,8 @@ Removes the entities of the given types on the given layers from DXF files,
 as the Tolvaner window's run does.
 
   -t, --types LIST     entity type names to remove, comma-separated (any names,
-                       compared exactly)
+                       compared exactly); a POLYLINE or INSERT takes its VERTEX,
+                       ATTRIB and SEQEND records, which are not named alone
   -l, --layers LIST    layer names, comma-separated, compared exactly with each
                        file's layer names read in the file's own encoding
                        (UTF-8 from the AutoCAD 2007 format, AC1021, on; else
@@ -273,6 +282,10 @@ as the Tolvaner window's run does.
                        from a settings file (tolvaner.ini) that the window
                        wrote; options given on the line win
   -y, --yes            replace existing destinations without asking
+      --log FILE       append a record of the run to FILE, as the window
+                       does to tolvaner.log: the date, the choices, each
+                       file's result with its counts and messages, and the
+                       totals; the oldest runs go when it would pass 4 MiB
       --max-lines N    refuse files of more than N lines, as the window does
                        with 64000 (the default); 0 reads files of any length
       --dry-run        write nothing; report per file what would be removed

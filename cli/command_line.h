@@ -38,6 +38,7 @@ struct CommandLine {
     std::optional<std::string> dest;
     std::optional<std::string> output;
     std::optional<std::string> settings;
+    std::optional<std::string> log;  // --log: the run log to append to
     bool yes = false;
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: any length
     std::vector<std::string> files;

@@ -85,7 +85,10 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
         }
         const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
         if (!census.accepted) {
-            dialogs.ShowFailure(engine::kNotDxfMessage, census.whyRefused);
+            dialogs.ShowFailure(
+                census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage,
+                census.whyRefused);
+            if (census.noMemory) sourceLines.ReleaseMemory();
             ++failed;
             continue;
         }

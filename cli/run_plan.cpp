@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "batch/batch_job.h"
+#include "batch/chain_members.h"
 #include "batch/entity_table.h"
 #include "batch/text_table.h"
+#include "platform/windows_path.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 
@@ -48,10 +50,23 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
                platform::Describe(read.error);
     }
     const settings::SettingsParse parse = settings::ParseSettings(bytes);
-    if (parse.failure) {
+    if (const auto& failure = parse.failure) {
+        const std::string line = std::to_string(failure->line);
+        switch (failure->problem) {
+            case settings::LineProblem::NotUtf8:
+                return "the settings file " + Quoted(typed) +
+                       " begins with the UTF-8 byte-order mark, but line " + line + " (" +
+                       settings::Describe(failure->item) +
+                       ") is not UTF-8: save it again from the window, or as UTF-8";
+            case settings::LineProblem::TooLong:
+                return "the settings file " + Quoted(typed) + " holds a layer name on line " +
+                       line + " longer than " + std::to_string(settings::kMaxLayerNameBytes) +
+                       " bytes, which no drawing's layer can have";
+            case settings::LineProblem::Missing:
+                break;
+        }
         return "the settings file " + Quoted(typed) + " holds no " +
-               settings::Describe(parse.failure->item) + " on line " +
-               std::to_string(parse.failure->line);
+               settings::Describe(failure->item) + " on line " + line;
     }
 
     const settings::SettingsRecord& record = parse.record;
@@ -90,6 +105,8 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     const std::filesystem::path name = absolute.filename();
     const bool namesAFile = !name.empty() && name != "." && name != "..";
     const std::filesystem::path folder = namesAFile ? absolute.parent_path() : absolute;
+    // Not through a link the program would not follow later either.
+    if (!platform::CheckLinksOnTheWay(folder)) return std::nullopt;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
     if (!error) absolute = namesAFile ? resolved / name : resolved;
 #endif
@@ -102,21 +119,12 @@ std::string WhyNoProgramPath(std::string_view native) {
         const std::u8string text = element.u8string();
         const std::string name(text.begin(), text.end());
         if (name.empty() || name == "/" || name == "." || name == "..") continue;
-        for (const char c : name) {
-            if (static_cast<unsigned char>(c) < 0x20) {
-                return "the name " + Quoted(name) +
-                       " holds a control character, which a path on a Windows drive cannot hold: "
-                       "rename it";
-            }
-            if (std::string_view("<>:\"|?*\\").find(c) != std::string_view::npos) {
-                return "the name " + Quoted(name) + " holds '" + std::string(1, c) +
-                       "', which a path on a Windows drive cannot hold: rename it";
-            }
-        }
-        if (name.back() == '.' || name.back() == ' ') {
-            return "the name " + Quoted(name) +
-                   " ends in a dot or a blank, which a path on a Windows drive drops: rename it";
-        }
+        if (auto why = platform::WhyNoWindowsName(name)) return std::move(*why);
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (const platform::FsStatus links = platform::CheckLinksOnTheWay(absolute); !error && !links) {
+        return platform::Explain(links);
     }
     return "it lies on no drive of this machine";
 }
@@ -128,6 +136,19 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.wildcards = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
+    if (line.log) {
+        auto log = ProgramPathOf(fs, *line.log);
+        if (!log) {
+            return Refused("the log " + Quoted(*line.log) +
+                           " is not a path on a drive: " + WhyNoProgramPath(*line.log));
+        }
+        // Told before the run, not after it.
+        if (!fs.IsFolder(platform::ParentOf(*log))) {
+            return Refused("the log " + Quoted(*line.log) + " lies in no folder that exists");
+        }
+        if (fs.IsFolder(*log)) return Refused("the log " + Quoted(*line.log) + " is a folder");
+        plan.logPath = std::move(*log);
+    }
 
     if (line.files.empty()) return Refused("no FILE given");
     // A file the program cannot address fails alone, when its turn comes.
@@ -171,6 +192,13 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
         return Refused("at most " + std::to_string(batch::kEntityBoxCount) +
                        " entity types can be removed in one run, " +
                        std::to_string(plan.types.size()) + " are given");
+    }
+    if (const auto lone = batch::FindLoneChainMember(plan.types)) {
+        const std::string owners(lone->owners);
+        return Refused(lone->type + " records belong to the " + owners +
+                       " before them and are removed with it: give " + owners +
+                       " in -t/--types, not " + lone->type +
+                       " alone, which would leave a drawing that no DXF reader opens");
     }
     plan.layers = line.layers.value_or(fromSettings.layers);
     if (plan.layers.empty()) return Refused("no layer names: give -l/--layers" + orSettings);

@@ -36,7 +36,8 @@ struct RunPlan {
     std::string dstPath;     // program path; modes 2 and 3
     std::string outputPath;  // program path; --output
     bool yes = false;
-    int maxLines = 0;  // the longest file read, in lines; engine::kNoLineLimit: any
+    std::string logPath;  // program path; --log; empty: no log
+    int maxLines = 0;     // the longest file read, in lines; engine::kNoLineLimit: any
 };
 
 struct PlanResult {

@@ -27,3 +27,16 @@ if(TOLVANER_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(tolvaner_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Debian's hardening (dpkg-buildflags with hardening=+all): fortified libc
+# calls, the strong stack protector, relocations read-only and bound at start.
+# The fortified calls need an optimizing build; the sanitizers check more
+# than they do and are left alone, and MinGW's stack protector would need a
+# DLL of its own.
+option(TOLVANER_HARDENING "Build with Debian's hardening flags" ON)
+if(TOLVANER_HARDENING AND NOT WIN32 AND NOT MSVC AND NOT TOLVANER_SANITIZE)
+    target_compile_options(tolvaner_options INTERFACE -fstack-protector-strong)
+    target_compile_definitions(tolvaner_options INTERFACE
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    target_link_options(tolvaner_options INTERFACE LINKER:-z,relro LINKER:-z,now)
+endif()

@@ -8,6 +8,13 @@ namespace tolvaner::engine {
 
 void DxfLineBuffer::CountOwnLines() const { count_ = ScanLineEnds(bytes_).lines; }
 
+void DxfLineBuffer::ReleaseMemory() {
+    std::string().swap(bytes_);
+    std::string().swap(spare_);
+    count_ = 0;
+    crLfThroughout_ = true;
+}
+
 void DxfLineBuffer::AdoptSpareBytes(int count, bool crLfThroughout) {
     assert(count >= -1);
     bytes_.swap(spare_);

@@ -41,6 +41,9 @@ public:
     std::string& SpareBytes() { return spare_; }
     void AdoptSpareBytes(int count, bool crLfThroughout);
     void AdoptSpareBytes(bool crLfThroughout) { AdoptSpareBytes(-1, crLfThroughout); }
+    // No file and no memory: after a file that the memory at hand could not
+    // hold, so that the next one has it all.
+    void ReleaseMemory();
 
 private:
     void CountOwnLines() const;

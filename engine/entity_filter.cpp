@@ -1,12 +1,15 @@
 #include "engine/entity_filter.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/dxf_file.h"
 #include "engine/dxf_records.h"
 #include "engine/line_splitter.h"
 #include "engine/listed_layers.h"
 #include "engine/name_set.h"
+#include "platform/fs_status.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -95,11 +98,9 @@ int Recolour(const std::vector<TextLine>& colourValues, ResultText& out) {
     return colourValues.empty() ? 0 : 1;
 }
 
-}  // namespace
-
-FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
-                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
-                            RecordTally* tally) {
+FilterResult FilterWhole(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
+                         DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
+                         RecordTally* tally) {
     const std::string_view text = sourceLines.Text();
     DxfRecords records(text);
     RecordJudge judge(selection);
@@ -141,6 +142,25 @@ FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffe
     resultLines.AdoptSpareBytes(/*crLfThroughout=*/true);
     result.accepted = true;
     return result;
+}
+
+}  // namespace
+
+FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
+                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
+                            RecordTally* tally) {
+    try {
+        return FilterWhole(selection, sourceLines, resultLines, dialogs, tally);
+    } catch (const std::bad_alloc&) {
+        // One file too large for the memory at hand: the run goes on without
+        // the memory its result had taken.
+        resultLines.ReleaseMemory();
+        dialogs.ShowFailure(kReadErrorMessage,
+                            platform::ExplainRead({platform::FsError::NoMemory}));
+        FilterResult none;
+        none.noMemory = true;
+        return none;
+    }
 }
 
 }  // namespace tolvaner::engine

@@ -19,6 +19,7 @@ inline constexpr std::string_view kNotDxfMessage =
 
 struct FilterResult {
     bool accepted = false;      // false: kNotDxfMessage was shown; do not write the file
+    bool noMemory = false;      // not accepted: the memory to filter it could not be had
     int removedRecords = 0;     // entity records dropped, chained ones included
     int recolouredRecords = 0;  // kept records with a code-62 pair, its value now "     7"
 };
@@ -31,7 +32,9 @@ struct FilterResult {
 // those name. Under blackMode the value of each code-62 pair of a kept record
 // goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage
 // with where and why reading stopped; resultLines then keeps its lines and
-// count. The result holds its own
+// count. A file that the memory to filter cannot be had for shows
+// kReadErrorMessage with that reason (noMemory): resultLines then holds no
+// file and no memory. The result holds its own
 // bytes, each line followed by CR LF: the file as WriteDxfFile writes it.
 // The source is not changed. With a tally, every record of the section is
 // counted there by its layer and type, and the dropped ones as removed (a

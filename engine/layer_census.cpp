@@ -1,10 +1,14 @@
 #include "engine/layer_census.h"
 
+#include <new>
+
 #include "engine/dxf_records.h"
+#include "platform/fs_status.h"
 
 namespace tolvaner::engine {
+namespace {
 
-LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
+LayerCensusResult CountLayers(const DxfLineBuffer& sourceLines) {
     const std::string_view text = sourceLines.Text();
     DxfRecords records(text);
     LayerCensusResult census;
@@ -26,6 +30,19 @@ LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
     census.layers = tally.TakeLayers();
     census.accepted = true;
     return census;
+}
+
+}  // namespace
+
+LayerCensusResult LayerCensus(const DxfLineBuffer& sourceLines) {
+    try {
+        return CountLayers(sourceLines);
+    } catch (const std::bad_alloc&) {
+        LayerCensusResult none;
+        none.noMemory = true;
+        none.whyRefused = platform::ExplainRead({platform::FsError::NoMemory});
+        return none;
+    }
 }
 
 }  // namespace tolvaner::engine

@@ -1,32 +1,118 @@
 #include "engine/record_tally.h"
 
+#include <cstring>
 #include <utility>
 
 namespace tolvaner::engine {
+namespace {
+
+constexpr std::size_t kHeadBytes = 8;
+
+// The first eight bytes (fewer: zeros after them) as one word: most layer
+// and type values are this short, and two of them then compare as words.
+// Only this file reads it, so the machine's byte order does not matter;
+// the short cases load overlapping pieces instead of a byte at a time.
+std::uint64_t Head(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint64_t head = 0;
+    if (n >= kHeadBytes) {
+        std::memcpy(&head, p, kHeadBytes);
+    } else if (n >= 4) {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        head = low | (std::uint64_t{high} << (8 * (n - 4)));
+    } else if (n > 0) {
+        head = std::uint64_t{p[0]} | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) |
+               (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+    }
+    return head;
+}
+
+bool SameBytes(std::uint64_t head, std::string_view kept, std::uint64_t otherHead,
+               std::string_view other) {
+    return head == otherHead && kept.size() == other.size() &&
+           (kept.size() <= kHeadBytes ||
+            std::memcmp(kept.data() + kHeadBytes, other.data() + kHeadBytes,
+                        kept.size() - kHeadBytes) == 0);
+}
+
+std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
+    return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
+}
+
+}  // namespace
 
 void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view type,
                         bool removed) {
     if (!hasLayer) layer = {};
-    key_.assign(hasLayer ? "L" : "N");
-    key_ += layer;
-    key_ += '\n';
-    const std::size_t layerKeySize = key_.size();
-    key_ += type;
-    auto found = places_.find(key_);
-    if (found == places_.end()) {
-        const std::string layerKey = key_.substr(0, layerKeySize);
-        auto layerPlace = layerPlaces_.find(layerKey);
-        if (layerPlace == layerPlaces_.end()) {
-            layerPlace = layerPlaces_.emplace(layerKey, layers_.size()).first;
-            layers_.push_back(LayerCount{std::string(layer), hasLayer, {}});
-        }
-        std::vector<TypeCount>& types = layers_[layerPlace->second].types;
-        types.push_back(TypeCount{std::string(type), 0, 0});
-        found = places_.emplace(key_, Place{layerPlace->second, types.size() - 1}).first;
+    const std::uint64_t layerHead = Head(layer);
+    // A chain's members, and records drawn one after another, mostly share
+    // the layer of the record before.
+    if (last_ >= layers_.size() || layers_[last_].hasOwnLayer != hasLayer ||
+        !SameBytes(heads_[last_].layer, layers_[last_].layer, layerHead, layer)) {
+        last_ = LayerPlace(hasLayer, layerHead, layer);
     }
-    TypeCount& counted = layers_[found->second.layer].types[found->second.type];
-    ++counted.count;
-    if (removed) ++counted.removed;
+    // A layer holds a few types: a walk over their heads beats a lookup
+    // (measured: a number per type and a table of them cost more).
+    std::vector<TypeCount>& types = layers_[last_].types;
+    std::vector<std::uint64_t>& typeHeads = heads_[last_].types;
+    const std::uint64_t typeHead = Head(type);
+    std::size_t t = 0;
+    while (t < types.size() && !SameBytes(typeHeads[t], types[t].type, typeHead, type)) ++t;
+    if (t == types.size()) {
+        types.push_back(TypeCount{std::string(type), 0, 0});
+        typeHeads.push_back(typeHead);
+    }
+    ++types[t].count;
+    if (removed) ++types[t].removed;
+}
+
+std::vector<LayerCount> RecordTally::TakeLayers() {
+    std::vector<LayerCount> layers = std::move(layers_);
+    *this = RecordTally();
+    return layers;
+}
+
+std::size_t RecordTally::LayerPlace(bool hasLayer, std::uint64_t head, std::string_view layer) {
+    if (!hasLayer) {
+        if (noLayer_ == kNone) noLayer_ = AddLayer(false, 0, {});
+        return noLayer_;
+    }
+    if (table_.empty()) table_.assign(16, kNone);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = Slot(head, layer.size(), mask);; i = (i + 1) & mask) {
+        const std::size_t place = table_[i];
+        if (place == kNone) break;
+        if (SameBytes(heads_[place].layer, layers_[place].layer, head, layer)) return place;
+    }
+    const std::size_t place = AddLayer(true, head, layer);
+    if (2 * (layers_.size() - (noLayer_ == kNone ? 0 : 1)) > table_.size()) {
+        // At most half full: the table doubles and takes every layer again.
+        table_.assign(2 * table_.size(), kNone);
+        for (std::size_t p = 0; p < layers_.size(); ++p) {
+            if (layers_[p].hasOwnLayer) Enter(p);
+        }
+    } else {
+        Enter(place);
+    }
+    return place;
+}
+
+std::size_t RecordTally::AddLayer(bool hasLayer, std::uint64_t head, std::string_view layer) {
+    layers_.push_back(LayerCount{std::string(layer), hasLayer, {}});
+    heads_.push_back(Heads{head, {}});
+    return layers_.size() - 1;
+}
+
+void RecordTally::Enter(std::size_t place) {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = Slot(heads_[place].layer, layers_[place].layer.size(), mask);
+    while (table_[i] != kNone) i = (i + 1) & mask;
+    table_[i] = place;
 }
 
 }  // namespace tolvaner::engine

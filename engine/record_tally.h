@@ -5,9 +5,9 @@
 // order in which they first appear. Nothing fails.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/text_encoding.h"
@@ -39,19 +39,28 @@ public:
     void Count(bool hasLayer, std::string_view layer, std::string_view type, bool removed);
 
     const std::vector<LayerCount>& Layers() const { return layers_; }
-    std::vector<LayerCount> TakeLayers() { return std::move(layers_); }
+    // The layers counted; the tally starts again empty.
+    std::vector<LayerCount> TakeLayers();
 
 private:
-    struct Place {
-        std::size_t layer = 0;
-        std::size_t type = 0;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The first bytes of a layer's value and of its types' (record_tally.cpp).
+    struct Heads {
+        std::uint64_t layer = 0;
+        std::vector<std::uint64_t> types;  // beside the layer's types
     };
+
+    std::size_t LayerPlace(bool hasLayer, std::uint64_t head, std::string_view layer);
+    std::size_t AddLayer(bool hasLayer, std::uint64_t head, std::string_view layer);
+    void Enter(std::size_t place);
+
     std::vector<LayerCount> layers_;
-    // "L" or "N" (own layer or none), the layer's bytes, LF, the type's
-    // bytes: a value line never holds an LF, so no two records' keys meet.
-    std::unordered_map<std::string, Place> places_;
-    std::unordered_map<std::string, std::size_t> layerPlaces_;
-    std::string key_;  // reused, so that a known pair costs no allocation
+    std::vector<Heads> heads_;  // beside layers_
+    // Open addressing over the layers with a value, by their bytes: a power
+    // of two in size, at most half full.
+    std::vector<std::size_t> table_;
+    std::size_t noLayer_ = kNone;  // the layer of the records without one
+    std::size_t last_ = kNone;     // the layer of the record counted last
 };
 
 }  // namespace tolvaner::engine

@@ -274,4 +274,8 @@ std::vector<std::pair<std::size_t, FsStatus>> FileSystem::FlushToDevice(
     return native::FlushToDevice(files);
 }
 
+FsStatus CheckLinksOnTheWay(const std::filesystem::path& nativeFolder) {
+    return native::CheckLinksOnTheWay(nativeFolder);
+}
+
 }  // namespace tolvaner::platform

@@ -117,4 +117,9 @@ private:
     std::vector<std::pair<char, std::string>> currentFolders_;  // per drive, normal form
 };
 
+// For the command line's native paths: UntrustedLink when a link on the way to
+// the native folder is another user's in a folder everyone may write, which
+// the program does not follow (native_fs_posix.cpp); Ok otherwise.
+FsStatus CheckLinksOnTheWay(const std::filesystem::path& nativeFolder);
+
 }  // namespace tolvaner::platform

@@ -39,10 +39,16 @@ const char* Describe(FsError error) {
         case FsError::CannotKeep:
             return "the file's owner, group or attributes cannot be kept";
         case FsError::NotTheFileRead:
-            return "the name no longer leads to the file that was read: it was moved, replaced "
-                   "or made a link while the run had it";
+            return "the name no longer leads to the file as it was read: it was moved, replaced, "
+                   "changed or made a link while the run had it";
         case FsError::Refused:
             return "the file found there must not be replaced";
+        case FsError::LinkLoop:
+            return "too many levels of symbolic links";
+        case FsError::UntrustedLink:
+            return "a symbolic link of another user in a folder that everyone may write";
+        case FsError::Busy:
+            return "held by the system";
         case FsError::Io:
             return "input/output error";
     }
@@ -94,6 +100,17 @@ const char* Advice(FsError error) {
             return "nothing was replaced; run the program again on the file as it is now";
         case FsError::Refused:
             return "nothing was replaced";
+        case FsError::LinkLoop:
+            return "the symbolic links on the way lead round in a loop, or through too many "
+                   "links: check where they lead";
+        case FsError::UntrustedLink:
+            return "such a link is followed only by its owner or the folder's owner, as the "
+                   "system follows it, since anyone may have put it there: name the file it "
+                   "leads to instead";
+        case FsError::Busy:
+            return "it is a mount point (a file or folder mounted over, as a bind mount is), "
+                   "which cannot be replaced or removed while it is mounted: write the result "
+                   "elsewhere, or unmount it first";
         case FsError::Io:
             return "the device reported an error: check it";
     }

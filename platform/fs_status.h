@@ -27,6 +27,9 @@ enum class FsError {
     CannotKeep,      // the replace could not keep the file's owner, group or attributes
     NotTheFileRead,  // the name no longer leads to the file that was read: not replaced
     Refused,         // the caller's rule refused the file found at the name (ReplaceRule)
+    LinkLoop,        // symbolic links in a loop, or more in a row than the system follows
+    UntrustedLink,   // another user's link in a folder everyone may write: not followed
+    Busy,            // held by the system: a mount point (a bind mount on a file, say)
     Io,              // any other failure of the system
 };
 

@@ -13,6 +13,14 @@
 
 namespace tolvaner::platform {
 
+// What a file's content was when it was opened: a file changed in place
+// since (same identity) has another size or change time.
+struct FileState {
+    unsigned long long size = 0;
+    long long changeTime = 0;  // nanoseconds (POSIX ctime; Windows last write time)
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
 class HeldFile {
 public:
     // A POSIX descriptor, or a Windows HANDLE; kNone when nothing is held.
@@ -28,6 +36,7 @@ public:
             folder_ = std::exchange(other.folder_, kNone);
             name_ = std::move(other.name_);
             identity_ = other.identity_;
+            state_ = other.state_;
             known_ = std::exchange(other.known_, false);
         }
         return *this;
@@ -40,18 +49,21 @@ public:
     // is known by its identity alone, so that it stays free to be replaced).
     bool known() const { return known_; }
     const FileIdentity& Identity() const { return identity_; }
+    const FileState& State() const { return state_; }
 
     // --- for the native layer ---
     Handle File() const { return file_; }
     // The folder the file lay in when it was opened, and its name there.
     Handle Folder() const { return folder_; }
     const std::filesystem::path& Name() const { return name_; }
-    void Hold(Handle file, Handle folder, std::filesystem::path name, FileIdentity identity) {
+    void Hold(Handle file, Handle folder, std::filesystem::path name, FileIdentity identity,
+              FileState state = {}) {
         Release();
         file_ = file;
         folder_ = folder;
         name_ = std::move(name);
         identity_ = identity;
+        state_ = state;
         known_ = true;
     }
     // Closes what is held; the file is known no more.
@@ -62,6 +74,7 @@ private:
     Handle folder_ = kNone;
     std::filesystem::path name_;
     FileIdentity identity_;
+    FileState state_;
     bool known_ = false;
 };
 

@@ -55,4 +55,8 @@ std::string SystemErrorText(int systemCode);
 // The process's working directory.
 std::filesystem::path CurrentWorkingDirectory();
 
+// UntrustedLink when a link on the way to the folder is one the system's rule
+// for shared sticky folders does not let the running user follow (POSIX).
+FsStatus CheckLinksOnTheWay(const std::filesystem::path& folder);
+
 }  // namespace tolvaner::platform::native

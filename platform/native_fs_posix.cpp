@@ -50,8 +50,13 @@ FsStatus FromErrno(int code) {
             error = FsError::NotEmpty;
             break;
         case EBUSY:
+            error = FsError::Busy;
+            break;
         case ETXTBSY:
             error = FsError::InUse;
+            break;
+        case ELOOP:
+            error = FsError::LinkLoop;
             break;
         case ENOSPC:
         case EDQUOT:
@@ -143,13 +148,62 @@ FsStatus WriteAll(int fd, std::string_view content) {
     return FsStatus::Ok();
 }
 
+constexpr int kMaxLinks = 40;  // as the kernel's own limit
+
+// The kernel's rule for a link in a folder that everyone may write and only
+// owners may delete from, as /tmp (fs.protected_symlinks): it is followed
+// only by its own owner or by the folder's. The links of a path are read here,
+// by the program, where the kernel's rule never sees them; so the rule is
+// kept here too, whatever the machine's setting.
+FsStatus MayFollowLink(const std::filesystem::path& folder, const struct stat& link) {
+    if (link.st_uid == ::geteuid()) return FsStatus::Ok();
+    struct stat holder {};
+    if (::stat(folder.c_str(), &holder) != 0) return LastError();
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    if ((holder.st_mode & kShared) != kShared || holder.st_uid == link.st_uid) {
+        return FsStatus::Ok();
+    }
+    return {FsError::UntrustedLink};
+}
+
 // The folder a path names, every link and ".." resolved as the system
-// resolves them: "L/.." is the parent of L's target, not the folder holding L.
+// resolves them: "L/.." is the parent of L's target, not the folder holding
+// L. Walked name by name, as realpath does, so that every link on the way
+// meets the kernel's rule (MayFollowLink).
 FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (real == nullptr) return {{}, LastError()};
-    std::filesystem::path resolved(real);
-    std::free(real);
+    std::filesystem::path resolved = folder.is_absolute() ? "/" : CurrentWorkingDirectory();
+    if (resolved.empty()) return {{}, LastError()};
+    std::vector<std::filesystem::path> ahead;  // the names still to walk, the next one last
+    const auto walkAlso = [&ahead](const std::filesystem::path& path) {
+        const std::vector<std::filesystem::path> names(path.begin(), path.end());
+        ahead.insert(ahead.end(), names.rbegin(), names.rend());
+    };
+    walkAlso(folder.relative_path());
+    int links = 0;
+    while (!ahead.empty()) {
+        const std::filesystem::path name = std::move(ahead.back());
+        ahead.pop_back();
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            resolved = resolved.parent_path();  // resolved holds no link: its parent is real
+            continue;
+        }
+        std::filesystem::path next = resolved / name;
+        struct stat info {};
+        if (::lstat(next.c_str(), &info) != 0) return {{}, LastError()};
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > kMaxLinks) return {{}, FromErrno(ELOOP)};
+            if (const FsStatus may = MayFollowLink(resolved, info); !may) return {{}, may};
+            std::error_code error;
+            const std::filesystem::path target = std::filesystem::read_symlink(next, error);
+            if (error) return {{}, FromErrno(error.value())};
+            if (target.is_absolute()) resolved = "/";
+            walkAlso(target.relative_path());
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) return {{}, FromErrno(ENOTDIR)};
+        resolved = std::move(next);
+    }
     return {std::move(resolved), FsStatus::Ok()};
 }
 
@@ -157,7 +211,6 @@ FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) 
 // does, then a chain of symbolic links followed, each target taken from the
 // folder its link lies in. The end need not exist.
 FsResult<std::filesystem::path> FollowLinks(std::filesystem::path path) {
-    constexpr int kMaxLinks = 40;  // as the kernel's own limit
     for (int i = 0; i < kMaxLinks; ++i) {
         const auto folder = RealFolder(path.parent_path());
         if (!folder) return folder;
@@ -170,6 +223,7 @@ FsResult<std::filesystem::path> FollowLinks(std::filesystem::path path) {
         if (::lstat(candidate.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return {std::move(candidate), FsStatus::Ok()};
         }
+        if (const FsStatus may = MayFollowLink(folder.value, info); !may) return {{}, may};
         std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(candidate, error);
         if (error) return {{}, FromErrno(error.value())};
@@ -233,6 +287,16 @@ FsStatus KeepAttributes(int fd, const std::filesystem::path& old, const struct s
 FileIdentity IdentityOfStat(const struct stat& info) {
     return {static_cast<unsigned long long>(info.st_dev),
             static_cast<unsigned long long>(info.st_ino)};
+}
+
+FileState StateOfStat(const struct stat& info) {
+    return {static_cast<unsigned long long>(info.st_size),
+            static_cast<long long>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
+// Whether what stat found is the held file, unchanged since it was read.
+bool IsAsRead(const struct stat& info, const HeldFile& read) {
+    return IdentityOfStat(info) == read.Identity() && StateOfStat(info) == read.State();
 }
 
 // What the name in the folder is itself (a link not followed): the entry a
@@ -335,8 +399,23 @@ public:
             // A file system without RENAME_NOREPLACE: a second link is made
             // only where the name is free, then the temporary name goes.
             if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return LastError();
-            if (::linkat(folder_, name_.c_str(), folder_, name, 0) != 0) return LastError();
-            ::unlinkat(folder_, name_.c_str(), 0);
+            if (::linkat(folder_, name_.c_str(), folder_, name, 0) == 0) {
+                ::unlinkat(folder_, name_.c_str(), 0);
+            } else if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
+                // Nor links (a network share): the free name is claimed by an
+                // empty file made only where there is none, then replaced.
+                Descriptor claimed(
+                    ::openat(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+                if (!claimed.valid()) return LastError();
+                claimed.Close();
+                if (::renameat(folder_, name_.c_str(), folder_, name) != 0) {
+                    const FsStatus failed = LastError();
+                    ::unlinkat(folder_, name, 0);
+                    return failed;
+                }
+            } else {
+                return LastError();
+            }
         }
         name_.clear();
         pending_.reset();
@@ -386,7 +465,7 @@ void HoldSource(const std::filesystem::path& path, Descriptor& file, const struc
         name = followed.value.filename();
         if (dir.valid() && IdentityAt(dir.get(), name.c_str()) == identity) folder = dir.Release();
     }
-    held.Hold(file.Release(), folder, std::move(name), identity);
+    held.Hold(file.Release(), folder, std::move(name), identity, StateOfStat(info));
 }
 
 }  // namespace
@@ -463,6 +542,12 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         if (status.error == FsError::NoMemory) std::string().swap(out);
         return status;
     };
+    // A link the kernel's rule would not follow is not read either, also where
+    // the machine's setting lets the open below follow it.
+    if (const auto followed = FollowLinks(path);
+        !followed && followed.status.error == FsError::UntrustedLink) {
+        return fail(followed.status);
+    }
     Descriptor fd(OpenForReading(path));
     if (!fd.valid()) return fail(LastError());
     struct stat info {};
@@ -555,7 +640,9 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     int folder = openedFolder.get();
     if (rule.fileRead != nullptr) {
         const HeldFile& read = *rule.fileRead;
-        if (read.Folder() == HeldFile::kNone || IdentityOf(path) != read.Identity()) {
+        struct stat now {};
+        if (read.Folder() == HeldFile::kNone || ::stat(path.c_str(), &now) != 0 ||
+            !IsAsRead(now, read)) {
             return {FsError::NotTheFileRead};
         }
         folder = static_cast<int>(read.Folder());
@@ -603,8 +690,12 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     // The last look at the name, just before the new file takes it.
     BeforePlacing(destination);
     const std::optional<FileIdentity> found = IdentityAt(folder, name.c_str());
-    if (rule.fileRead != nullptr && found != rule.fileRead->Identity()) {
-        return {FsError::NotTheFileRead};
+    if (rule.fileRead != nullptr) {
+        struct stat now {};
+        if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !IsAsRead(now, *rule.fileRead)) {
+            return {FsError::NotTheFileRead};
+        }
     }
     if (found && rule.mayReplace && !rule.mayReplace(*found)) return {FsError::Refused};
     if (const FsStatus placed = temporary.Place(name.c_str(), rule.replaceExisting); !placed) {
@@ -646,6 +737,11 @@ std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
         if (!done->second.ok()) failed.emplace_back(i, done->second);
     }
     return failed;
+}
+
+FsStatus CheckLinksOnTheWay(const std::filesystem::path& folder) {
+    const auto real = RealFolder(folder);
+    return real.status.error == FsError::UntrustedLink ? real.status : FsStatus::Ok();
 }
 
 std::string SystemErrorText(int systemCode) { return std::strerror(systemCode); }

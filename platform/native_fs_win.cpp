@@ -54,6 +54,8 @@ FsError ErrorOf(DWORD code) {
             return FsError::InvalidPath;
         case ERROR_FILE_TOO_LARGE:
             return FsError::TooLarge;
+        case ERROR_CANT_RESOLVE_FILENAME:  // a chain of reparse points too long, or a loop
+            return FsError::LinkLoop;
         default:
             return FsError::Io;
     }
@@ -237,6 +239,34 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+struct IdentityAndState {
+    FileIdentity identity;
+    FileState state;
+};
+
+std::optional<IdentityAndState> IdentityAndStateOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+    const auto high = [](DWORD h, DWORD l) {
+        return (static_cast<unsigned long long>(h) << 32) | l;
+    };
+    return IdentityAndState{
+        {info.dwVolumeSerialNumber, high(info.nFileIndexHigh, info.nFileIndexLow)},
+        {high(info.nFileSizeHigh, info.nFileSizeLow),
+         static_cast<long long>(
+             high(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) * 100)}};
+}
+
+// Whether the path leads to the held file, unchanged since it was read.
+bool IsAsRead(const std::filesystem::path& path, const HeldFile& read) {
+    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.IsOpen()) return false;
+    const auto now = IdentityAndStateOf(file.Get());
+    return now && now->identity == read.Identity() && now->state == read.State();
+}
+
 // The entry at the path itself, a link or junction not followed: what a
 // rename over the path would replace.
 std::optional<FileIdentity> IdentityOfEntry(const std::filesystem::path& path) {
@@ -369,8 +399,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // Known by its identity only: a handle held open would keep the file
     // from being replaced by its own result.
     if (held != nullptr) {
-        if (const auto identity = IdentityOfHandle(file.Get())) {
-            held->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), *identity);
+        if (const auto known = IdentityAndStateOf(file.Get())) {
+            held->Hold(HeldFile::kNone, HeldFile::kNone, path.filename(), known->identity,
+                       known->state);
         }
     }
     return FsStatus::Ok();
@@ -387,7 +418,7 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         return {FsError::ReadOnly};
     }
-    if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+    if (rule.fileRead != nullptr && !IsAsRead(path, *rule.fileRead)) {
         return {FsError::NotTheFileRead};
     }
 
@@ -406,7 +437,7 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     if (status.ok()) {
         // The last look at the name, just before the new file takes it.
         BeforePlacing(path);
-        if (rule.fileRead != nullptr && IdentityOf(path) != rule.fileRead->Identity()) {
+        if (rule.fileRead != nullptr && !IsAsRead(path, *rule.fileRead)) {
             status = {FsError::NotTheFileRead};
         } else if (const auto found = IdentityOfEntry(path);
                    found && rule.mayReplace && !rule.mayReplace(*found)) {
@@ -442,6 +473,9 @@ std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(const std::vector<co
     // (ReplaceFileAtomically): nothing is left to put on the device.
     return {};
 }
+
+// Windows has no such rule: a link is followed by whoever may reach it.
+FsStatus CheckLinksOnTheWay(const std::filesystem::path&) { return FsStatus::Ok(); }
 
 std::string SystemErrorText(int systemCode) {
     wchar_t* text = nullptr;

@@ -17,8 +17,9 @@ struct ReplaceRule {
     // someone else meanwhile is never replaced unasked.
     bool replaceExisting = true;
     // Set: the name must still lead to this file, the one that was read,
-    // in the folder it was read from; anything else fails with NotTheFileRead
-    // and nothing is replaced.
+    // in the folder it was read from, and the file must be as it was read
+    // (size, change time); anything else fails with NotTheFileRead and
+    // nothing is replaced.
     const HeldFile* fileRead = nullptr;
     // Set: asked about the file found at the name just before it is
     // replaced; false refuses the replace (Refused).

@@ -287,6 +287,26 @@ char DriveLetterOf(char c) {
     return 0;
 }
 
+std::optional<std::string> WhyNoWindowsName(std::string_view name) {
+    const std::string quoted = "'" + std::string(name) + "'";
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return "the name " + quoted +
+                   " holds a control character, which a path on a Windows drive cannot hold: "
+                   "rename it";
+        }
+        if (std::string_view("<>:\"|?*\\").find(c) != std::string_view::npos) {
+            return "the name " + quoted + " holds '" + std::string(1, c) +
+                   "', which a path on a Windows drive cannot hold: rename it";
+        }
+    }
+    if (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+        return "the name " + quoted +
+               " ends in a dot or a blank, which a path on a Windows drive drops: rename it";
+    }
+    return std::nullopt;
+}
+
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
     if (pattern == "*" || pattern == "*.*") return true;
     WildcardMatcher matcher(TranslatePattern(FoldedCodePoints(pattern)), FoldedCodePoints(name));

@@ -43,6 +43,14 @@ std::vector<std::string> ComponentsOf(std::string_view normalPath);
 // "C:" + "\" + components joined by "\".
 std::string JoinNormal(char drive, const std::vector<std::string>& components);
 
+// Why a name the system gave (an entry of a folder on POSIX) cannot stand as
+// one name of a Windows path: it holds a character such a path cannot hold
+// ("\\", ":", "?", ...) or a control character, or it ends in a dot or a
+// blank, which the path drops; read as a path, it would lead to another file
+// ("back\\slash.dxf" to back/slash.dxf, "a.dxf." to a.dxf). Nothing for a
+// name that can. Bytes that are no UTF-8 are no obstacle.
+std::optional<std::string> WhyNoWindowsName(std::string_view name);
+
 // Upper-cases an ASCII drive letter; 0 for anything else.
 char DriveLetterOf(char c);
 

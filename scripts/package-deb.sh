@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Makes the Debian package dist/tolvaner_<version>_amd64.deb with CPack
-# (cmake/Packaging.cmake) and tests it: installs it with apt in a clean
-# Debian 12 root made by debootstrap, runs `tolvaner-batch --version` and a
-# run over a corpus drawing there, and checks that the window program finds
-# every library it links. The clean root is kept as a tarball in the cache
-# folder outside the clone (made once), and apt's downloads beside it.
+# (cmake/Packaging.cmake) and tests it: lintian (--pedantic: no error, no
+# warning, no hardening tag), then installed with apt and
+# --no-install-recommends in a clean Debian 12 root made by debootstrap:
+# `tolvaner-batch --version` and a run over a corpus drawing there, the
+# window's --help and --version without a display, every library it links,
+# a Japanese font with the captions' glyphs, every file of the desktop (the
+# entry by desktop-file-validate, the AppStream entry by appstreamcli, the
+# icons, the manual pages read in UTF-8 with their sections, the guides),
+# and last `apt-get remove --purge` leaving nothing of the package. The clean
+# root is kept as a tarball in the cache folder outside the clone (made once),
+# and apt's downloads beside it.
 # Usage: scripts/package-deb.sh [BUILD]   (build/release by default; CI
 #        passes build/ci)
 set -euo pipefail
@@ -33,6 +39,23 @@ cp "$deb" "$repo/dist/"
 deb="$repo/dist/$(basename "$deb")"
 echo "Made $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb --field "$deb" Depends
+
+status=0
+# lintian: no error and no warning, and none of the hardening tags that
+# --pedantic shows at a lower level.
+lintian_log="$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1 |
+    grep -v '^running with root privileges' || true)"
+if [ -n "$lintian_log" ]; then echo "lintian:"; sed 's/^/  /' <<<"$lintian_log"; fi
+if grep -qE '^(E|W): |: hardening-' <<<"$lintian_log"; then
+    echo "package-deb.sh: lintian finds errors, warnings or missing hardening above" >&2
+    status=1
+else
+    echo "lintian --pedantic: no error, no warning, no hardening tag"
+fi
+case "$(dpkg-deb --field "$deb" Depends)" in
+    "fonts-ipafont-gothic | fonts-noto-cjk, "*) ;;
+    *) echo "package-deb.sh: the window's Japanese font is not a dependency" >&2; status=1 ;;
+esac
 
 # The clean root, once, from the Debian archive this machine's apt uses.
 suite=bookworm
@@ -69,12 +92,17 @@ mkdir -p "$root/tmp/work/out"
 cp "$corpus/ez_uncommon.dxf" "$root/tmp/work/図面.dxf"
 
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# What the root holds before, to compare with what the purge leaves.
+root_files() {
+    (cd "$root" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./var/cache -o -path ./var/log \
+        -o -path ./var/lib/apt -o -path ./var/lib/dpkg \) -prune -o -print | sort)
+}
 in_root apt-get update -qq
+root_files >"$scratch/files-before"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "/tmp/$(basename "$deb")" >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log" >&2; exit 1; }
 
-status=0
 version="$(in_root tolvaner-batch --version)"
 echo "In a clean Debian 12: $version"
 [ "$version" = "tolvaner-batch $(dpkg-deb --field "$deb" Version)" ] ||
@@ -101,14 +129,88 @@ else
 fi
 
 # Every library of the window is there (the dependencies dpkg-shlibdeps
-# found), and the files the desktop needs are in place.
+# found), and it answers --help and --version with no display.
 if in_root ldd /usr/bin/tolvaner | grep 'not found'; then
     echo "package-deb.sh: the window program lacks the libraries above" >&2
     status=1
 fi
+window_version="$(in_root tolvaner --version 2>&1)" || true
+[ "$window_version" = "tolvaner $(dpkg-deb --field "$deb" Version)" ] ||
+    { echo "package-deb.sh: tolvaner --version without a display says \"$window_version\"" >&2; status=1; }
+in_root tolvaner --help | grep -q '^Usage: tolvaner ' ||
+    { echo "package-deb.sh: tolvaner --help without a display printed no usage" >&2; status=1; }
+
+# Installed without Recommends, a font that holds the captions' glyphs
+# (実行, 終了, ﾌｫﾙﾀﾞｰ) is there.
+if ! in_root sh -c 'command -v fc-list' >/dev/null; then
+    echo "package-deb.sh: fontconfig's fc-list is not in the root to look for the font" >&2
+    status=1
+elif fonts="$(in_root fc-list ':lang=ja:charset=5b9f 884c 7d42 4e86 ff8c ff6b ff99 ff80 ff9e ff70' family)" &&
+    [ -n "$fonts" ]; then
+    echo "In a clean Debian 12 without Recommends: the captions' font $(head -n1 <<<"$fonts")"
+else
+    echo "package-deb.sh: no font with the window's Japanese captions came with the package" >&2
+    status=1
+fi
+
+# The files of the desktop and the documentation.
 for file in /usr/share/applications/tolvaner.desktop /usr/share/icons/hicolor/scalable/apps/tolvaner.svg \
-    /usr/share/man/man1/tolvaner-batch.1.gz /usr/share/tolvaner/installed.txt; do
+    /usr/share/metainfo/example.c_seed_195cbfd3.tolvaner.metainfo.xml \
+    /usr/share/man/man1/tolvaner-batch.1.gz /usr/share/man/man1/tolvaner.1.gz \
+    /usr/share/doc/tolvaner/changelog.gz /usr/share/doc/tolvaner/copyright \
+    /usr/share/doc/tolvaner/guide.ja.md /usr/share/doc/tolvaner/guide.en.md \
+    /usr/share/doc/tolvaner/images/page1.png /usr/share/tolvaner/installed.txt; do
     [ -f "$root$file" ] || { echo "package-deb.sh: $file is not installed" >&2; status=1; }
 done
-[ "$status" -eq 0 ] && echo "The Debian package installs and runs in a clean Debian 12."
+for size in 16 22 24 32 48 64 128 256; do
+    icon="/usr/share/icons/hicolor/${size}x${size}/apps/tolvaner.png"
+    case "$(file -b "$root$icon" 2>/dev/null)" in
+        "PNG image data, $size x $size,"*) ;;
+        *) echo "package-deb.sh: $icon is not a $size x $size PNG" >&2; status=1 ;;
+    esac
+done
+desktop-file-validate "$root/usr/share/applications/tolvaner.desktop" ||
+    { echo "package-deb.sh: desktop-file-validate finds the faults above" >&2; status=1; }
+grep -q '^Exec=.* %F$' "$root/usr/share/applications/tolvaner.desktop" &&
+    grep -q '^MimeType=.*image/vnd.dxf;' "$root/usr/share/applications/tolvaner.desktop" ||
+    { echo "package-deb.sh: the desktop entry does not take DXF files (%F, image/vnd.dxf)" >&2; status=1; }
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.c_seed_195cbfd3.tolvaner.metainfo.xml" ||
+    { echo "package-deb.sh: appstreamcli finds the faults above" >&2; status=1; }
+# The manual pages read in a UTF-8 terminal: no "???" for the Japanese
+# words, and their sections.
+for page in tolvaner-batch tolvaner; do
+    text="$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1)"
+    sections=(NAME SYNOPSIS DESCRIPTION FILES "SEE ALSO")
+    [ "$page" = tolvaner ] || sections+=("EXIT STATUS")
+    for section in "${sections[@]}"; do
+        grep -qx "$section" <<<"$text" || { echo "package-deb.sh: $page(1) has no $section" >&2; status=1; }
+    done
+    if grep -q '???' <<<"$text"; then
+        echo "package-deb.sh: $page(1) shows \"???\" in a UTF-8 terminal:" >&2
+        grep '???' <<<"$text" >&2
+        status=1
+    fi
+done
+LANG=C.UTF-8 man -l "$root/usr/share/man/man1/tolvaner-batch.1.gz" 2>/dev/null | grep -q '"_3-a_壁"' ||
+    { echo "package-deb.sh: tolvaner-batch(1) lost the Japanese of its layer example" >&2; status=1; }
+
+# Removed with --purge, and its dependencies with it, the root holds
+# nothing it did not hold before.
+in_root dpkg-query -L tolvaner | sort >"$scratch/package-files"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -qq tolvaner >"$scratch/remove.log" 2>&1 &&
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get autoremove --purge -y -qq >>"$scratch/remove.log" 2>&1 ||
+    { cat "$scratch/remove.log" >&2; status=1; }
+root_files >"$scratch/files-after"
+left="$(comm -13 "$scratch/files-before" "$scratch/files-after")"
+if in_root dpkg-query -W -f '${Status}\n' tolvaner 2>/dev/null | grep -q installed; then
+    echo "package-deb.sh: tolvaner is still installed after apt-get remove --purge" >&2
+    status=1
+elif [ -n "$left" ]; then
+    echo "package-deb.sh: apt-get remove --purge left behind:" >&2
+    sed 's/^/  /' <<<"$left" >&2
+    status=1
+else
+    echo "In a clean Debian 12: apt-get remove --purge leaves nothing ($(wc -l <"$scratch/package-files") paths of the package gone)"
+fi
+[ "$status" -eq 0 ] && echo "The Debian package installs, runs and goes in a clean Debian 12."
 exit "$status"

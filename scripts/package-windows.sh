@@ -5,7 +5,7 @@
 #   dist/qt6-base-<version>-source.tar              the source of Qt's DLLs
 # Both packages hold tolvaner.exe, tolvaner-batch.exe, the Qt DLLs and plugins
 # the window loads (what windeployqt would copy for Widgets), a README in
-# Japanese and English and in LICENSES\ the licences: the project's, Qt's
+# Japanese and English, the user's guides (docs\) and in LICENSES\ the licences: the project's, Qt's
 # LGPL-3 and GPL-3, the notices of the third-party code inside Qt's DLLs,
 # the exact recipe they were built by, and where their source is (the tar
 # beside the packages). The compiler's runtimes are linked into the programs
@@ -129,6 +129,11 @@ stage_from() {
     crlf "$1/README.txt" "$stage/README.txt"
     rm "$1/README.txt"
     crlf "$repo/LICENSE" "$stage/LICENSE.txt"
+    # The user's guides with their pictures, where the window's Help looks
+    # for them: docs\ beside tolvaner.exe (ui/help_menu.h).
+    mkdir -p "$stage/docs"
+    cp "$repo/docs/guide.ja.md" "$repo/docs/guide.en.md" "$stage/docs/"
+    cp -r "$repo/docs/images" "$stage/docs/images"
     crlf "$qt/LICENSE.LGPL-3.0.txt" "$stage/LICENSES/Qt-LGPL-3.0.txt"
     crlf "$qt/LICENSE.GPL-3.0.txt" "$stage/LICENSES/Qt-GPL-3.0.txt"
     crlf "$qt/BUILT-FROM.txt" "$stage/LICENSES/Qt-BUILT-FROM.txt"

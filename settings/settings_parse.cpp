@@ -13,20 +13,24 @@ void Assign(Field& field, Value&& value) {
     if constexpr (std::is_same_v<Field, std::remove_cvref_t<Value>>) field = std::move(value);
 }
 
-// Reads the next line as slot `slot` of the row's item into `record`; false,
-// with the field unchanged, when the line cannot be read as the item's kind.
-bool ReadSlot(SettingsReader& reader, SettingsRecord& record, const SettingsItemRow& row,
-              int slot) {
+// Reads the next line as slot `slot` of the row's item into `record`; why
+// not, with the field unchanged, when the line cannot be read as the item.
+std::optional<LineProblem> ReadSlot(SettingsReader& reader, SettingsRecord& record,
+                                    const SettingsItemRow& row, int slot) {
     if (row.kind == ItemKind::Text) {
         std::string text;
-        if (!reader.NextText(text)) return false;
+        if (!reader.NextText(text)) return reader.Problem();
+        // Slot 0 is the count; every other slot a name, wherever it stands.
+        if (row.item == SettingsItem::Layer && slot > 0 && text.size() > kMaxLayerNameBytes) {
+            return LineProblem::TooLong;
+        }
         WithSlot(record, row, slot, [&text](auto& field) { Assign(field, std::move(text)); });
-        return true;
+        return std::nullopt;
     }
     int value = 0;
-    if (!reader.NextNumber(value)) return false;
+    if (!reader.NextNumber(value)) return reader.Problem();
     WithSlot(record, row, slot, [value](auto& field) { Assign(field, value); });
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -44,8 +48,8 @@ SettingsParse ParseSettings(std::string_view bytes) {
         for (int slot = 0; slot < row.slotCount; ++slot) {
             // Every slot is one line, so its line is the one after those read.
             const int line = reader.LinesRead() + 1;
-            if (!ReadSlot(reader, parse.record, row, slot)) {
-                parse.failure = SettingsFailure{row.item, slot, line};
+            if (const auto problem = ReadSlot(reader, parse.record, row, slot)) {
+                parse.failure = SettingsFailure{row.item, slot, line, *problem};
                 return parse;
             }
         }

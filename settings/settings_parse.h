@@ -10,15 +10,24 @@
 #include <optional>
 #include <string_view>
 
+#include <cstddef>
+
 #include "settings/settings_items.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_record.h"
 
 namespace tolvaner::settings {
+
+// The longest layer name a layer slot may hold, in bytes of UTF-8: longer
+// than any DXF reader keeps a name, and a name of megabytes would stall the
+// window's first paint. A longer slot is a broken item.
+inline constexpr std::size_t kMaxLayerNameBytes = 4096;
 
 struct SettingsFailure {
     SettingsItem item = SettingsItem::Header;
     int index = 0;  // the slot that failed (the box for Check, the slot for Layer), else 0
     int line = 0;   // the line of the file that failed, 1 to 273
+    LineProblem problem = LineProblem::Missing;
 };
 
 struct SettingsParse {

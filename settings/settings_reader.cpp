@@ -40,22 +40,14 @@ std::size_t SequenceLength(std::string_view bytes) {
     return length;
 }
 
-// The text of a line of the UTF-8 form: each byte that begins no well-formed
-// sequence becomes U+FFFD, as a byte that is no CP932 does in the other form.
-std::string Utf8Text(std::string_view line) {
-    std::string text;
-    text.reserve(line.size());
+// Whether a line of the UTF-8 form is well-formed UTF-8 throughout.
+bool IsUtf8Text(std::string_view line) {
     while (!line.empty()) {
         const std::size_t length = SequenceLength(line);
-        if (length == 0) {
-            text += "\xEF\xBF\xBD";
-            line.remove_prefix(1);
-        } else {
-            text += line.substr(0, length);
-            line.remove_prefix(length);
-        }
+        if (length == 0) return false;
+        line.remove_prefix(length);
     }
-    return text;
+    return true;
 }
 
 }  // namespace
@@ -80,6 +72,7 @@ SettingsReader::SettingsReader(std::string_view bytes) : bytes_(bytes) {
 }
 
 std::optional<std::string_view> SettingsReader::NextLine() {
+    problem_ = LineProblem::Missing;
     if (linesRead_ >= kSettingsLineCount || pos_ >= bytes_.size()) return std::nullopt;
     std::size_t lf = bytes_.find('\n', pos_);
     std::size_t end = lf == std::string_view::npos ? bytes_.size() : lf;
@@ -87,13 +80,17 @@ std::optional<std::string_view> SettingsReader::NextLine() {
     if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos_ = lf == std::string_view::npos ? bytes_.size() : lf + 1;
     ++linesRead_;
+    if (utf8_ && !IsUtf8Text(line)) {
+        problem_ = LineProblem::NotUtf8;
+        return std::nullopt;
+    }
     return line;
 }
 
 bool SettingsReader::NextText(std::string& text) {
     auto line = NextLine();
     if (!line) return false;
-    text = utf8_ ? Utf8Text(*line) : platform::FromCodePage(*line).text;
+    text = utf8_ ? std::string(*line) : platform::FromCodePage(*line).text;
     return true;
 }
 

@@ -3,9 +3,11 @@
 // (ParseSettings reads the items through it). Lines end at CR LF or at a lone
 // LF; text after the last line end is one more line; lines after
 // kSettingsLineCount are not read. A file that begins with the UTF-8
-// byte-order mark holds UTF-8 text (bytes that are no UTF-8 read as U+FFFD);
-// any other holds CP932. Error policy: each Next call returns false when its
-// line cannot be read; nothing throws.
+// byte-order mark holds UTF-8 text, and a line of it that does not decode
+// (CP932 bytes behind the mark, say) is not read: the file is not what its
+// mark says, and its names would match nothing. Any other file holds CP932.
+// Error policy: each Next call returns false when its line cannot be read,
+// and Problem() tells why; nothing throws.
 
 #include <cstddef>
 #include <optional>
@@ -26,6 +28,13 @@ inline constexpr std::size_t kMaxSettingsFileBytes = kSettingsLineCount * (32767
 // around it ignored; nothing for anything else or a value outside int.
 std::optional<int> ParseWholeNumber(std::string_view text);
 
+// Why a line could not be read as its item.
+enum class LineProblem {
+    Missing,  // the file ended before it, or a number line holds no whole number
+    NotUtf8,  // a line of the UTF-8 form that does not decode
+    TooLong,  // a layer name longer than kMaxLayerNameBytes (settings_parse.h)
+};
+
 class SettingsReader {
 public:
     // The file's bytes, which must outlive the reader.
@@ -39,6 +48,9 @@ public:
     // `value` is unchanged.
     bool NextNumber(int& value);
 
+    // Why the last Next call that returned false failed.
+    LineProblem Problem() const { return problem_; }
+
     // Lines taken so far: the number of the line last read.
     int LinesRead() const { return linesRead_; }
     // Whether the file is in UTF-8 (it began with the byte-order mark).
@@ -51,6 +63,7 @@ private:
     std::size_t pos_ = 0;
     int linesRead_ = 0;
     bool utf8_ = false;
+    LineProblem problem_ = LineProblem::Missing;
 };
 
 // The UTF-8 byte-order mark that begins the file's UTF-8 form.

@@ -2,6 +2,7 @@
 
 #include "batch/entity_table.h"
 #include "batch/job_checks.h"
+#include "settings/settings_parse.h"
 #include "ui/entity_table.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/control_setup.h"
@@ -86,6 +87,10 @@ ElementLayerPage::ElementLayerPage(QWidget* frame, platform::Dialogs& dialogs, b
     lblLayer.Widget()->setFont(JapaneseFont(8.25));
     AddHexDigits(lstDxfRayer2);
     AddHexDigits(lstDxfRayer1);
+    // Every name typed here fits a layer slot of the settings file, which
+    // refuses a longer one at the next start: a character is at most three
+    // bytes of UTF-8.
+    cmbDelRayer.EditField()->setMaxLength(static_cast<int>(settings::kMaxLayerNameBytes / 3));
     ConnectEvents();
 }
 

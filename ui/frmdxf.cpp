@@ -1,12 +1,19 @@
 #include "ui/frmdxf.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
 #include <utility>
 
+#include "batch/run_log.h"
+#include "platform/windows_path.h"
+#include "ui/given_files.h"
+#include "ui/guide_window.h"
+#include "ui/help_menu.h"
 #include "ui/japanese_font.h"
 #include "ui/preview_command.h"
 #include "ui/run_batch.h"
+#include "ui/run_log_view.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/control_setup.h"
 
@@ -51,10 +58,11 @@ toolkit::ControlArray<toolkit::MenuEntry> MakeEntries(toolkit::Menu& menu, const
 }  // namespace
 
 frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
-               std::string settingsFile, std::function<void()> endProgram)
+               std::string settingsFile, std::function<void()> endProgram, FileViewer* viewer)
     : fs(fileSystem),
       dialogs(dialogSet),
       settingsFilePath(std::move(settingsFile)),
+      fileViewer(viewer != nullptr ? *viewer : systemViewer_),
       // Every control but lblLayer takes the window's font.
       form(QStringLiteral("frmdxf"), QStringLiteral("Ｔｏｌｖａｎｅｒ　Ver 1.0"), kClientWidth,
            kClientHeight, JapaneseFont(9)),
@@ -84,6 +92,8 @@ frmdxf::frmdxf(platform::FileSystem& fileSystem, platform::Dialogs& dialogSet,
                  &mnuFileSub(0)),
       mnuDrawingLayers(mnuFile(0), QStringLiteral("mnuDrawingLayers"),
                        QStringLiteral("図面のレイヤー(&L)"), &mnuFileSub(0)),
+      mnuRunLog(mnuFile(0), QStringLiteral("mnuRunLog"), QStringLiteral("実行の記録(&R)"),
+                &mnuFileSub(0)),
       mnuHelp(MakeMenu(form.MenuBar(), QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)"))),
       mnuHelpSub(
           MakeEntries(mnuHelp(0), QStringLiteral("mnuHelpSub"),
@@ -105,7 +115,11 @@ void frmdxf::ConnectEvents() {
     mnuPreview.Action()->setShortcut(QKeySequence(Qt::Key_F5));
     mnuPreview.Click = [this] { mnuPreview_Click(); };
     mnuDrawingLayers.Click = [this] { mnuDrawingLayers_Click(); };
-    // The Help entries do nothing.
+    mnuRunLog.Click = [this] { mnuRunLog_Click(); };
+    for (int i = 0; i < mnuHelpSub.Count(); ++i) {
+        mnuHelpSub(i).Click = [this, i] { mnuHelpSub_Click(i); };
+    }
+    form.Dropped = [this](const QStringList& paths) { form_Dropped(paths); };
 }
 
 void frmdxf::Load() {
@@ -142,8 +156,33 @@ void frmdxf::mnuFileSub_Click(int index) {
     if (index == 1) cmdEnd_Click();
 }
 
+void frmdxf::mnuHelpSub_Click(int index) {
+    if (index == 0) {
+        if (guideViewer_ == nullptr) {
+            ownGuideViewer_ = std::make_unique<GuideWindow>();
+            guideViewer_ = ownGuideViewer_.get();
+        }
+        const QString folder =
+            programFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder_;
+        ShowGuide(dialogs, *guideViewer_, folder);
+    }
+    if (index == 1) ShowVersion(dialogs);
+}
+
+void frmdxf::form_Dropped(const QStringList& paths) {
+    std::vector<std::filesystem::path> natives;
+    for (const QString& path : paths) natives.push_back(NativePathOf(path));
+    OpenGivenPaths(*this, natives);
+}
+
 void frmdxf::mnuPreview_Click() { ShowPreview(*this); }
 
 void frmdxf::mnuDrawingLayers_Click() { ShowDrawingLayers(*this); }
+void frmdxf::mnuRunLog_Click() { OpenRunLog(*this); }
+
+std::string frmdxf::RunLogPath() const {
+    const std::string folder = platform::ParentOf(settingsFilePath);
+    return folder + (folder.ends_with('\\') ? "" : "\\") + std::string(batch::kRunLogName);
+}
 
 }  // namespace tolvaner::ui

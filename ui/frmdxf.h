@@ -6,9 +6,13 @@
 // page to read). Ending the program is one injected call, so
 // that tests can see it asked for and go on.
 
+#include <QString>
+#include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "batch/batch_job.h"
 #include "engine/dxf_line_buffer.h"
@@ -18,6 +22,8 @@
 #include "ui/destination_page.h"
 #include "ui/drawing_layers_dialog.h"
 #include "ui/element_layer_page.h"
+#include "ui/file_viewer.h"
+#include "ui/guide_viewer.h"
 #include "ui/preview_dialog.h"
 #include "ui/run_progress.h"
 #include "ui/source_files_page.h"
@@ -34,8 +40,9 @@ class frmdxf {
 public:
     // settingsFilePath: the full path of the settings file. endProgram ends
     // the program at once; nothing of the window runs after it on purpose.
+    // viewer opens the run log; none: the system's viewer.
     frmdxf(platform::FileSystem& fs, platform::Dialogs& dialogs, std::string settingsFilePath,
-           std::function<void()> endProgram);
+           std::function<void()> endProgram, FileViewer* viewer = nullptr);
     frmdxf(const frmdxf&) = delete;
     frmdxf& operator=(const frmdxf&) = delete;
 
@@ -49,8 +56,18 @@ public:
     // Exit through cmdEnd or the File menu: saves the settings and ends.
     void SaveSettings();
 
+    // Help's guide viewer and the folder the guide is looked for from (the
+    // program's own folder; ui/help_menu.h). Until set: a guide window of
+    // the window's own, and the program's folder.
+    void SetGuideViewer(GuideViewer& viewer) { guideViewer_ = &viewer; }
+    void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
+
     // The settings items as last read or written.
     const settings::SettingsRecord& SettingsItems() const { return settingsRecord; }
+
+    // The run log, tolvaner.log beside the settings file: every run of the
+    // window appends its block (batch/run_log.h).
+    std::string RunLogPath() const;
 
 private:
     // The run and the settings' loading and saving work on the platform and
@@ -60,6 +77,8 @@ private:
     friend void ShowPreview(frmdxf& window);
     friend void RunFromPreview(frmdxf& window);
     friend void ShowDrawingLayers(frmdxf& window);
+    friend void OpenRunLog(frmdxf& window);
+    friend void OpenGivenPaths(frmdxf& window, const std::vector<std::filesystem::path>& paths);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
 
@@ -67,6 +86,8 @@ private:
     platform::FileSystem& fs;
     platform::Dialogs& dialogs;
     const std::string settingsFilePath;
+    SystemFileViewer systemViewer_;
+    FileViewer& fileViewer;
 
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
@@ -94,6 +115,7 @@ public:
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator
     toolkit::MenuEntry mnuDrawingLayers;  // 図面のレイヤー
+    toolkit::MenuEntry mnuRunLog;         // 実行の記録; above the separator
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
@@ -106,8 +128,11 @@ private:
     void cmdCansel_Click();
     void cmdEnd_Click();
     void mnuFileSub_Click(int index);
+    void mnuHelpSub_Click(int index);
+    void form_Dropped(const QStringList& paths);
     void mnuPreview_Click();
     void mnuDrawingLayers_Click();
+    void mnuRunLog_Click();
 
 public:
     // The dialogs of the two entries while they are open; nullptr otherwise.
@@ -123,6 +148,9 @@ private:
     std::unique_ptr<DrawingLayersDialog> drawingLayers_;
     std::function<void()> endProgram_;
     bool loaded_ = false;
+    GuideViewer* guideViewer_ = nullptr;
+    std::unique_ptr<GuideViewer> ownGuideViewer_;  // made at the first use
+    QString programFolder_;
 };
 
 }  // namespace tolvaner::ui

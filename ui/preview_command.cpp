@@ -10,6 +10,16 @@
 #include "ui/toolkit/text.h"
 
 namespace tolvaner::ui {
+namespace {
+
+// The caption of the naming option the job was gathered with.
+QString NamingCaption(frmdxf& window) {
+    const int mode = window.job.saveMode;
+    if (mode < 1 || mode > window.destinationPage.optDstFileName.Count()) return QString();
+    return window.destinationPage.optDstFileName(mode - 1).Caption();
+}
+
+}  // namespace
 void ShowPreview(frmdxf& window) {
     if (!GatherCheckedJob(window)) return;
     const batch::RunPreview preview = batch::PreviewRun(window.job, window.fs, window.SourceLines,
@@ -18,7 +28,7 @@ void ShowPreview(frmdxf& window) {
         window.preview_ = std::make_unique<PreviewDialog>(window.form.Widget());
         window.preview_->Run = [&window] { RunFromPreview(window); };
     }
-    window.preview_->ShowPreview(preview);
+    window.preview_->ShowPreview(preview, NamingCaption(window));
     window.preview_->open();
 }
 
@@ -29,7 +39,7 @@ void RunFromPreview(frmdxf& window) {
                                                     window.ResultLines, WindowRunOptions());
     if (!(now == dialog.Shown())) {
         window.dialogs.ShowMessage(kPreviewChangedText);
-        dialog.ShowPreview(now);
+        dialog.ShowPreview(now, NamingCaption(window));
         return;
     }
     dialog.accept();

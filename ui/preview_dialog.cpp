@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <cstddef>
+#include <string>
 
 #include "ui/toolkit/text.h"
 
@@ -93,8 +95,32 @@ QString PreviewSummaryText(const batch::RunPreview& preview) {
         .arg(preview.RecolouredRecords());
 }
 
+QString PreviewChoicesText(const batch::RunPreview& preview, const QString& namingCaption) {
+    // Up to a dozen names; the rest by their number.
+    constexpr std::size_t kNamesShown = 12;
+    QStringList names;
+    for (std::size_t i = 0; i < preview.layers.size() && i < kNamesShown; ++i) {
+        names << u'"' + ToQString(preview.layers[i]) + u'"';
+    }
+    QString layers = names.join(QStringLiteral(", "));
+    if (preview.layers.size() > kNamesShown) {
+        layers += QStringLiteral(" ほか %1 個").arg(preview.layers.size() - kNamesShown);
+    }
+    QStringList types;
+    for (const std::string& type : preview.types) types << ToQString(type);
+    QString naming = namingCaption;
+    if (preview.saveMode == batch::kSaveDollarPrefixed ||
+        preview.saveMode == batch::kSaveSameName) {
+        naming += QStringLiteral(" (") + ToQString(preview.dstPath) + u')';
+    }
+    return QStringLiteral("削除要素: %1\nﾚｲﾔｰ: %2\n全て 黒色 にする: %3　保存: %4")
+        .arg(types.join(QStringLiteral(", ")), layers,
+             preview.blackMode == 1 ? QStringLiteral("する") : QStringLiteral("しない"), naming);
+}
+
 PreviewDialog::PreviewDialog(QWidget* window)
     : QDialog(window),
+      lblChoices(new QLabel(this)),
       lstPreview(new QTreeWidget(this)),
       lblSummary(new QLabel(this)),
       cmdRun(new QPushButton(QStringLiteral("実行"), this)),
@@ -103,6 +129,9 @@ PreviewDialog::PreviewDialog(QWidget* window)
     setWindowTitle(QStringLiteral("実行前の確認"));
     // A dialog is a window of its own; it is given the window's font.
     if (window != nullptr) setFont(window->font());
+    lblChoices->setObjectName(QStringLiteral("lblChoices"));
+    lblChoices->setTextFormat(Qt::PlainText);
+    lblChoices->setWordWrap(true);
     lstPreview->setObjectName(QStringLiteral("lstPreview"));
     lstPreview->setColumnCount(kColumns);
     lstPreview->setHeaderLabels({QStringLiteral("ﾌｧｲﾙ / ﾚｲﾔｰ"), QStringLiteral("削除"),
@@ -123,21 +152,30 @@ PreviewDialog::PreviewDialog(QWidget* window)
     buttons->addWidget(cmdRun);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblChoices);
     layout->addWidget(lstPreview);
     layout->addWidget(lblSummary);
     layout->addLayout(buttons);
     resize(760, 420);
 
+    connect(lstPreview, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
+        if (row->parent() != nullptr || row->childCount() > 0) return;
+        const int index = row->data(kName, Qt::UserRole).toInt();
+        if (index >= 0 && index < static_cast<int>(shown_.files.size())) {
+            AddLayerRows(row, shown_.files[static_cast<std::size_t>(index)]);
+        }
+    });
     connect(cmdRun, &QPushButton::clicked, this, [this] {
         if (Run) Run();
     });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PreviewDialog::ShowPreview(const batch::RunPreview& preview) {
+void PreviewDialog::ShowPreview(const batch::RunPreview& preview, const QString& namingCaption) {
     shown_ = preview;
+    lblChoices->setText(PreviewChoicesText(preview, namingCaption));
     lstPreview->clear();
-    for (const batch::FilePreview& file : preview.files) {
+    for (const batch::FilePreview& file : shown_.files) {
         auto* row = new QTreeWidgetItem(lstPreview);
         row->setText(kName, FileNameOf(file.sosFullName));
         row->setToolTip(kName, ToQString(file.sosFullName));
@@ -150,7 +188,10 @@ void PreviewDialog::ShowPreview(const batch::RunPreview& preview) {
         }
         row->setText(kState, PreviewStateText(file));
         row->setToolTip(kState, row->text(kState));
-        AddLayerRows(row, file);
+        // The layer table is made when the row is first opened: a preview of
+        // hundreds of drawings shows at once.
+        row->setData(kName, Qt::UserRole, static_cast<int>(&file - shown_.files.data()));
+        if (!file.layers.empty()) row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     lblSummary->setText(PreviewSummaryText(preview));
 }

@@ -22,13 +22,15 @@ class PreviewDialog : public QDialog {
 public:
     explicit PreviewDialog(QWidget* window);
 
-    // Shows `preview` in place of what was shown before.
-    void ShowPreview(const batch::RunPreview& preview);
+    // Shows `preview` in place of what was shown before; `namingCaption` is
+    // the caption of the naming option it was made with.
+    void ShowPreview(const batch::RunPreview& preview, const QString& namingCaption);
     const batch::RunPreview& Shown() const { return shown_; }
 
     // The Click of cmdRun: the window checks and runs.
     std::function<void()> Run;
 
+    QLabel* lblChoices;  // what the run removes, and where it writes
     QTreeWidget* lstPreview;
     QLabel* lblSummary;
     QPushButton* cmdRun;
@@ -41,5 +43,6 @@ private:
 // The texts of a row, for the dialog and its pictures.
 QString PreviewStateText(const batch::FilePreview& file);
 QString PreviewSummaryText(const batch::RunPreview& preview);
+QString PreviewChoicesText(const batch::RunPreview& preview, const QString& namingCaption);
 
 }  // namespace tolvaner::ui

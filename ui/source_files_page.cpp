@@ -103,6 +103,40 @@ std::vector<std::string> SourceFilesPage::ChosenFiles() const {
     return names;
 }
 
+bool SourceFilesPage::OpenFolderPath(const std::string& folder) {
+    const std::string before = lstSosDir.Folder();
+    if (!lstSosDir.SetFolder(folder)) return false;
+    // The same folder raised no Change: its files are listed here, since
+    // the given ones may be new.
+    if (lstSosDir.Folder() == before) static_cast<void>(lstSosFile.Refresh());
+    // The drive list follows; its Change finds the folder already there.
+    static_cast<void>(lstSosDrv.SetDrive(lstSosDir.Path()));
+    return true;
+}
+
+std::vector<std::string> SourceFilesPage::ChooseFiles(const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    auto choose = [&] {
+        missing.clear();
+        SelectAllFiles(false);
+        for (const std::string& name : names) {
+            int row = -1;
+            for (int i = 0; i < lstSosFile.ListCount() && row < 0; ++i) {
+                if (lstSosFile.FileName(i) == name) row = i;
+            }
+            if (row < 0) {
+                missing.push_back(name);
+            } else {
+                static_cast<void>(lstSosFile.SetSelected(row, true));
+            }
+        }
+    };
+    choose();
+    const int allFiles = IndexOfPattern(QStringLiteral("*.*"));
+    if (!missing.empty() && PatternIndex() != allFiles && ChoosePattern(allFiles)) choose();
+    return missing;
+}
+
 bool SourceFilesPage::OpenDrive(const QString& drive) {
     // The drive's Change opens its current folder, whose own Change moves the
     // file list there. The drive list is put back when that folder cannot be

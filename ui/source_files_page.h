@@ -71,6 +71,15 @@ public:
     // them; a folder that went is left for the nearest one above it.
     void RefreshLists();
 
+    // Files and folders given from outside (a drop, the command line).
+    // Opens `folder` (the file system's bytes), the drive list on its drive,
+    // and lists its files afresh; false when it cannot be read.
+    bool OpenFolderPath(const std::string& folder);
+    // Chooses exactly the files named (as the file system's bytes) in the
+    // open folder, taking the pattern "*.*" when the one chosen hides some
+    // of them. Gives back the names the list does not show even then.
+    std::vector<std::string> ChooseFiles(const std::vector<std::string>& names);
+
 private:
     void ConnectEvents();
 

@@ -6,6 +6,8 @@
 
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "settings/settings_parse.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_record.h"
 #include "settings/settings_writer.h"
 #include "tests/cli/cli_fixture.h"
@@ -149,6 +151,22 @@ TEST_F(SettingsOption, FilesThatGiveNoUsableRunAreUsageErrors) {
     }
 }
 
+// The file's boxes name no chain member; a -t that does, over the file's
+// types, is refused as on its own.
+TEST_F(SettingsOption, AChainMemberAloneOverTheFilesTypesIsRefused) {
+    WriteSettings(WindowRecord(), 0);
+
+    const ProgramResult run = Run({"-s", "tolvaner.ini", "-t", "VERTEX", "図面/a.dxf"});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "tolvaner-batch: VERTEX records belong to the POLYLINE before them and are removed "
+              "with it: give POLYLINE in -t/--types, not VERTEX alone, which would leave a "
+              "drawing that no DXF reader opens\nTry 'tolvaner-batch --help' for more.\n");
+    EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
+    EXPECT_FALSE(Exists("出力/a.dxf"));
+}
+
 TEST_F(SettingsOption, ADestinationOnNoDriveAndAFolderAsTheFileAreRefusedUpFront) {
     // As -d/--dest on no drive is refused before the run, so is the file's.
     settings::SettingsRecord record = WindowRecord();
@@ -185,6 +203,43 @@ TEST_F(SettingsOption, AFileCutShortNamesTheLineWhereItStops) {
     EXPECT_EQ(run.err,
               "tolvaner-batch: the settings file 'tolvaner.ini' holds no layer slot on line 101\n"
               "Try 'tolvaner-batch --help' for more.\n");
+}
+
+TEST_F(SettingsOption, AFileThatIsNotWhatItsMarkSaysOrHoldsAHugeNameIsRefused) {
+    WriteSettings(WindowRecord(), 1);
+    const std::string cp932 = Read("tolvaner.ini");
+    ASSERT_FALSE(cp932.starts_with(settings::kUtf8ByteOrderMark));
+    std::string longName = WindowRecord().IniLayer[1];
+    longName.resize(settings::kMaxLayerNameBytes + 1, 'x');
+    settings::SettingsRecord huge = WindowRecord();
+    huge.IniLayer[2] = longName;
+    WriteSettings(huge, 1);
+    const std::string hugeFile = Read("tolvaner.ini");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        // The window's CP932 file with a mark put in front by an editor.
+        {"Cp932BehindTheMark", std::string(settings::kUtf8ByteOrderMark) + cp932,
+         "the settings file 'tolvaner.ini' begins with the UTF-8 byte-order mark, but line 1 "
+         "(header) is not UTF-8: save it again from the window, or as UTF-8"},
+        {"ALayerNameOfMoreThan4096Bytes", hugeFile,
+         "the settings file 'tolvaner.ini' holds a layer name on line 13 longer than 4096 "
+         "bytes, which no drawing's layer can have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("tolvaner.ini", c.bytes);
+        const ProgramResult run = Run({"-s", "tolvaner.ini", "図面/a.dxf"});
+
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "tolvaner-batch: " + c.error + "\nTry 'tolvaner-batch --help' for more.\n");
+        EXPECT_EQ(Read("図面/a.dxf"), kDrawing);
+        EXPECT_FALSE(Exists("出力/a.dxf"));
+    }
 }
 
 }  // namespace

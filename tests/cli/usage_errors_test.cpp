@@ -100,9 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-t", "LINE,POINT,CIRCLE,ARC,SOLID,TEXT,POLYLINE,TRACE,DIMENSION,INSERT", "-l",
                    "1-0", "-m", "1", "a.dxf"},
                   "at most 9 entity types can be removed in one run, 10 are given"},
+        // The records of a chain go with their POLYLINE or INSERT: alone, the
+        // chain would be cut and the drawing open in no DXF reader.
+        UsageCase{"SeqendAlone",
+                  {"-t", "SEQEND", "-l", "0", "-m", "1", "a.dxf"},
+                  "SEQEND records belong to the POLYLINE or INSERT before them and are removed "
+                  "with it: give POLYLINE or INSERT in -t/--types, not SEQEND alone, which would "
+                  "leave a drawing that no DXF reader opens"},
+        UsageCase{"VertexWithoutItsPolyline",
+                  {"-t", "LINE,VERTEX,INSERT", "-l", "0", "-m", "1", "a.dxf"},
+                  "VERTEX records belong to the POLYLINE before them and are removed with it: "
+                  "give POLYLINE in -t/--types, not VERTEX alone, which would leave a drawing "
+                  "that no DXF reader opens"},
+        UsageCase{"AttribWithoutItsInsertInADryRun",
+                  {"--dry-run", "-t", "ATTRIB,POLYLINE", "-l", "0", "a.dxf"},
+                  "ATTRIB records belong to the INSERT before them and are removed with it: give "
+                  "INSERT in -t/--types, not ATTRIB alone, which would leave a drawing that no "
+                  "DXF reader opens"},
         UsageCase{"SettingsFileMissing",
                   {"-s", "none.ini", "-m", "1", "a.dxf"},
-                  "cannot read the settings file 'none.ini': not found"}),
+                  "cannot read the settings file 'none.ini': not found"},
+        UsageCase{"LogAndListLayers",
+                  {"--list-layers", "--log", "run.log", "a.dxf"},
+                  "--log records runs; --list-layers runs nothing: give one of them"},
+        UsageCase{"LogInNoFolder",
+                  {"-t", "LINE", "-l", "1-0", "-m", "1", "--log", "none/run.log", "a.dxf"},
+                  "the log 'none/run.log' lies in no folder that exists"},
+        UsageCase{"LogIsAFolder",
+                  {"-t", "LINE", "-l", "1-0", "-m", "1", "--log", "out", "a.dxf"},
+                  "the log 'out' is a folder"}),
     [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(CliTest, MoreLayersThanAJobHoldsAreRefused) {

@@ -83,7 +83,7 @@ ProgramResult RunChangingAtEndOfRead(const fs::path& folder, const std::vector<s
     bool inSyscall = false;
     int signal = 0;
     for (;;) {
-        if (::ptrace(changed ? PTRACE_CONT : PTRACE_SYSCALL, pid, nullptr,
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr,
                      reinterpret_cast<void*>(static_cast<long>(signal))) != 0) {
             break;
         }
@@ -102,6 +102,11 @@ ProgramResult RunChangingAtEndOfRead(const fs::path& folder, const std::vector<s
             LinkTarget(fds + std::to_string(regs.rdi)) == target) {
             change();
             changed = true;
+            // Untraced from here: the leak checker of a sanitizer build does
+            // not work under a tracer.
+            ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+            ::waitpid(pid, &status, 0);
+            break;
         }
     }
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dxf_file.h"
@@ -118,6 +119,20 @@ std::optional<std::string> Typable(const std::optional<std::string>& value,
     return name;
 }
 
+// VERTEX, ATTRIB and SEQEND go with their POLYLINE or INSERT: named alone
+// they are a usage error, so the selections name them with an owner only.
+bool IsChainMember(std::string_view type) {
+    return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
+}
+bool OwnerListed(std::string_view member, const std::vector<std::string>& types) {
+    const auto listed = [&types](std::string_view type) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    };
+    if (member == "VERTEX") return listed("POLYLINE");
+    if (member == "ATTRIB") return listed("INSERT");
+    return listed("POLYLINE") || listed("INSERT");
+}
+
 std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<DxfModel>& model,
                                      engine::DxfTextEncoding encoding) {
     std::vector<Selection> selections;
@@ -130,7 +145,7 @@ std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<
     for (const ModelRecord& r : model->records) {
         const std::optional<std::string> name = Typable(r.layer, encoding);
         if (!name) continue;
-        ++pairs[{r.Type(lines), *name}];
+        if (!IsChainMember(r.Type(lines))) ++pairs[{r.Type(lines), *name}];
         ++types[r.Type(lines)];
         if (!Listed(layers, *name) && layers.size() < kMaxLayers) layers.push_back(*name);
     }
@@ -148,6 +163,10 @@ std::vector<Selection> SelectionsFor(const LineList& lines, const std::optional<
         for (std::size_t i = 0; i < byCount.size() && i < kMaxTypes; ++i) {
             every.types.push_back(byCount[i].first);
         }
+        const std::vector<std::string> chosen = every.types;
+        std::erase_if(every.types, [&chosen](const std::string& type) {
+            return IsChainMember(type) && !OwnerListed(type, chosen);
+        });
         selections.push_back(every);
     }
     for (const ModelRecord& r : model->records) {

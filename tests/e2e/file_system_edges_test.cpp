@@ -10,6 +10,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -121,6 +122,42 @@ TEST_F(FileSystemEdges, LinksAndDotDotAreFollowedAsTheSystemFollowsThem) {
         EXPECT_TRUE(fs::is_symlink(At("real/deep/link.dxf")));
         EXPECT_FALSE(fs::exists(At("out")));
     }
+}
+
+// A loop of links and a file mounted over another are not the device's
+// fault: the reasons say what they are.
+TEST_F(FileSystemEdges, ALoopOfLinksAndAMountPointAreToldForWhatTheyAre) {
+    Write("src/a.dxf", drawing);
+    fs::create_symlink("loop2.dxf", At("loop1.dxf"));
+    fs::create_symlink("loop1.dxf", At("loop2.dxf"));
+
+    const ProgramResult looped = Run(Arguments({"-o", "loop1.dxf", "src/a.dxf"}));
+
+    EXPECT_EQ(looped.status, 1);
+    EXPECT_TRUE(Contains(looped.err, WriteErrorOf("src/a.dxf") + std::strerror(ELOOP) +
+                                         " (the symbolic links on the way lead round in a loop"))
+        << looped.err;
+    EXPECT_FALSE(Contains(looped.err, "device")) << looped.err;
+    EXPECT_TRUE(fs::is_symlink(At("loop1.dxf")));
+
+    // A drawing bound over another one's name, as a container's bind mount
+    // puts a host's file in place.
+    Write("host.dxf", other);
+    Write("out/a.dxf", other);
+    if (::mount(At("host.dxf").c_str(), At("out/a.dxf").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount: " << std::strerror(errno);
+    }
+    const ProgramResult bound = Run(Arguments({"-m", "3", "-y", "-d", "out", "src/a.dxf"}));
+    ::umount2(At("out/a.dxf").c_str(), MNT_DETACH);
+
+    EXPECT_EQ(bound.status, 1);
+    EXPECT_TRUE(Contains(
+        bound.err, WriteErrorOf("src/a.dxf") + std::strerror(EBUSY) + " (it is a mount point"))
+        << bound.err;
+    EXPECT_FALSE(Contains(bound.err, "close the program")) << bound.err;
+    EXPECT_EQ(Read("host.dxf"), other);
+    EXPECT_EQ(Read("out/a.dxf"), other);
+    EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
 }
 
 // --- a run's own inputs and outputs ---
@@ -321,6 +358,95 @@ TEST_F(OtherUsers, AFileThatCannotBeGivenBackToItsOwnerIsNotReplaced) {
     EXPECT_EQ(info.st_uid, kOwner);
 }
 
+// In a folder that everyone may write and only owners delete from (/tmp), a
+// link is followed only by its owner or the folder's (the kernel's
+// fs.protected_symlinks): one that another user left there could lead root's
+// run to any file. The run keeps the rule itself, reading and writing, and
+// whatever the machine's setting, since it reads the links itself.
+TEST_F(OtherUsers, ALinkInASharedStickyFolderIsFollowedOnlyAsTheKernelWouldFollowIt) {
+    Write("src/a.dxf", drawing);
+    Write("victim.dxf", other);     // root's own file
+    Write("victims/x.dxf", other);  // in root's own folder
+    Write("granted.dxf", other);    // kGranted's file
+    ASSERT_EQ(::chown(At("granted.dxf").c_str(), kGranted, kTeam), 0);
+    Write("tmp/keep", "");
+    ASSERT_EQ(::chown(At("tmp").c_str(), kOwner, kTeam), 0);
+    ASSERT_EQ(::chmod(At("tmp").c_str(), 01777), 0);
+    fs::create_directories(At("out"));
+    const auto link = [this](const char* target, const char* name, uid_t owner) {
+        fs::create_symlink(At(target), At(name));
+        ASSERT_EQ(::lchown(At(name).c_str(), owner, kTeam), 0);
+    };
+    link("victim.dxf", "tmp/colleague.dxf", kColleague);
+    link("victims", "tmp/colleague-folder", kColleague);
+    link("victim.dxf", "tmp/owner.dxf", kOwner);  // the folder's owner's
+    link("victim.dxf", "tmp/root.dxf", 0);        // the running user's
+    link("granted.dxf", "tmp/for-granted.dxf", kColleague);
+    link("granted.dxf", "tmp/granted.dxf", kGranted);
+    const std::string untrusted = platform::Explain({platform::FsError::UntrustedLink});
+    ASSERT_TRUE(Contains(untrusted, "another user")) << untrusted;
+
+    struct Case {
+        const char* name;
+        uid_t user;
+        std::vector<std::string> options;  // before src/a.dxf, or naming the source
+        std::string err;                   // "" when the run writes
+        const char* target;                // the file the link leads to
+    };
+    const Case cases[] = {
+        {"AnotherUsersLinkAsTheOutput",
+         0,
+         {"-o", "tmp/colleague.dxf", "-y", "src/a.dxf"},
+         WriteErrorOf("src/a.dxf") + untrusted + "\n",
+         "victim.dxf"},
+        {"AnotherUsersLinkToAFolderOnTheWay",
+         0,
+         {"-o", "tmp/colleague-folder/x.dxf", "-y", "src/a.dxf"},
+         "tolvaner-batch: the output 'tmp/colleague-folder/x.dxf' is not a path on a drive: " +
+             untrusted + "\nTry 'tolvaner-batch --help' for more.\n",
+         "victims/x.dxf"},
+        {"AnotherUsersLinkToTheSourcesFolder",
+         0,
+         {"-m", "1", "-y", "tmp/colleague-folder/x.dxf"},
+         "tmp/colleague-folder/x.dxf: cannot be read: " + untrusted + "\n",
+         "victims/x.dxf"},
+        {"AnotherUsersLinkAsTheSourceOfModeOne",
+         0,
+         {"-m", "1", "-y", "tmp/colleague.dxf"},
+         "tmp/colleague.dxf: " + std::string(engine::kReadErrorMessage) + ": " + untrusted + "\n",
+         "victim.dxf"},
+        {"AnotherUsersLinkForAUser",
+         kGranted,
+         {"-o", "tmp/for-granted.dxf", "-y", "src/a.dxf"},
+         WriteErrorOf("src/a.dxf") + untrusted + "\n",
+         "granted.dxf"},
+        {"TheFolderOwnersLink", 0, {"-o", "tmp/owner.dxf", "-y", "src/a.dxf"}, "", "victim.dxf"},
+        {"TheRunningUsersLink", 0, {"-o", "tmp/root.dxf", "-y", "src/a.dxf"}, "", "victim.dxf"},
+        {"AUsersOwnLink",
+         kGranted,
+         {"-o", "tmp/granted.dxf", "-y", "src/a.dxf"},
+         "",
+         "granted.dxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("victim.dxf", other);
+        Write("victims/x.dxf", other);
+        Write("granted.dxf", other);
+
+        const ProgramResult result =
+            c.user == 0 ? Run(Arguments(c.options)) : RunAs(c.user, Arguments(c.options));
+
+        const bool usage = c.err.starts_with("tolvaner-batch: ");
+        EXPECT_EQ(result.status, c.err.empty() ? 0 : usage ? 2 : 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(Read(c.target), c.err.empty() ? filtered : other);
+        EXPECT_EQ(Read("src/a.dxf"), drawing);
+        EXPECT_TRUE(fs::is_symlink(At("tmp/colleague.dxf")));
+        EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
+    }
+}
+
 TEST_F(OtherUsers, EveryWriteFailureSaysWhy) {
     Write("src/a.dxf", drawing);
     Write("locked/a.dxf", other);  // the user's own file, in a folder only root may write
@@ -439,6 +565,63 @@ TEST_F(FileSystemEdges, AFileSizeLimitIsAWriteFailureOfThatFile) {
     EXPECT_EQ(Read("out/small.dxf"), filtered);
     EXPECT_FALSE(fs::exists(At("out/big.dxf")));
     EXPECT_TRUE(TemporaryFilesUnder(At("out")).empty());
+}
+
+// The address sanitizer's shadow memory does not fit under an address limit.
+#if !defined(__SANITIZE_ADDRESS__)
+// A drawing of at least `bytes` bytes: LINE records on 1-0, which
+// -t LINE,TEXT -l 1-0,壁 removes, and on 2-0, which stay. Unused where the
+// sanitizer skips the one test that makes it.
+[[maybe_unused]] std::string LargeDrawing(std::size_t bytes) {
+    std::string text = Dxf({"  0", "SECTION", "  2", "ENTITIES"});
+    const std::string removed = Dxf({"  0", "LINE", "  8", "1-0"});
+    const std::string kept = Dxf({"  0", "LINE", "  8", "2-0"});
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) text += text.size() % 2 == 0 ? removed : kept;
+    return text + Dxf({"  0", "ENDSEC", "  0", "EOF"});
+}
+#endif
+
+// Memory that cannot be had for one drawing, under a limit on the process's
+// address space (ulimit -v): for its bytes, or for its result once its bytes
+// are in. That drawing is a read failure with the reason; the drawings
+// before and after it are written, the run ends with its summary.
+TEST_F(FileSystemEdges, MemoryThatCannotBeHadIsAReadFailureOfThatFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address limit";
+#else
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    constexpr std::size_t kLarge = 64 * kMiB;
+    Write("src/s1.dxf", drawing);
+    Write("src/g1.dxf", LargeDrawing(kLarge));
+    Write("src/s2.dxf", drawing);
+    const struct {
+        const char* name;
+        std::size_t limit;  // the address space: about 8 MiB is the program itself
+    } cases[] = {
+        {"ForItsBytes", 40 * kMiB},
+        {"ForItsResult", kLarge + 48 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(At("out"));
+        fs::create_directories(At("out"));
+        const std::string limit = std::to_string(c.limit / 1024);
+        const ProgramResult result =
+            RunThrough({"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\""},
+                       Arguments({"--max-lines", "0", "-m", "3", "-d", "out", "src/s1.dxf",
+                                  "src/g1.dxf", "src/s2.dxf"}));
+
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err,
+                  "src/g1.dxf: 読み込みｴﾗｰ: not enough memory (the program could not get the "
+                  "memory to hold the file: close other programs or raise the memory limit, then "
+                  "run it again)\n");
+        EXPECT_EQ(result.out, "2 written, 0 skipped, 1 failed; 4 entities removed, 0 recoloured\n");
+        EXPECT_TRUE(
+            SameSnapshot({{"s1.dxf", filtered}, {"s2.dxf", filtered}}, SnapshotOf(At("out"))));
+    }
+#endif
 }
 
 class Signals : public FileSystemEdges {

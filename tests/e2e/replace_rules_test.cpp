@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,25 @@ TEST_F(ReplaceRules, ModeOneReplacesOnlyTheFileItRead) {
                                   {"victim.dxf", "a drawing the run never read\r\n"}},
                                  SnapshotOf(At("s"))));
     }
+}
+
+// A drawing saved again in place (same file, new content) after the read:
+// its result would undo that change.
+TEST_F(ReplaceRules, ModeOneLeavesADrawingChangedSinceItWasRead) {
+    if (!support::TerminalAvailable()) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Write("s/a.dxf", drawing);
+    const std::string edited = drawing + "999\r\nedited meanwhile\r\n";
+
+    const ProgramResult result = RunAnswering(
+        Arguments({"-m", "1", "s/a.dxf"}),
+        {{[&] { std::ofstream(At("s/a.dxf"), std::ios::binary | std::ios::trunc) << edited; },
+          "y\n"}});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(Contains(
+        result.err, WriteError("s/a.dxf", platform::Explain({platform::FsError::NotTheFileRead}))))
+        << result.err;
+    EXPECT_TRUE(SameSnapshot({{"a.dxf", edited}}, SnapshotOf(At("s"))));
 }
 
 TEST_F(ReplaceRules, ADestinationLinkedToALaterSourceDuringTheQuestionIsNotReplaced) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/entity_filter.h"
 #include "tests/engine/dxf_lines.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace tolvaner::engine {
 
@@ -45,6 +47,46 @@ TEST(LayerCensus, CountsTypesPerLayerInFirstSeenOrder) {
         {"", true, {{"POINT", 1}}},  // an empty layer name is still the record's own
     };
     EXPECT_EQ(census.layers, expected);
+}
+
+// The filter's own count: the same frame, and the dropped records as
+// removed, a POLYLINE's VERTEX and SEQEND under their own layers. Forty
+// layers, so that the table of layers grows past its first size, and layer
+// values longer than a word that differ only at their end.
+TEST(LayerCensus, TheFilterCountsWhatItDrops) {
+    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
+    std::vector<LayerCount> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string layer = "long layer name " + std::to_string(i);
+        bytes += "  0\nLINE\n  8\n" + layer + "\n  0\nCIRCLE\n  8\n" + layer + "\n";
+        expected.push_back({layer, true, {{"LINE", 1, i == 7 ? 1 : 0}, {"CIRCLE", 1, 0}}});
+    }
+    bytes +=
+        "  0\nPOLYLINE\n  8\nlong layer name 7\n  0\nVERTEX\n  8\n0\n  0\nSEQEND\n"
+        "  0\nLINE\n  8\nlong layer name 7\n  0\nENDSEC\n  0\nEOF\n";
+    expected[7].types[0] = {"LINE", 2, 2};
+    expected[7].types.push_back({"POLYLINE", 1, 1});
+    expected.push_back({"0", true, {{"VERTEX", 1, 1}}});
+    expected.push_back({"", false, {{"SEQEND", 1, 1}}});
+    DxfLineBuffer lines;
+    LoadBytes(lines, bytes);
+    DeleteSelection selection;
+    selection.types = {"LINE", "POLYLINE"};
+    selection.layers = {"long layer name 7"};
+    DxfLineBuffer result;
+    support::ScriptedDialogs dialogs;
+    RecordTally tally;
+
+    const FilterResult filtered = FilterEntities(selection, lines, result, dialogs, &tally);
+
+    ASSERT_TRUE(filtered.accepted);
+    EXPECT_EQ(filtered.removedRecords, 5);
+    EXPECT_EQ(tally.Layers(), expected);
+    std::vector<LayerCount> census = LayerCensus(lines).layers;
+    for (LayerCount& layer : expected) {
+        for (TypeCount& type : layer.types) type.removed = 0;
+    }
+    EXPECT_EQ(census, expected);
 }
 
 TEST(LayerCensus, RefusesWhatTheFilterRefuses) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -69,28 +70,45 @@ TEST_F(ReplaceRuleTest, OnlyTheFileReadIsReplaced) {
     ASSERT_TRUE(files.ReplaceFile("C:\\a.dxf", "result", rule));
     EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.dxf", "result"}}));
 
-    // Moved away and another file put under its name, before the replace
-    // starts and while it places its file.
-    const auto moveAway = [this] {
-        fs::rename(C("a.dxf"), C("a.moved"));
-        TempDrives::WriteBytes(C("a.dxf"), "another");
+    // Changed after the read, before the replace starts or while it places
+    // its file: nothing is replaced.
+    using Names = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& root)> change;
+        Names after;
     };
-    for (const bool atThePlacing : {false, true}) {
-        SCOPED_TRACE(atThePlacing ? "at the placing" : "before the replace");
-        fs::remove(C("a.moved"));
-        TempDrives::WriteBytes(C("a.dxf"), "read");
-        ASSERT_TRUE(files.ReadFile("C:\\a.dxf", bytes, static_cast<std::size_t>(-1), &read));
-        if (atThePlacing) {
-            meanwhile = moveAway;
-        } else {
-            moveAway();
+    const Case cases[] = {
+        {"MovedAndAnotherFilePutInItsPlace",
+         [](const fs::path& root) {
+             fs::rename(root / "a.dxf", root / "a.moved");
+             TempDrives::WriteBytes(root / "a.dxf", "another");
+         },
+         {{"a.dxf", "another"}, {"a.moved", "read"}}},
+        {"WrittenToInPlace",
+         [](const fs::path& root) {
+             std::ofstream(root / "a.dxf", std::ios::binary | std::ios::app) << " and more";
+         },
+         {{"a.dxf", "read and more"}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool atThePlacing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atThePlacing ? ", at the placing" : ", before"));
+            fs::remove(C("a.moved"));
+            TempDrives::WriteBytes(C("a.dxf"), "read");
+            ASSERT_TRUE(files.ReadFile("C:\\a.dxf", bytes, static_cast<std::size_t>(-1), &read));
+            if (atThePlacing) {
+                meanwhile = [&] { c.change(drives.root('C')); };
+            } else {
+                c.change(drives.root('C'));
+            }
+
+            EXPECT_EQ(files.ReplaceFile("C:\\a.dxf", "result", rule).error,
+                      FsError::NotTheFileRead);
+
+            EXPECT_EQ(Folder(), c.after);
+            meanwhile = nullptr;
         }
-
-        EXPECT_EQ(files.ReplaceFile("C:\\a.dxf", "result", rule).error, FsError::NotTheFileRead);
-
-        EXPECT_EQ(Folder(),
-                  (std::map<std::string, std::string>{{"a.dxf", "another"}, {"a.moved", "read"}}));
-        meanwhile = nullptr;
     }
 }
 

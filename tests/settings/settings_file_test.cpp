@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
@@ -222,6 +224,7 @@ TEST(SettingsFile, ACutShortFileFailsAtTheFirstMissingItem) {
         EXPECT_EQ(parse.failure->item, c.item);
         EXPECT_EQ(parse.failure->index, c.index);
         EXPECT_EQ(parse.failure->line, c.linesKept + 1);
+        EXPECT_EQ(parse.failure->problem, LineProblem::Missing);
         // What came before the cut was read.
         if (c.linesKept >= 10) {
             EXPECT_EQ(parse.record.IniCheck[8], 1);
@@ -378,17 +381,79 @@ TEST(SettingsFile, TheUtf8FormIsTheSameLinesInUtf8) {
     EXPECT_EQ(SettingsBytes(record), expected);
 }
 
-TEST(SettingsFile, BytesOfTheUtf8FormThatAreNoUtf8ReadAsReplacementCharacters) {
+// Behind the mark, bytes that do not decode say that the file is not what the
+// mark says (CP932 bytes behind it, say): its names would match nothing, so
+// the file stops at that line, whichever item it holds.
+TEST(SettingsFile, ALineOfTheUtf8FormThatIsNoUtf8IsNotRead) {
     SettingsRecord record = SmallRecord();
     record.IniSosPath = "C:\\café";
-    std::string bytes = SettingsBytes(record);
-    // A lone continuation byte, a lead byte cut short, a surrogate.
-    const std::string path = "C:\\caf\xC3\xA9";
-    bytes.replace(bytes.find(path), path.size(), "C:\\\x80x\xE3\x81y\xED\xA0\x80");
-    const SettingsParse parse = ParseSettings(bytes);
-    ASSERT_TRUE(parse.ok());
-    EXPECT_EQ(parse.record.IniSosPath, "C:\\\uFFFDx\uFFFD\uFFFDy\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(parse.record.IniLayer[2], "壁");
+    const std::string utf8 = SettingsBytes(record);
+    ASSERT_TRUE(utf8.starts_with(kUtf8ByteOrderMark));
+    // The line's number, and what it holds in the file written above.
+    const auto lineOf = [&utf8](std::string_view held) {
+        const std::size_t at = utf8.find(held);
+        return 1 + static_cast<int>(std::count(utf8.begin(), utf8.begin() + at, '\n'));
+    };
+    struct Case {
+        const char* name;
+        std::string held, bytes;  // the bytes put where `held` stood
+        SettingsItem item;
+        int index;
+    };
+    const Case cases[] = {
+        {"LoneContinuationByte", "C:\\caf\xC3\xA9", "C:\\\x80x", SettingsItem::SosPath, 0},
+        {"LeadByteCutShort", "C:\\caf\xC3\xA9", "C:\\x\xE3\x81y", SettingsItem::SosPath, 0},
+        {"Surrogate", "C:\\caf\xC3\xA9", "C:\\\xED\xA0\x80", SettingsItem::SosPath, 0},
+        {"Cp932Layer", "壁", platform::ToCodePage("壁").text, SettingsItem::Layer, 2},
+        {"Cp932Header", std::string(kSettingsHeader), platform::ToCodePage(kSettingsHeader).text,
+         SettingsItem::Header, 0},
+        {"NumberLine", "D:\\out\r\n3", "D:\\out\r\n3\xFF", SettingsItem::SaveMode, 0},
+        {"LeftOverSlot", "f-f", "f-\xFF", SettingsItem::Layer, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = utf8;
+        const int line = lineOf(c.held) + (c.item == SettingsItem::SaveMode ? 1 : 0);
+        bytes.replace(bytes.find(c.held), c.held.size(), c.bytes);
+        const SettingsParse parse = ParseSettings(bytes);
+        ASSERT_TRUE(parse.failure.has_value());
+        EXPECT_EQ(parse.failure->problem, LineProblem::NotUtf8);
+        EXPECT_EQ(parse.failure->item, c.item);
+        EXPECT_EQ(parse.failure->index, c.index);
+        EXPECT_EQ(parse.failure->line, line);
+    }
+    // The same bytes without the mark are CP932, which reads them all.
+    std::string cp932 = SettingsBytes(SmallRecord());
+    ASSERT_FALSE(cp932.starts_with(kUtf8ByteOrderMark));
+    EXPECT_TRUE(ParseSettings(cp932).ok());
+}
+
+// No DXF reader keeps a layer name of more than a few thousand bytes; a
+// longer one, wherever it stands, is a broken slot, in either form.
+TEST(SettingsFile, ALayerNameLongerThanAnyReaderKeepsIsABrokenSlot) {
+    for (const bool utf8 : {false, true}) {
+        for (const int slot : {1, 3, 255}) {
+            SCOPED_TRACE((utf8 ? "UTF-8, slot " : "CP932, slot ") + std::to_string(slot));
+            SettingsRecord record = SmallRecord();
+            if (utf8) record.IniSosPath = "C:\\café";
+            record.IniLayer[static_cast<std::size_t>(slot)] = std::string(kMaxLayerNameBytes, 'a');
+            const std::string longest = SettingsBytes(record);
+            EXPECT_TRUE(ParseSettings(longest).ok());
+
+            record.IniLayer[static_cast<std::size_t>(slot)] += "b";
+            const SettingsParse parse = ParseSettings(SettingsBytes(record));
+            ASSERT_TRUE(parse.failure.has_value());
+            EXPECT_EQ(parse.failure->problem, LineProblem::TooLong);
+            EXPECT_EQ(parse.failure->item, SettingsItem::Layer);
+            EXPECT_EQ(parse.failure->index, slot);
+            EXPECT_EQ(parse.failure->line, 11 + slot);
+            EXPECT_EQ(parse.record.IniLayer[2], slot > 2 ? "壁" : "");
+        }
+    }
+    // The count and the folders are no names: a long path is read.
+    SettingsRecord record = SmallRecord();
+    record.IniSosPath = "C:\\" + std::string(2 * kMaxLayerNameBytes, 'p');
+    EXPECT_TRUE(ParseSettings(SettingsBytes(record)).ok());
 }
 
 TEST(SettingsFile, AByteOrderMarkAloneIsAFileWithoutItsHeader) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_parse.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -290,6 +291,25 @@ TEST_F(ElementLayerPageTest, OnlyAnOrdinaryDigitMayBeginATypedName) {
         EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
         EXPECT_TRUE(FieldHasFocus());
     }
+}
+
+// The settings file refuses a layer name of more than 4,096 bytes at the
+// next start; the field gives none so long, whatever its characters.
+TEST_F(ElementLayerPageTest, ATypedNameFitsTheSettingsFile) {
+    OpenWindow();
+    for (const char* tail : {"a", "図", "😀"}) {
+        SCOPED_TRACE(tail);
+        QString typed = QStringLiteral("1");
+        while (typed.toUtf8().size() <= static_cast<qsizetype>(settings::kMaxLayerNameBytes)) {
+            typed += QString::fromUtf8(tail);
+        }
+        Page().cmbDelRayer.EditField()->setText(typed);  // as pasted
+        PressEnterInField();
+        ASSERT_FALSE(Layers().empty());
+        EXPECT_LE(Layers().back().size(), settings::kMaxLayerNameBytes);
+        EXPECT_TRUE(Layers().back().starts_with("1" + std::string(tail)));
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(ElementLayerPageTest, AFullListTakesNoFurtherNameAndSaysSoOncePerAdd) {

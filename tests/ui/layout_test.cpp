@@ -402,6 +402,7 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
          "ﾌｧｲﾙ(&F)",
          {{"mnuPreview", "実行前の確認(&P)"},
           {"mnuDrawingLayers", "図面のレイヤー(&L)"},
+          {"mnuRunLog", "実行の記録(&R)"},
           {"mnuFileSub(0)", "-"},
           {"mnuFileSub(1)", "終了(&X)"}}},
         {"mnuHelp(0)",
@@ -438,6 +439,8 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
               QKeySequence(Qt::ALT | Qt::Key_H));
     EXPECT_EQ(QKeySequence::mnemonic(w.mnuFileSub(1).Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(QKeySequence::mnemonic(w.mnuRunLog.Action()->text()),
+              QKeySequence(Qt::ALT | Qt::Key_R));
 }
 
 }  // namespace

@@ -114,14 +114,25 @@ protected:
         Choose(window->mnuDrawingLayers);
         return window->OpenDrawingLayers();
     }
-    // Ticks the rows of the layer dialog whose names are given.
-    static void CheckRows(DrawingLayersDialog* dialog, const std::set<QString>& names) {
-        for (int i = 0; i < dialog->lstLayers->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = dialog->lstLayers->topLevelItem(i);
-            if (names.count(row->data(0, Qt::UserRole).toString()) != 0) {
-                row->setCheckState(0, Qt::Checked);
+    // Ticks the rows of the layer dialog whose names are given, as the keys
+    // do: Down from row to row (the rows that cannot be ticked are passed
+    // over), Space on each of them.
+    void CheckRows(DrawingLayersDialog* dialog, const std::set<QString>& names) {
+        QTreeWidget* list = dialog->lstLayers;
+        list->setFocus(Qt::OtherFocusReason);
+        list->setCurrentItem(list->topLevelItem(0));
+        std::set<QString> ticked;
+        for (QTreeWidgetItem* row = list->currentItem(); row != nullptr;) {
+            const QString name = row->data(0, Qt::UserRole).toString();
+            if (names.count(name) != 0) {
+                QTest::keyClick(list, Qt::Key_Space);
+                EXPECT_EQ(row->checkState(0), Qt::Checked) << name.toStdString();
+                ticked.insert(name);
             }
+            QTest::keyClick(list, Qt::Key_Down);
+            row = list->currentItem() == row ? nullptr : list->currentItem();
         }
+        EXPECT_EQ(ticked, names);
     }
     std::string Read(std::string_view programPath) const {
         return support::TempDrives::ReadBytes(Native(programPath));
@@ -175,7 +186,7 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
         if (!name.isEmpty()) names.insert(name);
     }
     ASSERT_GT(names.size(), 10u);
-    CheckRows(layers, names);
+    ASSERT_NO_FATAL_FAILURE(CheckRows(layers, names));
     Click(layers->cmdAdd);
     EXPECT_EQ(window->OpenDrawingLayers(), nullptr);
     ASSERT_EQ(ListedLayers().size(), names.size());
@@ -294,6 +305,9 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
     PreviewDialog* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(dialogs.Records().empty());
+    EXPECT_EQ(preview->lblChoices->text().toStdString(),
+              "削除要素: LINE\nﾚｲﾔｰ: \"1-0\"\n全て 黒色 にする: しない　保存: 同名で別ﾌｫﾙﾀﾞｰに保存 "
+              "(D:\\out)");
     QTreeWidget* table = preview->lstPreview;
     ASSERT_EQ(table->topLevelItemCount(), 2);
     QTreeWidgetItem* a = table->topLevelItem(0);
@@ -302,7 +316,12 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
     EXPECT_EQ(a->toolTip(1).toStdString(), "\"1-0\": LINE 2");
     EXPECT_EQ(a->text(3).toStdString(), "D:\\out\\a.dxf");
     EXPECT_EQ(a->text(4).toStdString(), "書き込み");
-    table->expandItem(a);
+    // The row opens as the keys open it: the row current, then Right.
+    EXPECT_EQ(a->childCount(), 0);
+    table->setFocus(Qt::OtherFocusReason);
+    table->setCurrentItem(a);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_TRUE(a->isExpanded());
     ASSERT_EQ(a->childCount(), 2);
     EXPECT_EQ(a->child(0)->text(0).toStdString(), "\"1-0\"");
     EXPECT_EQ(a->child(0)->text(1).toStdString(), "LINE 2");
@@ -445,7 +464,8 @@ TEST_F(DrawingLayersTest, ShowsTheNamesAsReadAndAddsTheCheckedOnes) {
     EXPECT_NE(dialog->lblUnread->text().indexOf(QStringLiteral("d.dxf: ファイルが壊れているか")),
               -1);
 
-    CheckRows(dialog, {QStringLiteral("2-図"), QStringLiteral("café"), QStringLiteral("通り芯")});
+    ASSERT_NO_FATAL_FAILURE(CheckRows(
+        dialog, {QStringLiteral("2-図"), QStringLiteral("café"), QStringLiteral("通り芯")}));
     Click(dialog->cmdAdd);
     EXPECT_EQ(window->OpenDrawingLayers(), nullptr);
     EXPECT_TRUE(dialogs.Records().empty());
@@ -463,13 +483,36 @@ TEST_F(DrawingLayersTest, CheckedNamesKeepTheLayerListsRules) {
     ASSERT_EQ(ListedLayers().size(), 255u);
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);
-    CheckRows(dialog, {QStringLiteral("1-0"), QStringLiteral("2-図"), QStringLiteral("café"),
-                       QStringLiteral("通り芯")});
+    ASSERT_NO_FATAL_FAILURE(CheckRows(dialog, {QStringLiteral("1-0"), QStringLiteral("2-図"),
+                                               QStringLiteral("café"), QStringLiteral("通り芯")}));
     Click(dialog->cmdAdd);
     EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{kAlreadyListed, kTooManyLayers}));
     const std::vector<std::string> listed = ListedLayers();
     ASSERT_EQ(listed.size(), 256u);
     EXPECT_EQ(listed.back(), "2-図");
+}
+
+// A name that the joined path would read as another file's ("b.dxf." as
+// b.dxf) is not read: its layers are not the other file's.
+TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a name with a trailing dot is POSIX's: Windows has none";
+#endif
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    MakeFile("C:\\work\\src\\b.dxf", kUtf8Drawing);
+    support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
+    OpenWindow();
+    ClickTab(2);
+    ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = window->sourceFilesPage.lstSosFile.ListCount() - 1;
+    ASSERT_EQ(window->sourceFilesPage.lstSosFile.List(row), QStringLiteral("b.dxf."));
+    ClickItem(window->sourceFilesPage.lstSosFile.Widget(), row);
+
+    DrawingLayersDialog* dialog = OpenLayers();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->lstLayers->topLevelItemCount(), 0);
+    EXPECT_NE(dialog->lblUnread->text().indexOf(QStringLiteral("b.dxf.: 読み込みｴﾗｰ")), -1)
+        << dialog->lblUnread->text().toStdString();
 }
 
 // Without a chosen file the dialog does not open: the run's message.

@@ -743,6 +743,48 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     EXPECT_EQ(job.DstFile[3], "D:\\out\\c.dxf");
 }
 
+// The faults as found: on POSIX a name may hold "\\" or end in a dot, which a
+// Windows path reads otherwise. "back\\slash.dxf" beside a folder back/
+// holding slash.dxf made the run replace back/slash.dxf, and "trail.dxf."
+// beside trail.dxf (mode 1, はい) replaced trail.dxf, without a word; the
+// chosen files stayed as they were. Such a file now fails alone with the
+// read message, never leads to another file, and the next file is run.
+TEST_F(RunBatchTest, ANameThatAWindowsPathReadsOtherwiseFailsAloneAndLeadsToNoOtherFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a name with a backslash or a trailing dot is POSIX's: Windows has none";
+#endif
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::filesystem::path src = Native("C:\\work\\src");
+    const auto write = [&src](const std::string& name, std::string_view bytes) {
+        support::TempDrives::WriteBytes(src / name, bytes);
+    };
+    write("back\\slash.dxf", kSource);
+    std::filesystem::create_directories(src / "back");
+    write("back/slash.dxf", kSource);
+    write("trail.dxf.", kSource);
+    write("trail.dxf", kSource);
+    write("blank.dxf ", kSource);
+    write("blank.dxf", kSource);
+    write("z.dxf", kSource);
+    frmdxf& w = OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(0);  // over the source itself
+    ClickTab(2);
+    ClickItem(w.sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
+    SelectFiles({"back\\slash.dxf", "trail.dxf.", "blank.dxf ", "z.dxf"});
+    dialogs.QueueYesNo(platform::kAnswerYes);  // z.dxf alone is replaced
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kReadError),
+                                                      Message(kReadError), Question(kOverwrite)}));
+    for (const char* name : {"back\\slash.dxf", "back/slash.dxf", "trail.dxf.", "trail.dxf",
+                             "blank.dxf ", "blank.dxf"}) {
+        EXPECT_EQ(support::TempDrives::ReadBytes(src / name), kSource) << name;
+    }
+    EXPECT_EQ(Read("C:\\work\\src\\z.dxf"), kFiltered);
+    EXPECT_TRUE(ButtonsShown());
+}
+
 // --- the buttons and the progress bar ---
 
 // What the window shows each time the progress bar is painted.

@@ -27,6 +27,8 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "settings/settings_parse.h"
+#include "settings/settings_reader.h"
 #include "settings/settings_record.h"
 #include "settings/settings_texts.h"
 #include "tests/support/scripted_dialogs.h"
@@ -429,6 +431,9 @@ INSTANTIATE_TEST_SUITE_P(SettingsTest, CutShortTest,
                                            CutCase{"AfterTheSaveMode", kSaveModeLine}),
                          CaseName<CutCase>);
 
+// Longer than any DXF reader keeps a layer name.
+const std::string kTooLongLayerName(settings::kMaxLayerNameBytes + 1, 'a');
+
 struct RefusedCase {
     const char* name;
     int line;
@@ -452,6 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"CheckNotANumber", kFirstCheckLine + 3, "x"},
                       RefusedCase{"CheckOfTwo", kFirstCheckLine, "2"},
                       RefusedCase{"NegativeCheck", kFirstCheckLine + 8, "-1"},
+                      RefusedCase{"LayerNameLongerThanAnyReaderKeeps", kCountLine + 2,
+                                  kTooLongLayerName.c_str()},
                       RefusedCase{"UnknownSourceDrive", kSosDriveLine, "q:"},
                       RefusedCase{"EmptySourceDrive", kSosDriveLine, ""},
                       RefusedCase{"MissingSourceFolder", kSosPathLine, "D:\\図面\\gone"},
@@ -464,6 +471,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ColourOptionOfTwo", kColourLine, "2"},
                       RefusedCase{"ColourOptionEmpty", kColourLine, ""}),
     CaseName<RefusedCase>);
+
+// A file that begins with the UTF-8 mark holds UTF-8: a line that does not
+// decode (the CP932 file behind a mark an editor put in, one name in CP932)
+// stops the loading there, rather than names that would match nothing.
+TEST_F(SettingsTest, AFileThatIsNotWhatItsMarkSaysStopsWhereItDoesNotDecode) {
+    struct Case {
+        const char* name;
+        int firstCp932Line;  // this line and every one after it in CP932
+        int lastCp932Line;
+    };
+    const Case cases[] = {
+        {"Cp932BehindTheMark", kHeaderLine, kColourLine},
+        {"OneNameInCp932", kCountLine + 3, kCountLine + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsLines file = SavedLines();
+        std::string bytes(settings::kUtf8ByteOrderMark);
+        for (int n = kHeaderLine; n <= kColourLine; ++n) {
+            const bool cp932 = n >= c.firstCp932Line && n <= c.lastCp932Line;
+            bytes += (cp932 ? platform::ToCodePage(file.Line(n)).text : file.Line(n)) + "\r\n";
+        }
+        WriteSettingsFile(bytes);
+        frmdxf& w = Restart();
+        EXPECT_EQ(dialogs.Records(), std::vector<Record>{kFirstUseNotice});
+        EXPECT_EQ(Observe(w), RestoredUpTo(c.firstCp932Line - 1));
+    }
+}
 
 // A drive whose root can be read but whose current folder is gone cannot be
 // opened either; the page's handler ends silently, the loading stops.

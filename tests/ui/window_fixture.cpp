@@ -49,7 +49,8 @@ frmdxf& WindowFixture::OpenWindow() {
 }
 
 frmdxf& WindowFixture::StartWindow() {
-    window = std::make_unique<frmdxf>(fs, dialogs, settingsFilePath, [this] { ++endProgramCalls; });
+    window = std::make_unique<frmdxf>(
+        fs, dialogs, settingsFilePath, [this] { ++endProgramCalls; }, &viewer);
     window->Show();
     QWidget* top = window->form.Widget();
     top->activateWindow();

@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "ui/file_viewer.h"
 #include "ui/frmdxf.h"
 #include "ui/toolkit/command_button.h"
 #include "ui/toolkit/dir_list.h"
@@ -24,6 +26,18 @@
 #include "ui/toolkit/menu.h"
 
 namespace tolvaner::ui::testing {
+
+// Takes down the files the window would open in the system's viewer, and
+// answers as `opens` says; no viewer starts.
+class RecordingViewer : public FileViewer {
+public:
+    bool Open(const std::filesystem::path& file) override {
+        opened.push_back(file);
+        return opens;
+    }
+    std::vector<std::filesystem::path> opened;
+    bool opens = true;
+};
 
 // Types text into a widget key by key, Japanese characters included.
 void TypeText(QWidget* widget, const QString& text);
@@ -81,6 +95,7 @@ protected:
     // the window opens.
     std::string settingsFilePath = "C:\\tolvaner.ini";
     int endProgramCalls = 0;
+    RecordingViewer viewer;
     std::unique_ptr<frmdxf> window;
 };
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "tests/ui/window_fixture.h"
+#include "ui/help_menu.h"
 #include "ui/toolkit/control_setup.h"
+#include "ui/toolkit/text.h"
 
 namespace tolvaner::ui::testing {
 namespace {
@@ -194,18 +196,25 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(caseInfo.param.name);
     });
 
-TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesDoNothing) {
+// The separator does nothing; the Help entries only tell (the guide's
+// places and the version: tests/ui/help_test.cpp) and change no control.
+TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     MakeFile("C:\\a.dxf");
     frmdxf& w = OpenWindow();
+    w.SetProgramFolder(QString::fromStdString(Native("C:\\").string()));  // no guide there
     Click(w.elementLayerPage.Check1(0).Widget());
     const auto before = ControlStates(w);
     Choose(w.mnuFileSub(0));
+    EXPECT_TRUE(dialogs.Records().empty());
     Choose(w.mnuHelpSub(0));
     Choose(w.mnuHelpSub(1));
     EXPECT_EQ(ControlStates(w), before);
     EXPECT_EQ(FrontPage(), 0);
     EXPECT_EQ(endProgramCalls, 0);
-    EXPECT_TRUE(dialogs.Records().empty());
+    const std::vector<std::string> messages = dialogs.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with("使い方のﾌｧｲﾙが見つかりません\n")) << messages[0];
+    EXPECT_EQ(messages[1], toolkit::ToUtf8(VersionText()));
     EXPECT_FALSE(w.form.Widget()->isHidden());
 }
 

@@ -1,10 +1,14 @@
 #include "ui/toolkit/form.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMimeData>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
 
 #include "ui/toolkit/control_setup.h"
 #include "ui/toolkit/twips.h"
@@ -20,8 +24,28 @@ protected:
         event->accept();
         if (form_.Closed) form_.Closed();
     }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (!LocalPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        const QStringList paths = LocalPaths(event->mimeData());
+        if (paths.isEmpty()) return;
+        event->acceptProposedAction();
+        if (form_.Dropped) form_.Dropped(paths);
+    }
 
 private:
+    // The dropped local files and folders; none when anything else came along.
+    static QStringList LocalPaths(const QMimeData* data) {
+        QStringList paths;
+        if (data == nullptr || !data->hasUrls()) return paths;
+        for (const QUrl& url : data->urls()) {
+            if (!url.isLocalFile()) return {};
+            paths.append(url.toLocalFile());
+        }
+        return paths;
+    }
+
     Form& form_;
 };
 
@@ -31,6 +55,7 @@ Form::Form(const QString& name, const QString& caption, int clientWidthTwips, in
     NameControl(widget_.get(), name, "Form");
     widget_->setFont(font);
     widget_->setWindowTitle(caption);
+    widget_->setAcceptDrops(true);
     auto* client = new QWidget(widget_.get());
     client->setFixedSize(TwipsToPixels(clientWidthTwips), TwipsToPixels(clientHeightTwips));
     widget_->setCentralWidget(client);

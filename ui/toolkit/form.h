@@ -2,12 +2,15 @@
 // The top-level window: a caption, a menu bar and a client area of a fixed
 // size in twips, opened centred on the screen. Closed is raised when the user
 // closes the window from its frame (title bar, system menu, Alt+F4); the
-// window then closes.
+// window then closes. Dropped is raised with the machine's paths of the files
+// and folders dropped on the window (from a file manager), in their order;
+// a drop of anything else is refused while it is dragged.
 
 #include <QFont>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "ui/toolkit/owned_widget.h"
@@ -31,6 +34,7 @@ public:
     QMainWindow* Widget() const { return widget_.get(); }
 
     std::function<void()> Closed;
+    std::function<void(const QStringList& paths)> Dropped;
 
 private:
     class Window;

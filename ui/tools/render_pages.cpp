@@ -9,12 +9,15 @@
 //                             overwrite question
 //   dialog-overwrite.png      the overwrite question
 //   dialog-file-name.png      the name question of "名前を指定して保存"
+//   dialog-drawing-layers.png 図面のレイヤー on the three chosen drawings
+//   dialog-preview.png        実行前の確認 of the run, its first row open
 //
 // The window is driven through its controls as a user drives it, and the
 // dialogs are the program's own. The same fonts give the same pictures, so
 // they can be made again identically.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
 #include <QMenu>
@@ -24,6 +27,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +111,41 @@ bool PictureFileMenu(frmdxf& window, PictureDialogs& dialogs) {
     return written;
 }
 
+// A dialog of the File menu once it is up, then closed with 閉じる.
+bool PictureDialog(QDialog* dialog, QPushButton* close, PictureDialogs& dialogs,
+                   const QString& name) {
+    if (dialog == nullptr) {
+        std::fprintf(stderr, "%s: the dialog did not open\n", name.toLocal8Bit().constData());
+        return false;
+    }
+    QApplication::processEvents();
+    const bool written = dialogs.PictureOf(dialog, name);
+    close->click();
+    return written;
+}
+
+// 図面のレイヤー on the chosen drawings, the layer 1-2 checked.
+bool PictureDrawingLayers(frmdxf& window, PictureDialogs& dialogs) {
+    window.mnuDrawingLayers.Action()->trigger();
+    tolvaner::ui::DrawingLayersDialog* layers = window.OpenDrawingLayers();
+    if (layers != nullptr && layers->lstLayers->topLevelItemCount() > 2) {
+        layers->lstLayers->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    }
+    return PictureDialog(layers, layers != nullptr ? layers->cmdClose : nullptr, dialogs,
+                         QStringLiteral("dialog-drawing-layers.png"));
+}
+
+// 実行前の確認 of the run about to start, the first drawing's layers open.
+bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
+    window.mnuPreview.Action()->trigger();
+    tolvaner::ui::PreviewDialog* preview = window.OpenPreview();
+    if (preview != nullptr && preview->lstPreview->topLevelItemCount() > 0) {
+        preview->lstPreview->expandItem(preview->lstPreview->topLevelItem(0));
+    }
+    return PictureDialog(preview, preview != nullptr ? preview->cmdClose : nullptr, dialogs,
+                         QStringLiteral("dialog-preview.png"));
+}
+
 // One run of "同名で別ﾌｫﾙﾀﾞｰに保存": LINE and TEXT on the layers 0, 1-0, 1-1
 // and 1-2 removed from three drawings, the results into D:\納品\2024年.
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
@@ -127,6 +166,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     page2.lstSosFilePatern.SetListIndex(1);  // "*.dxf"
     for (int file = 0; file <= 2; ++file) page2.lstSosFile.SetSelected(file, true);
     if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
+    if (!PictureDrawingLayers(window, dialogs)) return false;
 
     auto& page3 = window.destinationPage;
     window.tabDxf.SelectItem(3);
@@ -137,6 +177,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
         return false;
     }
     if (!dialogs.PictureWindow(QStringLiteral("walk4-destination.png"))) return false;
+    if (!PicturePreview(window, dialogs)) return false;
 
     // The second file's result is there already.
     DialogStep overwrite;
