@@ -162,7 +162,7 @@ stage="$scratch/stage/$name"
 # Every licence the DLLs' contents ask for is in LICENSES\.
 notices="$stage/LICENSES/Qt-THIRD-PARTY-NOTICES.txt"
 for component in freetype harfbuzz-ng libpng zlib pcre2 libjpeg double-conversion; do
-    tr -d '\r' <"$notices" | grep -qx "  in src/3rdparty/$component" ||
+    tr -d '\r' <"$notices" | grep -x "  in src/3rdparty/$component" >/dev/null ||
         { echo "package-windows.sh: LICENSES\\Qt-THIRD-PARTY-NOTICES.txt has no notice of $component" >&2; exit 1; }
 done
 grep -q "SHA-256 $(sha256sum "$source_tar" | cut -d' ' -f1)" "$stage/LICENSES/Qt-SOURCE.txt" ||
