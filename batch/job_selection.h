@@ -12,7 +12,8 @@ namespace tolvaner::batch {
 // that carry Jw_cad's number g-l; wildcards: a listed name holding "*" or "?"
 // is a wildcard (engine::DeleteSelection). Both on in the window and by
 // default in tolvaner-batch.
-engine::DeleteSelection MakeDeleteSelection(const BatchJob& job, bool jwcadForm = true,
+engine::DeleteSelection MakeDeleteSelection(const BatchJob& job,
+                                            bool jwcadForm = engine::kJwcadFormByDefault,
                                             bool wildcards = true);
 
 }  // namespace tolvaner::batch

@@ -12,6 +12,7 @@
 
 #include "batch/batch_job.h"
 #include "batch/run_ledger.h"
+#include "engine/delete_selection.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
 #include "engine/record_tally.h"
@@ -54,9 +55,10 @@ struct RunObserver {
 };
 
 struct RunOptions {
-    bool write = true;                // false: read and filter only
-    bool countRecords = false;        // true: FileReport::records is filled
-    bool jwcadForm = true;            // see engine::DeleteSelection; off with --exact-layers
+    bool write = true;          // false: read and filter only
+    bool countRecords = false;  // true: FileReport::records is filled
+    bool jwcadForm =
+        engine::kJwcadFormByDefault;  // see engine::DeleteSelection; off with --exact-layers
     bool wildcards = true;            // the same
     int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
     // How the user changes the line limit, said after the reason of a file

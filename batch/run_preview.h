@@ -14,6 +14,7 @@
 #include "batch/batch_job.h"
 #include "batch/drawing_layers.h"
 #include "batch/run_files.h"
+#include "engine/delete_selection.h"
 #include "engine/dxf_line_buffer.h"
 #include "platform/file_system.h"
 
@@ -48,7 +49,7 @@ struct RunPreview {
     std::vector<std::string> layers;
     int blackMode = 0;
     int saveMode = 0;
-    bool jwcadForm = true;
+    bool jwcadForm = engine::kJwcadFormByDefault;
     bool wildcards = false;
     std::string sosPath;
     std::string dstPath;

@@ -112,7 +112,7 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
             line.black = true;
             break;
         case Option::GroupNumbers:
-            line.jwcadForm = true;
+            line.groupNumbers = true;
             break;
         case Option::ExactLayers:
             line.exactLayers = true;
@@ -243,7 +243,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
     if (line.log && listLayers) {
         return Failed("--log records runs; --list-layers runs nothing: give one of them");
     }
-    if (line.jwcadForm && line.exactLayers) {
+    if (line.groupNumbers && line.exactLayers) {
         return Failed("-g/--group-numbers and --exact-layers exclude each other");
     }
     if (line.output && line.mode) return Failed("-o/--output and -m/--mode exclude each other");

@@ -31,9 +31,9 @@ struct CommandLine {
     std::optional<std::vector<std::string>> types;
     std::optional<std::vector<std::string>> layers;
     bool black = false;
-    bool jwcadForm = false;    // -g: the default, accepted as it always was
-    bool exactLayers = false;  // --exact-layers: no Jw_cad form
-    std::optional<int> mode;   // 1 to 3
+    bool groupNumbers = false;  // -g given: asks for the Jw_cad form, which is on anyway
+    bool exactLayers = false;   // --exact-layers: no Jw_cad form
+    std::optional<int> mode;    // 1 to 3
     // Native paths as typed (UTF-8).
     std::optional<std::string> dest;
     std::optional<std::string> output;

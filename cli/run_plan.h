@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "engine/delete_selection.h"
 #include "platform/file_system.h"
 
 namespace tolvaner::cli {
@@ -27,8 +28,8 @@ struct RunPlan {
     std::vector<std::string> types;   // UTF-8, in the order given
     std::vector<std::string> layers;  // UTF-8, in the order given; --list-layers: may be none
     int blackMode = 0;
-    bool jwcadForm = true;  // off with --exact-layers
-    bool wildcards = true;  // off with --exact-layers
+    bool jwcadForm = engine::kJwcadFormByDefault;  // off with --exact-layers
+    bool wildcards = true;                         // off with --exact-layers
     // batch::kSaveOverSource, kSaveDollarPrefixed or kSaveSameName; with
     // --output, kSaveAskEachName, its name answered by outputPath. A dry run
     // writes nothing and takes kSaveSameName with no destination.

@@ -8,6 +8,11 @@
 
 namespace tolvaner::engine {
 
+// Whether a run matches the Jw_cad form (DeleteSelection::jwcadForm) unless
+// asked not to: the window always does, tolvaner-batch unless given
+// --exact-layers.
+inline constexpr bool kJwcadFormByDefault = true;
+
 struct DeleteSelection {
     std::vector<std::string> types;   // in the order they are compared
     std::vector<std::string> layers;  // UTF-8, in list order
@@ -15,7 +20,7 @@ struct DeleteSelection {
     // A listed "g-l" (hex digit, "-", hex digit) also matches the layer names
     // "_g-l_<anything>" and "g-l <anything>" that carry Jw_cad's layer
     // numbers, digits compared without regard to case (layer_pattern.h).
-    bool jwcadForm = true;
+    bool jwcadForm = kJwcadFormByDefault;
     // A listed name holding "*" or "?" is a wildcard (layer_pattern.h).
     bool wildcards = true;
 };

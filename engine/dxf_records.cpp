@@ -13,7 +13,7 @@ std::string QuotedLine(std::string_view text, std::size_t at) {
     constexpr std::size_t kLongest = 40;
     const std::size_t lineFeed = text.find('\n', at);
     std::string_view line = text.substr(at, lineFeed - at);
-    // A CR belongs to the line end only before an LF.
+    // Without its line end (line_splitter.h).
     if (lineFeed != std::string_view::npos && !line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }

@@ -188,6 +188,7 @@ DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
             }
             valueLineFeed = lines.NextLineFeed();
         }
+        // The code line without its line end (line_splitter.h).
         const std::size_t codeEnd =
             codeLineFeed - (codeLineFeed > codeStart && d[codeLineFeed - 1] == '\r' ? 1 : 0);
         const int code = codeEnd > codeStart

@@ -17,7 +17,6 @@ namespace {
 // A POLYLINE's VERTEX records and an INSERT's ATTRIB records, each chain
 // ended by a SEQEND record, belong to the entity before them.
 constexpr std::string_view kSequenceEnd = "SEQEND";
-constexpr std::string_view kLineEnd = "\r\n";
 
 std::string_view ChainMemberOf(std::string_view type) {
     if (type == "POLYLINE") return "VERTEX";

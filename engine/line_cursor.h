@@ -1,9 +1,8 @@
 #pragma once
-// Walking a file's bytes one line at a time, by the rule of line_splitter.h:
-// a line ends at LF, a CR right before it belongs to the line end, and the
-// text after the last line end is one more line. The line feeds are found
-// 64 bytes at a time and kept as the bits of a word, so that each line is a
-// step to the next bit rather than a search. Nothing fails.
+// Walking a file's bytes one line at a time, where line_splitter.h says the
+// lines end. The line feeds are found 64 bytes at a time and kept as the bits
+// of a word, so that each line is a step to the next bit rather than a
+// search. Nothing fails.
 
 #include <bit>
 #include <cstddef>

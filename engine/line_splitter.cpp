@@ -110,7 +110,6 @@ LineEnds ScanLineEnds(std::string_view bytes) {
 }
 
 void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out) {
-    constexpr std::string_view kLineEnd = "\r\n";
     if (bytes.empty()) return;
     if (crLfThroughout) {
         out += bytes;

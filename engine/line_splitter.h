@@ -1,8 +1,10 @@
 #pragma once
-// Where the lines of a DXF file's bytes end. A line ends at LF; a CR right
-// before that LF belongs to the line end, a CR anywhere else to the line. The
-// text after the last line end is one more line, so a file that ends with a
-// line end has no empty line after it. Nothing fails here but the count.
+// Where the lines of a DXF file's bytes end. This is the one statement of the
+// rule that every reader of lines follows (LineCursor, DxfRecords, the
+// messages' quoted lines): a line ends at LF; a CR right before that LF
+// belongs to the line end, a CR anywhere else to the line. The text after the
+// last line end is one more line, so a file that ends with a line end has no
+// empty line after it. Nothing fails here but the count.
 
 #include <string>
 #include <string_view>
@@ -10,6 +12,9 @@
 #include "engine/dxf_line_buffer.h"
 
 namespace tolvaner::engine {
+
+// The line end of every file the program writes.
+inline constexpr std::string_view kLineEnd = "\r\n";
 
 struct LineEnds {
     int lines = 0;               // by the rule above

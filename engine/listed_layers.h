@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/same_bytes.h"
 #include "engine/text_encoding.h"
 
 namespace tolvaner::engine {
@@ -36,7 +37,7 @@ public:
     // layer. Inline: the filter asks for every record of a chosen type, and
     // almost every time for a value judged already.
     bool Contains(std::string_view layerValueBytes) {
-        const std::uint64_t head = Head(layerValueBytes);
+        const std::uint64_t head = HeadWord(layerValueBytes);
         for (std::size_t i = Slot(head, layerValueBytes.size(), mask_);; i = (i + 1) & mask_) {
             const Judged& judged = table_[i];
             if (!judged.used) break;
@@ -60,28 +61,12 @@ public:
 private:
     // One value judged in this file: its bytes at arena_[offset, offset + size).
     struct Judged {
-        std::uint64_t head = 0;  // Head() of the bytes
+        std::uint64_t head = 0;  // HeadWord of the bytes
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
         bool listed = false;
         bool used = false;
     };
-
-    static constexpr std::size_t kHeadBytes = 8;
-
-    // The first eight bytes (fewer: zeros after them) as one word. Only this
-    // table reads it, so the machine's byte order does not matter.
-    static std::uint64_t Head(std::string_view bytes) {
-        std::uint64_t head = 0;
-        if (bytes.size() >= kHeadBytes) {
-            std::memcpy(&head, bytes.data(), kHeadBytes);
-        } else {
-            for (std::size_t k = 0; k < bytes.size(); ++k) {
-                head |= std::uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
-            }
-        }
-        return head;
-    }
 
     static std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
         constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio

@@ -3,33 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/same_bytes.h"
+
 namespace tolvaner::engine {
 namespace {
-
-constexpr std::size_t kHeadBytes = 8;
-
-// The first eight bytes (fewer: zeros after them) as one word: most layer
-// and type values are this short, and two of them then compare as words.
-// Only this file reads it, so the machine's byte order does not matter;
-// the short cases load overlapping pieces instead of a byte at a time.
-std::uint64_t Head(std::string_view bytes) {
-    const std::size_t n = bytes.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::uint64_t head = 0;
-    if (n >= kHeadBytes) {
-        std::memcpy(&head, p, kHeadBytes);
-    } else if (n >= 4) {
-        std::uint32_t low = 0;
-        std::uint32_t high = 0;
-        std::memcpy(&low, p, 4);
-        std::memcpy(&high, p + n - 4, 4);
-        head = low | (std::uint64_t{high} << (8 * (n - 4)));
-    } else if (n > 0) {
-        head = std::uint64_t{p[0]} | (std::uint64_t{p[n / 2]} << (8 * (n / 2))) |
-               (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
-    }
-    return head;
-}
 
 bool SameBytes(std::uint64_t head, std::string_view kept, std::uint64_t otherHead,
                std::string_view other) {
@@ -49,7 +26,7 @@ std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
 void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view type,
                         bool removed) {
     if (!hasLayer) layer = {};
-    const std::uint64_t layerHead = Head(layer);
+    const std::uint64_t layerHead = HeadWord(layer);
     // A chain's members, and records drawn one after another, mostly share
     // the layer of the record before.
     if (last_ >= layers_.size() || layers_[last_].hasOwnLayer != hasLayer ||
@@ -60,7 +37,7 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view 
     // (measured: a number per type and a table of them cost more).
     std::vector<TypeCount>& types = layers_[last_].types;
     std::vector<std::uint64_t>& typeHeads = heads_[last_].types;
-    const std::uint64_t typeHead = Head(type);
+    const std::uint64_t typeHead = HeadWord(type);
     std::size_t t = 0;
     while (t < types.size() && !SameBytes(typeHeads[t], types[t].type, typeHead, type)) ++t;
     if (t == types.size()) {

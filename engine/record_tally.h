@@ -44,7 +44,7 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // The first bytes of a layer's value and of its types' (record_tally.cpp).
+    // The HeadWord (same_bytes.h) of a layer's value and of its types'.
     struct Heads {
         std::uint64_t layer = 0;
         std::vector<std::uint64_t> types;  // beside the layer's types

@@ -2,9 +2,15 @@
 // Exact comparison of two short byte strings, such as a type line with a
 // chosen type name or a layer with a listed layer name. Made in place, byte by
 // byte: the names are a few bytes long and mostly differ early, where a call
-// to memcmp for each pair would cost more than the comparison. Nothing fails.
+// to memcmp for each pair would cost more than the comparison. The tables that
+// look names up thousands of times a file (NameSet, ListedLayers,
+// RecordTally) hold each name's first bytes as one word, its HeadWord, so
+// that a name that differs is told apart with one comparison. Nothing fails.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tolvaner::engine {
@@ -15,6 +21,37 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
         if (a[i] != b[i]) return false;
     }
     return true;
+}
+
+// How many of a name's first bytes its HeadWord holds.
+inline constexpr std::size_t kHeadBytes = 8;
+
+// The first kHeadBytes bytes of a name as one word, byte k at bits 8k to
+// 8k + 7 whatever the machine's byte order, zeros after a shorter name.
+// Where the machine is little-endian, two overlapping loads: the bytes they
+// share sit at the same bits in both.
+inline std::uint64_t HeadWord(std::string_view name) {
+    const char* const p = name.data();
+    const std::size_t n = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= kHeadBytes) {
+            std::uint64_t head;
+            std::memcpy(&head, p, sizeof head);
+            return head;
+        }
+        if (n >= 4) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, p, sizeof first);
+            std::memcpy(&last, p + n - 4, sizeof last);
+            return first | (std::uint64_t{last} << (8 * (n - 4)));
+        }
+    }
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < n && k < kHeadBytes; ++k) {
+        head |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
+    }
+    return head;
 }
 
 }  // namespace tolvaner::engine

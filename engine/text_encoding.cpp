@@ -1,6 +1,7 @@
 #include "engine/text_encoding.h"
 
 #include "engine/dxf_records.h"
+#include "platform/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -84,37 +85,13 @@ void AppendUtf8(std::uint32_t c, std::string& out) {
     }
 }
 
-// The length of the well-formed UTF-8 character at the start of s, or 0.
-std::size_t Utf8CharacterLength(std::string_view s) {
-    const auto byte = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const auto inRange = [&](std::size_t i, unsigned lo, unsigned hi) {
-        return i < s.size() && byte(i) >= lo && byte(i) <= hi;
-    };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return inRange(1, 0x80, 0xBF) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        // No overlong forms (E0 80..9F), no surrogates (ED A0..BF).
-        const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
-        return inRange(1, lo, hi) && inRange(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        // No overlong forms (F0 80..8F), nothing past U+10FFFF (F4 90..).
-        const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
-        return inRange(1, lo, hi) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // UTF-8 as it stands when it is well formed; each byte that starts no
 // character becomes U+FFFD.
 platform::ConvertedText CheckedUtf8(std::string_view bytes) {
     platform::ConvertedText result;
     result.text.reserve(bytes.size());
     while (!bytes.empty()) {
-        const std::size_t length = Utf8CharacterLength(bytes);
+        const std::size_t length = platform::Utf8CharacterLength(bytes);
         if (length == 0) {
             result.text += kReplacement;
             result.exact = false;

@@ -132,6 +132,16 @@ int OpenForReading(const std::filesystem::path& path) {
     return fd;
 }
 
+// One read(2), begun again when a signal cut it short before anything came:
+// the count of bytes read, 0 at the end, -1 on an error (errno tells it).
+ssize_t ReadOnce(int fd, char* into, std::size_t room) {
+    ssize_t n;
+    do {
+        n = ::read(fd, into, room);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -572,10 +582,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         if (got == out.size()) {
             if (out.size() >= maxBytes) {
                 char extra;
-                ssize_t more;
-                do {
-                    more = ::read(fd.get(), &extra, 1);
-                } while (more < 0 && errno == EINTR);
+                const ssize_t more = ReadOnce(fd.get(), &extra, 1);
                 if (more < 0) return fail(LastError());
                 if (more > 0) return fail({FsError::TooLarge});
                 break;
@@ -585,10 +592,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             // for a file that grew meanwhile or gave no size.
             char probe[4096];
             const std::size_t room = std::min(sizeof probe, maxBytes - got);
-            ssize_t more;
-            do {
-                more = ::read(fd.get(), probe, room);
-            } while (more < 0 && errno == EINTR);
+            const ssize_t more = ReadOnce(fd.get(), probe, room);
             if (more < 0) return fail(LastError());
             if (more == 0) break;
             const auto probed = static_cast<std::size_t>(more);
@@ -602,11 +606,8 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
             got += probed;
             continue;
         }
-        const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(LastError());
-        }
+        const ssize_t n = ReadOnce(fd.get(), out.data() + got, out.size() - got);
+        if (n < 0) return fail(LastError());
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }

@@ -174,25 +174,16 @@ desktop-file-validate "$root/usr/share/applications/tolvaner.desktop" ||
 grep -q '^Exec=.* %F$' "$root/usr/share/applications/tolvaner.desktop" &&
     grep -q '^MimeType=.*image/vnd.dxf;' "$root/usr/share/applications/tolvaner.desktop" ||
     { echo "package-deb.sh: the desktop entry does not take DXF files (%F, image/vnd.dxf)" >&2; status=1; }
-appstreamcli validate --no-net "$root/usr/share/metainfo/example.c_seed_195cbfd3.tolvaner.metainfo.xml" ||
+# The AppStream entry, with the desktop entry it names, as the package lays
+# them out (validate-tree: the root holds other packages' entries too).
+mkdir -p "$scratch/tree"
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --no-net "$scratch/tree" ||
     { echo "package-deb.sh: appstreamcli finds the faults above" >&2; status=1; }
-# The manual pages read in a UTF-8 terminal: no "???" for the Japanese
-# words, and their sections.
-for page in tolvaner-batch tolvaner; do
-    text="$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1)"
-    sections=(NAME SYNOPSIS DESCRIPTION FILES "SEE ALSO")
-    [ "$page" = tolvaner ] || sections+=("EXIT STATUS")
-    for section in "${sections[@]}"; do
-        grep -qx "$section" <<<"$text" || { echo "package-deb.sh: $page(1) has no $section" >&2; status=1; }
-    done
-    if grep -q '???' <<<"$text"; then
-        echo "package-deb.sh: $page(1) shows \"???\" in a UTF-8 terminal:" >&2
-        grep '???' <<<"$text" >&2
-        status=1
-    fi
-done
-LANG=C.UTF-8 man -l "$root/usr/share/man/man1/tolvaner-batch.1.gz" 2>/dev/null | grep -q '"_3-a_壁"' ||
-    { echo "package-deb.sh: tolvaner-batch(1) lost the Japanese of its layer example" >&2; status=1; }
+# The manual pages as installed read in a UTF-8 terminal: no "???" for the
+# Japanese words, their sections, the exit statuses that --help names.
+"$repo/tests/scripts/man_pages_test.sh" "$root/usr/share/man/man1" "$build/cli/tolvaner-batch" ||
+    { echo "package-deb.sh: the installed manual pages have the faults above" >&2; status=1; }
 
 # Removed with --purge, and its dependencies with it, the root holds
 # nothing it did not hold before.

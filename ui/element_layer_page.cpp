@@ -229,7 +229,7 @@ int ElementLayerPage::BoxValue(int index) const { return Check1(index).Value(); 
 
 bool ElementLayerPage::SetBoxValue(int index, int value) { return Check1(index).SetValue(value); }
 
-std::vector<std::string> ElementLayerPage::ListedLayers() const {
+std::vector<std::string> ElementLayerPage::LayerListNames() const {
     std::vector<std::string> names;
     const int count = cmbDelRayer.ListCount();
     names.reserve(static_cast<std::size_t>(count));

@@ -78,7 +78,7 @@ public:
     // the value. The boxes have no handler: nothing else changes.
     bool SetBoxValue(int index, int value);
     // The names of the layer list, in list order.
-    std::vector<std::string> ListedLayers() const;
+    std::vector<std::string> LayerListNames() const;
     // Appends a stored name as it is, without the test for repeats.
     void AddStoredLayer(const std::string& name);
     // Sets the colour option's box, whose Click sets blackMode; false, with

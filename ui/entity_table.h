@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "batch/entity_table.h"
+
 namespace tolvaner::ui {
 
 struct EntityBox {
@@ -18,7 +20,7 @@ struct EntityBox {
 
 inline constexpr int kEntityBoxLeft = 210;
 
-inline constexpr std::array<EntityBox, 9> kEntityBoxes = {{
+inline constexpr std::array<EntityBox, batch::kEntityBoxCount> kEntityBoxes = {{
     {"LINE（線分)", 315, 1275, 180},
     {"POINT（点）", 564, 1380, 180},
     {"CIRCLE（円）", 813, 1380, 180},

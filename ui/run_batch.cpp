@@ -47,7 +47,7 @@ void CollectElements(frmdxf& window) {
 }
 
 void CollectLayers(frmdxf& window) {
-    window.job.DelLayer.Gather(window.elementLayerPage.ListedLayers());
+    window.job.DelLayer.Gather(window.elementLayerPage.LayerListNames());
 }
 
 void CollectSourceFiles(frmdxf& window) {
@@ -80,11 +80,8 @@ bool GatherCheckedJob(frmdxf& window) {
 
 batch::RunOptions WindowRunOptions() {
     // The window's built names "g-l" also take the layers that carry Jw_cad's
-    // numbers, and names with "*" or "?" are wildcards.
-    batch::RunOptions options;
-    options.jwcadForm = true;
-    options.wildcards = true;
-    return options;
+    // numbers, and names with "*" or "?" are wildcards: RunOptions' defaults.
+    return {};
 }
 
 void RunBatch(frmdxf& window) {

@@ -111,12 +111,14 @@ QString FolderNotKeptText(const std::string& folder, const std::string& kept) {
 
 // The settings file holds texts: a folder whose name is not UTF-8 has no
 // form in it that opens it again. The last folder it can hold is kept
-// instead, and the user told, at the exit that saves.
+// instead (the root of the folder's drive when the list never had one), and
+// the user told, at the exit that saves.
 std::string FolderToKeep(platform::Dialogs& dialogs, const std::string& folder,
                          const std::string& lastText) {
     if (toolkit::IsUtf8Text(folder)) return folder;
-    dialogs.ShowMessage(ToUtf8(FolderNotKeptText(folder, lastText)));
-    return lastText;
+    const std::string kept = lastText.empty() ? folder.substr(0, 3) : lastText;  // "C:\"
+    dialogs.ShowMessage(ToUtf8(FolderNotKeptText(folder, kept)));
+    return kept;
 }
 
 }  // namespace

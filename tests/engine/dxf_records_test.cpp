@@ -52,6 +52,52 @@ TEST(DxfRecords, GroupCodeLinesAreIntegersWithBlanksAround) {
     }
 }
 
+// Where reading a whole file stops, and why, with LF line ends and a lone
+// CR (part of its line); the lines after the (0, EOF) pair are not read.
+TEST(DxfRecords, SayWhereAndWhyAFileIsBroken) {
+    const std::string whole = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nL\n0\nENDSEC\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string why;  // empty: whole
+    } cases[] = {
+        {"Whole", whole + "0\nEOF\n", ""},
+        {"LinesAfterTheEnd", whole + "0\nEOF\nnot\na pair", ""},
+        {"NoEndOfFile", whole,
+         "reading stopped at line 10, the end of the file: no (0, EOF) pair ends the drawing, "
+         "which may have been cut short"},
+        {"EndOfFileAsAValue", whole + "1\nEOF\n",
+         "reading stopped at line 12, the end of the file: no (0, EOF) pair ends the drawing, "
+         "which may have been cut short"},
+        {"ABrokenCodeInTheTail", whole + "0\nSECTION\n2\nOBJECTS\nx\n1\n0\nEOF\n",
+         "reading stopped at line 15: the group code line \"x\" is not a number"},
+        {"ALoneCarriageReturn", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\rL\n0\nENDSEC\n0\nEOF\n",
+         "reading stopped at line 7: the group code line is not a number"},
+        {"CutAfterACodeLine", whole + "0\nSECTION\n 1",
+         "reading stopped at line 13, the end of the file: the group code line \" 1\" has no "
+         "value line after it"},
+        {"CutInsideACodeLine", whole + "0\nSECTION\n2\nOBJECTS\n10\r",
+         "reading stopped at line 15, the end of the file: the group code line is not a number; "
+         "no line end and no (0, EOF) pair end the drawing, which may have been cut short"},
+        {"NoEntities", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n",
+         "reading stopped at line 8, the end of the file: it has no ENTITIES section"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfRecords records(c.text);
+        bool read = records.ReadHead();
+        DxfRecord record;
+        for (RecordRead next = RecordRead::Record; read && next == RecordRead::Record;) {
+            next = records.NextRecord(record, nullptr);
+            read = next != RecordRead::Broken;
+        }
+        EXPECT_EQ(read, c.why.empty());
+        if (!read) {
+            EXPECT_EQ(DescribeDamage(c.text, records.WhyBroken()), c.why);
+        }
+    }
+}
+
 // The line feeds are found 64 bytes at a time: lines of every length,
 // with each line end, at every place of the first blocks.
 TEST(DxfRecords, LineCursorFindsEveryLine) {

@@ -17,9 +17,8 @@ namespace tolvaner::support {
 
 using DxfLines = std::vector<std::string>;
 
-// A file's lines by the reader's rule spelt out plainly: a line ends at LF,
-// and a CR right before that LF belongs to the line end. A last line without
-// LF counts; no empty line is added after a final LF.
+// A file's lines by the rule of engine/line_splitter.h, written plainly
+// (one find a line) so that the engine's fast readers are checked against it.
 DxfLines PlainLines(std::string_view bytes);
 
 // A code line's code: blanks or tabs, an optional sign, digits, blanks or tabs.

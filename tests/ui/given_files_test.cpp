@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <filesystem>
 #include <ostream>
@@ -50,13 +51,16 @@ protected:
     }
     // Drags the paths over the window and drops them; false when the window
     // refused them as they came in.
-    bool Drop(const std::vector<QString>& localPaths, const std::vector<QUrl>& others = {}) {
+    bool Drop(const std::vector<QString>& localPaths, const std::vector<QUrl>& others = {},
+              QWidget* onto = nullptr) {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& path : localPaths) urls.append(QUrl::fromLocalFile(path));
         for (const QUrl& url : others) urls.append(url);
         data.setUrls(urls);
-        QWidget* target = window->form.Widget();
+        // File managers on Linux offer the paths as plain text too.
+        data.setText(QStringList(localPaths.begin(), localPaths.end()).join(QLatin1Char('\n')));
+        QWidget* target = onto != nullptr ? onto : window->form.Widget();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -170,6 +174,21 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
         EXPECT_TRUE(std::filesystem::exists(Native(std::string("C:\\") + name))) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(Native("C:\\$C.DXF")));
+}
+
+// A drop on a text field is a drop on the window: no path is typed into it.
+TEST_F(GivenFilesTest, ADropOnAFieldIsADropOnTheWindow) {
+    QWidget* fields[] = {window->elementLayerPage.cmbDelRayer.EditField(),
+                         window->destinationPage.txtDstDir.Widget(),
+                         window->destinationPage.txtNewDir.Widget()};
+    for (QWidget* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_TRUE(Drop({Url("C:\\work\\src\\a.dxf")}, {}, field));
+        EXPECT_EQ(Chosen(), std::vector<std::string>{"a.dxf"});
+    }
+    EXPECT_TRUE(window->elementLayerPage.cmbDelRayer.Text().isEmpty());
+    EXPECT_TRUE(window->destinationPage.txtNewDir.Text().isEmpty());
+    EXPECT_FALSE(window->destinationPage.txtDstDir.Text().contains(QStringLiteral("a.dxf")));
 }
 
 // What a file manager may also drag: a web address, or files with one.

@@ -137,8 +137,8 @@ protected:
     std::string Read(std::string_view programPath) const {
         return support::TempDrives::ReadBytes(Native(programPath));
     }
-    std::vector<std::string> ListedLayers() const {
-        return window->elementLayerPage.ListedLayers();
+    std::vector<std::string> LayerListNames() const {
+        return window->elementLayerPage.LayerListNames();
     }
     // Every file under a folder of the machine with its bytes.
     std::map<std::string, std::string> Snapshot(std::string_view programFolder) const {
@@ -189,7 +189,7 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
     ASSERT_NO_FATAL_FAILURE(CheckRows(layers, names));
     Click(layers->cmdAdd);
     EXPECT_EQ(window->OpenDrawingLayers(), nullptr);
-    ASSERT_EQ(ListedLayers().size(), names.size());
+    ASSERT_EQ(LayerListNames().size(), names.size());
     ChooseNaming(button);
     dialogs.Clear();
 
@@ -469,7 +469,7 @@ TEST_F(DrawingLayersTest, ShowsTheNamesAsReadAndAddsTheCheckedOnes) {
     Click(dialog->cmdAdd);
     EXPECT_EQ(window->OpenDrawingLayers(), nullptr);
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(ListedLayers(), (std::vector<std::string>{"2-図", "café", "通り芯"}));
+    EXPECT_EQ(LayerListNames(), (std::vector<std::string>{"2-図", "café", "通り芯"}));
 }
 
 // The names go in by the page's rules: a name listed already is refused
@@ -480,14 +480,14 @@ TEST_F(DrawingLayersTest, CheckedNamesKeepTheLayerListsRules) {
     for (int i = 1; i < 255; ++i) {
         window->elementLayerPage.AddStoredLayer("n" + std::to_string(i));
     }
-    ASSERT_EQ(ListedLayers().size(), 255u);
+    ASSERT_EQ(LayerListNames().size(), 255u);
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NO_FATAL_FAILURE(CheckRows(dialog, {QStringLiteral("1-0"), QStringLiteral("2-図"),
                                                QStringLiteral("café"), QStringLiteral("通り芯")}));
     Click(dialog->cmdAdd);
     EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{kAlreadyListed, kTooManyLayers}));
-    const std::vector<std::string> listed = ListedLayers();
+    const std::vector<std::string> listed = LayerListNames();
     ASSERT_EQ(listed.size(), 256u);
     EXPECT_EQ(listed.back(), "2-図");
 }

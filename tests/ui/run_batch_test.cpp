@@ -458,7 +458,7 @@ TEST_F(RunBatchTest, TypedWildcardsTakeTheLayersTheyDescribe) {
     Tick(0);
     TypeLayer(QStringLiteral("A-*"));
     TypeLayer(QStringLiteral("3-?"));
-    EXPECT_EQ(window->elementLayerPage.ListedLayers(), (std::vector<std::string>{"A-*", "3-?"}));
+    EXPECT_EQ(window->elementLayerPage.LayerListNames(), (std::vector<std::string>{"A-*", "3-?"}));
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"a.dxf"});

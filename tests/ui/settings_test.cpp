@@ -752,6 +752,28 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
 }
 
+// Started in such a folder, the lists never had a folder the file can hold:
+// the root of its drive is kept.
+TEST_F(SettingsTest, AFolderNameTheFileCannotHoldFromTheStartKeepsTheDrivesRoot) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name of bytes that are no UTF-8 is POSIX's: Windows names are UTF-16";
+#endif
+    MakeFolder("D:\\\xE9");
+    ASSERT_TRUE(fs.SetCurrentDirectory("D:\\\xE9"));
+    ASSERT_TRUE(fs.SetCurrentDrive('D'));
+    OpenWindow();
+    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9");
+    Exit();
+
+    EXPECT_EQ(dialogs.Messages(),
+              std::vector<std::string>{"INIﾌｧｲﾙに保存できないﾌｫﾙﾀﾞｰ名です\nパス名 = D:\\\uFFFD\n"
+                                       "保存するﾌｫﾙﾀﾞｰ = D:\\"});
+    const std::vector<std::string> lines = FileLines(SettingsFileBytes());
+    ASSERT_EQ(lines.size(), 273u);
+    EXPECT_EQ(lines[kSosDriveLine - 1], "d:");
+    EXPECT_EQ(lines[kSosPathLine - 1], "D:\\");
+}
+
 TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     MakeFile("D:\\図面😀\\café\\é.dxf", Utf8Drawing(true));
     MakeFolder("D:\\出力〜\\sub");

@@ -57,6 +57,8 @@ SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect p
     // keyboard in the field.
     list_->setFocusPolicy(Qt::TabFocus);
     widget_->setFocusProxy(edit_);
+    // Drawings dropped on the field are dropped on the window, not typed in.
+    edit_->setAcceptDrops(false);
     edit_->installEventFilter(keys_.get());
     edit_->installEventFilter(arrows_);
     list_->installEventFilter(arrows_);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,6 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tolvaner::ui::toolkit {
 
@@ -56,24 +59,65 @@ RowList::RowList(QWidget* parent) : QListWidget(parent) {
     setAutoFillBackground(true);
 }
 
+namespace {
+
+// The rows whose text may be the widest, cheaply: a text's width estimated
+// as the sum of its characters' advances (each character measured once), so
+// that a folder of many thousand names is not shaped name by name. Kerning
+// and shaping move the real width a little, so every row within a few
+// characters of the widest estimate is measured whole; of a list of equal
+// names, a bounded number.
+std::vector<int> WidestCandidates(const QListWidget& list, const QFontMetrics& metrics) {
+    QHash<char16_t, int> advances;
+    std::vector<std::pair<int, int>> estimates;  // (estimate, row)
+    estimates.reserve(static_cast<std::size_t>(list.count()));
+    int widest = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        const QString text = list.item(row)->text();
+        int width = 0;
+        for (const QChar c : text) {
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.cend()) {
+                // A half of a surrogate pair has no advance of its own: the
+                // widest full-width advance stands for it.
+                const int advance = c.isSurrogate() ? metrics.horizontalAdvance(QChar(0x3000))
+                                                    : metrics.horizontalAdvance(c);
+                found = advances.insert(c.unicode(), advance);
+            }
+            width += *found;
+        }
+        estimates.emplace_back(width, row);
+        widest = std::max(widest, width);
+    }
+    constexpr std::size_t kMostMeasured = 64;
+    const int slack = 3 * metrics.averageCharWidth();
+    std::vector<int> rows;
+    for (const auto& [estimate, row] : estimates) {
+        if (estimate + slack >= widest) rows.push_back(row);
+        if (rows.size() == kMostMeasured) break;
+    }
+    return rows;
+}
+
+}  // namespace
+
 void RowList::FitWidestRow() {
     if (count() == 0) return;
     for (int row = 0; row < count() && !uniformItemSizes(); ++row) {
         item(row)->setData(Qt::SizeHintRole, QVariant());
     }
     item(0)->setData(Qt::SizeHintRole, QVariant());
-    // The widest text by the font, then its row measured whole by the
-    // delegate (icon, indent and margins included).
     const QFontMetrics metrics(font());
     int widestRow = 0;
     int widestText = -1;
-    for (int row = 0; row < count(); ++row) {
+    for (const int row : WidestCandidates(*this, metrics)) {
         const int width = metrics.horizontalAdvance(item(row)->text());
         if (width > widestText) {
             widestText = width;
             widestRow = row;
         }
     }
+    // That row measured whole by the delegate (icon, indent and margins).
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QAbstractItemDelegate* delegate = itemDelegate();
@@ -96,6 +140,7 @@ void RowList::FitWidestRow() {
     // The view keeps the size of uniform rows it measured first, so rows
     // lower than the style's (a list of a few rows) each carry their size.
     const bool lowered = rowHeight != naturalRowHeight_;
+    const bool wasLowered = !uniformItemSizes();
     setUniformItemSizes(!lowered);
     if (lowered && inkCentred_ == nullptr) {
         plainDelegate_ = itemDelegate();
@@ -106,7 +151,9 @@ void RowList::FitWidestRow() {
         delete inkCentred_;
         inkCentred_ = nullptr;
     }
-    for (int row = 1; row < count(); ++row) {
+    // Only the few rows of a lowered list carry a size of their own: the
+    // file list's thousands keep the uniform one.
+    for (int row = 1; row < count() && (lowered || wasLowered); ++row) {
         item(row)->setData(Qt::SizeHintRole,
                            lowered ? QVariant(QSize(width, rowHeight)) : QVariant());
     }

@@ -4,11 +4,12 @@
 // blank, as a list of integral height leaves it), a horizontal scroll bar as
 // wide as the widest row, and each row's whole text as its tooltip. The
 // rows are one height (uniform sizes, so that a folder of many thousand
-// files lists in one go); the widest is measured once per filling. A list
-// made for exactly its rows (the pattern list: two rows in 28 px) keeps them
-// whole and without scroll bars in a style whose frame or rows are thicker:
-// its frame is then one pixel, as a Windows list box's border, and its rows
-// as high as the room allows while their text fits.
+// files lists in one go); the widest is found once per filling, from each
+// character's advance, without shaping every name. A list made for exactly
+// its rows (the pattern list: two rows in 28 px) keeps them whole and
+// without scroll bars in a style whose frame or rows are thicker: its frame
+// is then one pixel, as a Windows list box's border, and its rows as high as
+// the room allows while their text fits.
 //
 // Nothing here fails.
 

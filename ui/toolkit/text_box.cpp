@@ -17,6 +17,7 @@ QWidget* MakeField(QWidget* parent, TextBoxStyle style) {
     plain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     plain->setTabChangesFocus(true);
+    plain->viewport()->setAcceptDrops(false);
     return plain;
 }
 
@@ -27,6 +28,8 @@ TextBox::TextBox(QWidget* parent, const QString& name, TwipsRect place, TextBoxS
           if (KeyPress) KeyPress(code);
       })) {
     SetUpControl(widget_.get(), name, "TextBox", place);
+    // Drawings dropped on a field are dropped on the window, not typed in.
+    widget_->setAcceptDrops(false);
     widget_->installEventFilter(keys_.get());
     auto changed = [this] {
         if (Change) Change();
