@@ -3,7 +3,8 @@
 # included below the window's folders: the layer order of
 # docs/architecture.md section 1, checked on the source as it stands.
 #   platform <- engine <- batch;  platform <- settings;
-#   ui, cli <- batch, settings, engine, platform;  app <- ui, platform.
+#   ui, cli <- batch, settings, engine, platform;  app <- ui, platform;
+#   pictures (the guide's pictures' program) <- ui, platform.
 # tests/ and bench/ may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,7 @@ declare -A allowed=(
     [ui]="ui batch settings engine platform"
     [cli]="cli batch settings engine platform"
     [app]="app ui platform"
+    [pictures]="pictures ui platform"
 )
 layers=" ${!allowed[*]} "
 status=0

@@ -26,9 +26,15 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build"
 mkdir -p "$repo/dist"
+# The same inputs give the same package: the files' times are the last commit's.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$repo" log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB -B "$build/cpack" >/dev/null)
 deb="$(find "$build/cpack" -maxdepth 1 -name 'tolvaner_*_amd64.deb' -print -quit)"
 [ -n "$deb" ] || { echo "package-deb.sh: cpack made no .deb" >&2; exit 1; }
+(cd "$build" && cpack -G DEB -B "$build/cpack-again" >/dev/null)
+cmp -s "$deb" "$build/cpack-again/$(basename "$deb")" ||
+    { echo "package-deb.sh: a second cpack made another .deb from the same build" >&2; exit 1; }
 cp "$deb" "$repo/dist/"
 deb="$repo/dist/$(basename "$deb")"
 echo "Made $deb ($(du -h "$deb" | cut -f1))"
@@ -168,7 +174,11 @@ desktop-file-validate "$root/usr/share/applications/tolvaner.desktop" ||
 grep -q '^Exec=.* %F$' "$root/usr/share/applications/tolvaner.desktop" &&
     grep -q '^MimeType=.*image/vnd.dxf;' "$root/usr/share/applications/tolvaner.desktop" ||
     { echo "package-deb.sh: the desktop entry does not take DXF files (%F, image/vnd.dxf)" >&2; status=1; }
-appstreamcli validate --no-net "$root/usr/share/metainfo/example.c_seed_195cbfd3.tolvaner.metainfo.xml" ||
+# The AppStream entry, with the desktop entry it names, as the package lays
+# them out (validate-tree: the root holds other packages' entries too).
+mkdir -p "$scratch/tree"
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --no-net "$scratch/tree" ||
     { echo "package-deb.sh: appstreamcli finds the faults above" >&2; status=1; }
 # The manual pages as installed read in a UTF-8 terminal: no "???" for the
 # Japanese words, their sections, the exit statuses that --help names.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the pictures of the user's guide again: builds tolvaner-render-pages
-# (ui/tools/), which drives the real window offscreen on a small sample drive
+# (pictures/), which drives the real window offscreen on a small sample drive
 # and photographs its pages and dialogs, and puts the pictures into
 # docs/images/ in place of the old ones; the picture of tolvaner-batch listing
 # a Jw_cad drawing's layers goes into docs/images/cli/
@@ -38,7 +38,7 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-pictures.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 # The tool says which notices of Qt's offscreen platform it met; only a
 # failure matters here, and the tool's status tells it.
-if ! "$build/ui/tolvaner-render-pages" "$scratch" >"$scratch/render.log" 2>&1; then
+if ! "$build/pictures/tolvaner-render-pages" "$scratch" >"$scratch/render.log" 2>&1; then
     cat "$scratch/render.log" >&2
     rm -f "$scratch/render.log"
     echo "render-pictures.sh: tolvaner-render-pages failed" >&2

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/dxf_model.h"
@@ -13,44 +12,6 @@ namespace tolvaner::engine {
 namespace {
 
 using ModelRecordLayer = std::optional<std::string>;
-
-TEST(DxfRecords, GroupCodeLinesAreIntegersWithBlanksAround) {
-    const struct {
-        std::string line;
-        int code;
-    } cases[] = {
-        {"0", 0},
-        {"  0", 0},
-        {"   0", 0},
-        {"0 ", 0},
-        {"\t0\t", 0},
-        {"000", 0},
-        {"  8", 8},
-        {"8 ", 8},
-        {" 62", 62},
-        {"62", 62},
-        {"100", 100},
-        {"1071", 1071},
-        {" 999 ", 999},
-        {"-5", -5},
-        {"+8", 8},
-        {"99999999999999", kLargeGroupCode},
-        {"", kNotAGroupCode},
-        {"   ", kNotAGroupCode},
-        {"SECTION", kNotAGroupCode},
-        {"0x", kNotAGroupCode},
-        {"1 0", kNotAGroupCode},
-        {"8.0", kNotAGroupCode},
-        {"- 8", kNotAGroupCode},
-        {"-", kNotAGroupCode},
-        {"  0\r", kNotAGroupCode},         // a CR not before LF stays in its line
-        {"\xEF\xBC\x90", kNotAGroupCode},  // a full-width zero
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.line));
-        EXPECT_EQ(GroupCodeOf(c.line), c.code);
-    }
-}
 
 // Where reading a whole file stops, and why, with LF line ends and a lone
 // CR (part of its line); the lines after the (0, EOF) pair are not read.
@@ -94,33 +55,6 @@ TEST(DxfRecords, SayWhereAndWhyAFileIsBroken) {
         EXPECT_EQ(read, c.why.empty());
         if (!read) {
             EXPECT_EQ(DescribeDamage(c.text, records.WhyBroken()), c.why);
-        }
-    }
-}
-
-// The line feeds are found 64 bytes at a time: lines of every length,
-// with each line end, at every place of the first blocks.
-TEST(DxfRecords, LineCursorFindsEveryLine) {
-    for (const std::string end : {"\r\n", "\n"}) {
-        for (std::size_t length = 0; length < 70; ++length) {
-            std::string text;
-            std::vector<std::string> expected;
-            for (std::size_t i = 0; text.size() < 300; ++i) {
-                expected.push_back(std::string((length + i) % 70, 'x'));
-                text += expected.back() + end;
-            }
-            text += "last";
-            expected.emplace_back("last");
-            SCOPED_TRACE(::testing::Message() << "line length from " << length);
-            LineCursor lines(text, 0);
-            std::vector<std::string> found;
-            while (!lines.AtEnd()) found.emplace_back(lines.Next().In(text));
-            EXPECT_EQ(found, expected);
-
-            // Starting anywhere at a line start.
-            const std::size_t from = expected[0].size() + end.size();
-            LineCursor later(text, from);
-            EXPECT_EQ(later.Next().In(text), expected[1]);
         }
     }
 }

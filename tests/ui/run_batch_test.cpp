@@ -12,10 +12,8 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <QTest>
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -27,6 +25,7 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/event_watcher.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/run_batch.h"
 #include "ui/run_progress.h"
@@ -78,64 +77,6 @@ std::string Drawing(std::initializer_list<Entity> entities) {
 }
 
 const std::string kLayerZuBytes = "2-\x90\x7d";  // "2-図" in CP932
-
-// Calls `seen` with every event of the widgets it is installed on, as they
-// come: inside a run, which holds the thread, these are the only moments the
-// test can look at the window.
-class EventWatcher : public QObject {
-public:
-    explicit EventWatcher(std::function<void(QObject*, QEvent::Type)> seen)
-        : seen_(std::move(seen)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        seen_(watched, event->type());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(QObject*, QEvent::Type)> seen_;
-};
-
-// Qt repaints a bar by itself only when a step moves it visibly; in a long
-// run one file is too small a step, and the event loop never runs to paint
-// later.
-TEST(RunProgressTest, EveryStepIsPaintedAtOnceInALongRun) {
-    QWidget top;
-    top.resize(400, 100);
-    RunProgress progress(&top, QStringLiteral("prgRun"), {210, 465, 1800, 435});
-    top.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-    EXPECT_FALSE(progress.Visible());
-    QString painted;  // the text when the bar was last painted
-    EventWatcher watcher([&](QObject*, QEvent::Type type) {
-        if (type == QEvent::Paint) painted = progress.Text();
-    });
-    progress.Widget()->installEventFilter(&watcher);
-
-    progress.Start(260);
-    EXPECT_TRUE(progress.Visible());
-    EXPECT_EQ(progress.Value(), 0);
-    for (int i = 1; i <= 260; ++i) {
-        const QString name = QStringLiteral("f%1.dxf").arg(i);
-        progress.Step(i, name);
-        const QString expected = QString::number(i) + QStringLiteral(" / 260  ") + name;
-        ASSERT_EQ(progress.Text().toStdString(), expected.toStdString());
-        ASSERT_EQ(painted.toStdString(), expected.toStdString());
-        ASSERT_EQ(progress.Value(), i - 1) << "the file in hand is not done yet";
-    }
-    progress.Finish();
-    EXPECT_FALSE(progress.Visible());
-}
-
-// A name with the bar's format placeholders in it is shown as it is.
-TEST(RunProgressTest, ShowsANameAsItIs) {
-    QWidget top;
-    RunProgress progress(&top, QStringLiteral("prgRun"), {0, 0, 3000, 435});
-    progress.Start(2);
-    progress.Step(2, QStringLiteral("50%v%m%p.dxf"));
-    EXPECT_EQ(progress.Widget()->TextLines().join(QString()).toStdString(), "2 / 2  50%v%m%p.dxf");
-}
 
 // C:\work\src is the current folder of C:, D:\out that of D:, so that the
 // window opens with both folder lists on the source folder, and choosing

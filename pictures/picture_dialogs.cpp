@@ -1,4 +1,4 @@
-#include "ui/tools/picture_dialogs.h"
+#include "pictures/picture_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -34,12 +34,12 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/picture_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
-#include "ui/tools/picture_dialogs.h"
 
 namespace {
 
