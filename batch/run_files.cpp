@@ -2,6 +2,7 @@
 
 #include "batch/job_selection.h"
 #include "engine/dxf_file.h"
+#include "platform/folder_memo.h"
 #include "platform/fs_status.h"
 #include "platform/windows_path.h"
 
@@ -119,6 +120,8 @@ std::string NotOnDeviceReason(const platform::FsStatus& status) {
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
                     engine::DxfLineBuffer& sourceLines, engine::ResultRuns& resultRuns,
                     const RunObserver& observer, const RunOptions& options) {
+    // The run's folders are resolved once, not for every file.
+    const platform::FolderMemo folders;
     const engine::DeleteSelection selection =
         MakeDeleteSelection(job, options.jwcadForm, options.wildcards);
     RunSummary summary;

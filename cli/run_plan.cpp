@@ -92,7 +92,8 @@ std::string ModeName(int mode) { return "mode " + std::to_string(mode); }
 
 }  // namespace
 
-std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native) {
+std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native,
+                                         ResolvedFolders* resolvedFolders) {
     if (native.empty()) return std::nullopt;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
@@ -105,10 +106,19 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     const std::filesystem::path name = absolute.filename();
     const bool namesAFile = !name.empty() && name != "." && name != "..";
     const std::filesystem::path folder = namesAFile ? absolute.parent_path() : absolute;
+    // The files of one folder: the folder is walked once.
+    if (resolvedFolders != nullptr) {
+        if (const auto known = resolvedFolders->find(folder); known != resolvedFolders->end()) {
+            return fs.FromNativePath(namesAFile ? known->second / name : known->second);
+        }
+    }
     // Not through a link the program would not follow later either.
     if (!platform::CheckLinksOnTheWay(folder)) return std::nullopt;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
-    if (!error) absolute = namesAFile ? resolved / name : resolved;
+    if (!error) {
+        absolute = namesAFile ? resolved / name : resolved;
+        if (resolvedFolders != nullptr) resolvedFolders->emplace(folder, std::move(resolved));
+    }
 #endif
     return fs.FromNativePath(absolute);
 }
@@ -152,8 +162,9 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
 
     if (line.files.empty()) return Refused("no FILE given");
     // A file the program cannot address fails alone, when its turn comes.
+    ResolvedFolders resolvedFolders;
     for (const std::string& typed : line.files) {
-        if (auto path = ProgramPathOf(fs, typed)) {
+        if (auto path = ProgramPathOf(fs, typed, &resolvedFolders)) {
             plan.files.push_back({typed, std::move(*path), {}});
         } else {
             plan.files.push_back({typed, {}, WhyNoProgramPath(typed)});

@@ -5,6 +5,8 @@
 // plan that cannot be made comes back with the usage error to print (what is
 // missing or wrong); nothing throws and nothing is written.
 
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +53,10 @@ struct PlanResult {
 // resolves it (links and "..", so that "L/../x.dxf" is the file that opening
 // it reads), then placed on a drive of fs. Nothing for an empty path or one
 // that lies on no drive or holds a name that a Windows path cannot.
-std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native);
+// The folders ProgramPathOf resolved, for the next paths in them.
+using ResolvedFolders = std::map<std::filesystem::path, std::filesystem::path>;
+std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native,
+                                         ResolvedFolders* resolvedFolders = nullptr);
 
 // Why a typed path has no program path, for the user.
 std::string WhyNoProgramPath(std::string_view native);

@@ -15,8 +15,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
+#include "platform/folder_memo.h"
 #include "platform/native_fs.h"
 #include "platform/pending_files.h"
 #include "platform/placing_hook.h"
@@ -180,7 +182,7 @@ FsStatus MayFollowLink(const std::filesystem::path& folder, const struct stat& l
 // resolves them: "L/.." is the parent of L's target, not the folder holding
 // L. Walked name by name, as realpath does, so that every link on the way
 // meets the kernel's rule (MayFollowLink).
-FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) {
+FsResult<std::filesystem::path> WalkToRealFolder(const std::filesystem::path& folder) {
     std::filesystem::path resolved = folder.is_absolute() ? "/" : CurrentWorkingDirectory();
     if (resolved.empty()) return {{}, LastError()};
     std::vector<std::filesystem::path> ahead;  // the names still to walk, the next one last
@@ -215,6 +217,25 @@ FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) 
         resolved = std::move(next);
     }
     return {std::move(resolved), FsStatus::Ok()};
+}
+
+// The folders resolved while a FolderMemo lives on this thread, by their
+// absolute paths as given.
+struct ResolvedFolders {
+    int memos = 0;
+    std::unordered_map<std::string, std::filesystem::path> byPath;
+};
+thread_local ResolvedFolders resolvedFolders;
+
+FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) {
+    ResolvedFolders& memo = resolvedFolders;
+    if (memo.memos == 0 || !folder.is_absolute()) return WalkToRealFolder(folder);
+    if (const auto found = memo.byPath.find(folder.native()); found != memo.byPath.end()) {
+        return {found->second, FsStatus::Ok()};
+    }
+    auto walked = WalkToRealFolder(folder);
+    if (walked) memo.byPath.emplace(folder.native(), walked.value);
+    return walked;
 }
 
 // The file that opening the path reaches: its folder resolved as the system
@@ -767,6 +788,12 @@ std::filesystem::path CurrentWorkingDirectory() {
 }  // namespace tolvaner::platform::native
 
 namespace tolvaner::platform {
+
+FolderMemo::FolderMemo() { ++native::resolvedFolders.memos; }
+
+FolderMemo::~FolderMemo() {
+    if (--native::resolvedFolders.memos == 0) native::resolvedFolders.byPath.clear();
+}
 
 void HeldFile::Release() {
     for (Handle* handle : {&file_, &folder_}) {

@@ -2,6 +2,7 @@
 // throughout, so that no path or name passes through the ANSI code page.
 // Paths arrive as std::filesystem::path, whose native form here is UTF-16.
 
+#include "platform/folder_memo.h"
 #include "platform/native_fs.h"
 
 #include "platform/win32_api_win.h"
@@ -516,6 +517,10 @@ std::filesystem::path CurrentWorkingDirectory() {
 }  // namespace tolvaner::platform::native
 
 namespace tolvaner::platform {
+
+// Windows resolves a path's links itself as it opens it: nothing to keep.
+FolderMemo::FolderMemo() = default;
+FolderMemo::~FolderMemo() = default;
 
 void HeldFile::Release() {
     for (Handle* handle : {&file_, &folder_}) {

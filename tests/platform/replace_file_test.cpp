@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folder_memo.h"
 #include "tests/support/temp_drives.h"
 
 namespace tolvaner::platform {
@@ -121,6 +122,29 @@ TEST_F(ReplaceFileTest, ReplacesTheTargetOfASymbolicLink) {
     EXPECT_EQ(NamesIn(C("real")), (std::vector<std::string>{"target.dxf"}));
     EXPECT_EQ(NamesIn(C("links")), (std::vector<std::string>{"hop1.dxf", "hop2.dxf"}));
 }
+
+#ifndef _WIN32
+// A run resolves its folders once: a folder link pointed elsewhere meanwhile
+// still leads where it led when it was first used, until the memo ends.
+TEST_F(ReplaceFileTest, AFolderMemoKeepsEachFolderAsFirstResolvedWhileItLives) {
+    fs::create_directories(C("first"));
+    fs::create_directories(C("second"));
+    std::error_code error;
+    fs::create_symlink("first", C("out"), error);
+    if (error) GTEST_SKIP() << "cannot make a symbolic link here: " << error.message();
+    {
+        const FolderMemo run;
+        ASSERT_TRUE(files.ReplaceFile("C:\\out\\a.dxf", "1"));
+        fs::remove(C("out"));
+        fs::create_symlink("second", C("out"));
+        { const FolderMemo nested; }
+        ASSERT_TRUE(files.ReplaceFile("C:\\out\\b.dxf", "2"));
+    }
+    ASSERT_TRUE(files.ReplaceFile("C:\\out\\c.dxf", "3"));
+    EXPECT_EQ(NamesIn(C("first")), (std::vector<std::string>{"a.dxf", "b.dxf"}));
+    EXPECT_EQ(NamesIn(C("second")), (std::vector<std::string>{"c.dxf"}));
+}
+#endif
 
 TEST_F(ReplaceFileTest, RefusesAReadOnlyDestination) {
     TempDrives::WriteBytes(C("ro.dxf"), "keep");

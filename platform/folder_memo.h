@@ -1,0 +1,18 @@
+#pragma once
+// While a FolderMemo lives, the folders that paths name are resolved (every
+// link on the way followed by the kernel's rule) once on this thread, and the
+// answer is used again: a run walks its source and destination folders once,
+// not for every file. A folder made a link meanwhile is still reached as it
+// was when first resolved. Memos nest; the last one to end forgets.
+
+namespace tolvaner::platform {
+
+class FolderMemo {
+public:
+    FolderMemo();
+    ~FolderMemo();
+    FolderMemo(const FolderMemo&) = delete;
+    FolderMemo& operator=(const FolderMemo&) = delete;
+};
+
+}  // namespace tolvaner::platform
