@@ -119,6 +119,8 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
         absolute = namesAFile ? resolved / name : resolved;
         if (resolvedFolders != nullptr) resolvedFolders->emplace(folder, std::move(resolved));
     }
+#else
+    (void)resolvedFolders;  // Windows resolves the folder as it opens the path
 #endif
     return fs.FromNativePath(absolute);
 }
