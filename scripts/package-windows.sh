@@ -19,9 +19,8 @@ build="${1:-$repo/build/win64}"
 
 "$repo/scripts/install-deps.sh" --package
 "$repo/scripts/build-windows.sh" "$build"
-qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
-[ -n "$qt" ] && [ -f "$build/app/tolvaner.exe" ] ||
-    { echo "package-windows.sh: $build has no window program built against Qt" >&2; exit 1; }
+. "$repo/scripts/windows-build-env.sh"
+qt="$(windows_window_qt "$build" package-windows.sh)"
 version="$(sed -n 's/^project(tolvaner VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")"
 name="tolvaner-$version-windows-x64"
 
@@ -33,16 +32,10 @@ cleanup() {
 }
 trap cleanup EXIT
 stage="$scratch/$name"
-mkdir -p "$stage/platforms" "$stage/styles" "$stage/LICENSES"
+mkdir -p "$stage/LICENSES"
 
 cp "$build/app/tolvaner.exe" "$build/cli/tolvaner-batch.exe" "$stage/"
-cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$stage/"
-cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-if [ -d "$qt/plugins/imageformats" ]; then
-    mkdir -p "$stage/imageformats"
-    cp "$qt/plugins/imageformats/"*.dll "$stage/imageformats/"
-fi
+windows_stage_qt "$qt" "$stage"
 # Without their symbols (a third of Qt's size); the DLLs stay replaceable.
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 
