@@ -42,6 +42,10 @@ public:
             return true;
         }
         droppedChain_ = {};
+        // A SEQEND goes only with the POLYLINE or INSERT it ends: taken from
+        // a kept one, it would leave that chain unended, a file no reader
+        // opens.
+        if (type == kSequenceEnd) return false;
         const bool drop = hasLayer && chosenTypes_.Contains(type) && listedLayers_.Contains(layer);
         if (drop) droppedChain_ = ChainMemberOf(type);
         return drop;

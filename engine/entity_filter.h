@@ -29,16 +29,18 @@ struct FilterResult {
 // and its layer (the value of its first code-8 pair; none: kept) listed; a
 // dropped POLYLINE takes the VERTEX records right after it and one SEQEND
 // with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
-// those name. Under blackMode the value of each code-62 pair of a kept record
-// goes out as "     7". A broken file (dxf_records.h) shows kNotDxfMessage
-// with where and why reading stopped; resultLines then keeps its lines and
-// count. A file that the memory to filter cannot be had for shows
-// kReadErrorMessage with that reason (noMemory): resultLines then holds no
-// file and no memory. The result holds its own
-// bytes, each line followed by CR LF: the file as WriteDxfFile writes it.
-// The source is not changed. With a tally, every record of the section is
-// counted there by its layer and type, and the dropped ones as removed (a
-// chain member under its own layer); a broken file leaves it partly counted.
+// those name; a SEQEND goes only so, whatever the selection names. Under
+// blackMode the value of each code-62 pair of a kept record goes out as
+// "     7".
+// A broken file (dxf_records.h) shows kNotDxfMessage with where and why
+// reading stopped; resultLines then keeps its lines and count. A file that
+// the memory to filter cannot be had for shows kReadErrorMessage with that
+// reason (noMemory): resultLines then holds no file and no memory. The result
+// holds its own bytes, each line followed by CR LF: the file as WriteDxfFile
+// writes it. The source is not changed. With a tally, every record of the
+// section is counted there by its layer and type, and the dropped ones as
+// removed (a chain member under its own layer); a broken file leaves it
+// partly counted.
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
                             DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
                             RecordTally* tally = nullptr);

@@ -149,6 +149,15 @@ std::vector<FilterCase> FilterCases() {
          Select({"POLYLINE", "VERTEX"}, {"1-0"}),
          Section(Entity("POLYLINE", "2-0") + Entity("VERTEX", "2-0") + Entity("SEQEND", "1-0")), 1,
          0},
+        // Named with its POLYLINE or INSERT, a SEQEND still goes only with
+        // a dropped one: a kept chain keeps its end.
+        {"KeptChainsKeepTheirSeqend",
+         Section(Entity("POLYLINE", "2-0") + Entity("VERTEX", "2-0") + Entity("SEQEND", "1-0") +
+                 Entity("INSERT", "2-0") + Entity("ATTRIB", "2-0") + Entity("SEQEND", "1-0")),
+         Select({"POLYLINE", "INSERT", "SEQEND"}, {"1-0"}),
+         Section(Entity("POLYLINE", "2-0") + Entity("VERTEX", "2-0") + Entity("SEQEND", "1-0") +
+                 Entity("INSERT", "2-0") + Entity("ATTRIB", "2-0") + Entity("SEQEND", "1-0")),
+         0, 0},
         {"DroppedChainIsNotRecoloured",
          Section(Entity("POLYLINE", "1-0", " 62\n     1\n") +
                  Entity("VERTEX", "2-0", " 62\n     1\n") + "  0\nSEQEND\n" +

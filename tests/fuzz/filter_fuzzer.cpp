@@ -73,10 +73,13 @@ int CensusDrops(const tolvaner::engine::LayerCensusResult& census,
     return drops;
 }
 
+// The census counts a SEQEND by its own layer; the filter takes one only with
+// its POLYLINE or INSERT.
 bool NamesAChain(const tolvaner::engine::DeleteSelection& selection) {
     const auto& types = selection.types;
     return std::find(types.begin(), types.end(), "POLYLINE") != types.end() ||
-           std::find(types.begin(), types.end(), "INSERT") != types.end();
+           std::find(types.begin(), types.end(), "INSERT") != types.end() ||
+           std::find(types.begin(), types.end(), "SEQEND") != types.end();
 }
 
 }  // namespace
