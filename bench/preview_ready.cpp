@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     dialogs = CountingDialogs();  // the first start's notice
 
     ui::ElementLayerPage& page1 = window.elementLayerPage;
-    for (const int box : {0, 2, 3, 5, 6}) page1.Check1(box).SetValue(1);  // the generator's types
+    for (const int box : {0, 2, 3, 5, 6}) page1.SetBoxValue(box, 1);  // the generator's types
     for (const char* layer : {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"}) {
         page1.AddStoredLayer(layer);
     }
