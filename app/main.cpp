@@ -4,7 +4,10 @@
 // one; on Windows the system's style and dialog faces.
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +21,35 @@
 #include "ui/frmdxf.h"
 #include "ui/given_files.h"
 #include "ui/japanese_font.h"
+#include "ui/readability.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
+
+namespace {
+
+// For the smoke run under wine (scripts/smoke-windows.sh): with
+// TOLVANER_READABILITY_REPORT naming a file, each page that comes to the
+// front appends what can be read of its controls (ui/readability.h), as the
+// style and fonts of this machine draw them.
+void ReportReadability(tolvaner::ui::frmdxf& window) {
+    const QString path = qEnvironmentVariable("TOLVANER_READABILITY_REPORT");
+    if (path.isEmpty()) return;
+    const auto report = [&window, path] {
+        const int page = window.tabDxf.Widget()->currentIndex();
+        QFile file(path);
+        if (!file.open(QIODevice::Append)) return;
+        const std::string lines = tolvaner::ui::ReadabilityReport("page" + std::to_string(page + 1),
+                                                                  window.fraTab(page).Widget());
+        file.write(lines.data(), static_cast<qint64>(lines.size()));
+        file.write("end of page\n");
+    };
+    // Once the page is in front and laid out.
+    QObject::connect(window.tabDxf.Widget(), &QTabWidget::currentChanged, window.form.Widget(),
+                     [report] { QTimer::singleShot(0, report); });
+    QTimer::singleShot(0, report);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // --help and --version need no display: answered before Qt starts.
@@ -60,5 +90,6 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);  // the names' own bytes
 #endif
     if (!given.empty()) tolvaner::ui::OpenGivenPaths(window, given);
+    ReportReadability(window);
     return QApplication::exec();
 }

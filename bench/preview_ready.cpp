@@ -137,9 +137,10 @@ int main(int argc, char* argv[]) {
                 if (!ui::GatherCheckedJob(window)) return;
                 tolvaner::batch::RunOptions options = ui::WindowRunOptions();
                 options.write = false;
-                tolvaner::engine::DxfLineBuffer sourceLines, resultLines;
+                tolvaner::engine::DxfLineBuffer sourceLines;
+                tolvaner::engine::ResultRuns resultRuns;
                 dryRunRemoved = tolvaner::batch::RunFiles(window.job, fs, dialogs, sourceLines,
-                                                          resultLines, {}, options)
+                                                          resultRuns, {}, options)
                                     .removedRecords;
             }));
         };
@@ -152,8 +153,9 @@ int main(int argc, char* argv[]) {
         }
         bare.push_back(Milliseconds([&] {
             if (!ui::GatherCheckedJob(window)) return;
-            tolvaner::engine::DxfLineBuffer sourceLines, resultLines;
-            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultLines,
+            tolvaner::engine::DxfLineBuffer sourceLines;
+            tolvaner::engine::ResultRuns resultRuns;
+            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultRuns,
                                                       ui::WindowRunOptions())
                               .RemovedRecords();
         }));

@@ -195,7 +195,7 @@ private:
             WriteError("tolvaner-batch: " + std::string(*refused) + "\n");
             return false;
         }
-        batch::RunFiles(job_, fs_, recorder_, sourceLines_, resultLines_, ObserverOf(group),
+        batch::RunFiles(job_, fs_, recorder_, sourceLines_, resultRuns_, ObserverOf(group),
                         Options());
         return true;
     }
@@ -292,7 +292,7 @@ private:
     batch::RunLogRecorder recorder_;
     batch::BatchJob job_;
     engine::DxfLineBuffer sourceLines_;
-    engine::DxfLineBuffer resultLines_;
+    engine::ResultRuns resultRuns_;
     batch::RunLedger ledger_;
     batch::RunLogEntry logEntry_;
     std::vector<WrittenFile> writtenBy_;

@@ -26,9 +26,15 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build"
 mkdir -p "$repo/dist"
+# The same inputs give the same package: the files' times are the last commit's.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$repo" log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB -B "$build/cpack" >/dev/null)
 deb="$(find "$build/cpack" -maxdepth 1 -name 'tolvaner_*_amd64.deb' -print -quit)"
 [ -n "$deb" ] || { echo "package-deb.sh: cpack made no .deb" >&2; exit 1; }
+(cd "$build" && cpack -G DEB -B "$build/cpack-again" >/dev/null)
+cmp -s "$deb" "$build/cpack-again/$(basename "$deb")" ||
+    { echo "package-deb.sh: a second cpack made another .deb from the same build" >&2; exit 1; }
 cp "$deb" "$repo/dist/"
 deb="$repo/dist/$(basename "$deb")"
 echo "Made $deb ($(du -h "$deb" | cut -f1))"

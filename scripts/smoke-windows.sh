@@ -5,11 +5,16 @@
 # layers 0 and 1 are chosen, both drawings, save mode 3 ("same name in
 # another folder") into the subfolder out, and "実行" is pressed; then "終了"
 # writes the settings file. The written drawings must be byte for byte those
-# of the native tolvaner-batch with the same choices. A picture of the
-# window under wine after the run is saved in the build folder, and with
-# --picture as docs/images/wine/window.png, beside the guide's pictures (a
-# folder of its own: scripts/check-pictures.sh compares docs/images/*.png,
-# which the offscreen tool makes).
+# of the native tolvaner-batch with the same choices. Pictures of each page
+# as it first comes to the front and of the window after the run are saved
+# in the build folder (smoke-page1.png to smoke-page3.png, smoke-window.png),
+# and with --picture as docs/images/wine/page1.png to page3.png and
+# window.png, beside the guide's pictures (a folder of its own:
+# scripts/check-pictures.sh compares docs/images/*.png, which the offscreen
+# tool makes). The program itself reports what can be read of each page's
+# controls in the Windows style and fonts it shows them in
+# (TOLVANER_READABILITY_REPORT, ui/readability.h): every list's rows, every
+# caption; a control that cannot be read fails the run.
 # Usage: scripts/smoke-windows.sh [--picture] [build folder]   (build/win64 by default)
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,8 +22,8 @@ save_picture=no
 if [ "${1:-}" = --picture ]; then save_picture=yes; shift; fi
 build="${1:-$repo/build/win64}"
 corpus="${TOLVANER_CORPUS_DIR:-$repo/../shared/corpus}"
-picture="$build/smoke-window.png"
-[ "$save_picture" = no ] || picture="$repo/docs/images/wine/window.png"
+pictures="$build/smoke-"
+[ "$save_picture" = no ] || pictures="$repo/docs/images/wine/"
 
 "$repo/scripts/install-deps.sh" --window --windows-cross
 "$repo/scripts/build-windows.sh" "$build"
@@ -58,7 +63,9 @@ wine_prefix_start "$scratch" link_drive_t
 xvfb_start "$scratch" || exit 1
 
 # Started in T:\入力, as a shortcut's "start in" folder would.
-(cd "$drive/$folder" && exec "$wine" "$program/tolvaner.exe") >"$scratch/program.log" 2>&1 &
+report="$scratch/readability.txt"
+(cd "$drive/$folder" && TOLVANER_READABILITY_REPORT="$(wine_path "$report")" \
+    exec "$wine" "$program/tolvaner.exe") >"$scratch/program.log" 2>&1 &
 program_pid=$!
 
 # Waits for a window whose title matches, prints its id.
@@ -95,6 +102,18 @@ click() {
     xdotool mousemove --window "$window" $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
     sleep 0.5
 }
+# Waits until the program has reported its Nth page, then photographs the
+# window as it stands.
+picture_of_page() {
+    for _ in $(seq 1 60); do
+        [ "$(grep -c '^end of page$' "$report" 2>/dev/null || true)" -ge "$1" ] && break
+        sleep 0.5
+    done
+    grep -q "^page$1 " "$report" 2>/dev/null ||
+        { echo "smoke-windows.sh: the program reported nothing of page $1" >&2; exit 1; }
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/page$1.png"
+}
 type_line() {
     xdotool type --delay 80 "$1"
     xdotool key Return
@@ -103,6 +122,7 @@ type_line() {
 
 # Page 1: LINE, CIRCLE, TEXT; the layers 0 and 1, each typed into the field
 # and added by Enter.
+picture_of_page 1
 click 70 125
 click 70 158
 click 70 208
@@ -111,10 +131,12 @@ type_line 0
 type_line 1
 # Page 2 (its tab): every file of the folder, "全選択".
 click 171 60
+picture_of_page 2
 click 263 116
 # Page 3: "同名で別ﾌｫﾙﾀﾞｰに保存", then the subfolder out, the third entry of the
 # folder list under t:\ and 入力, opened by a double click.
 click 281 60
+picture_of_page 3
 click 50 231
 xdotool mousemove --window "$window" $((client_x + 262)) $((client_y + 241)) click --repeat 2 --delay 120 1
 sleep 0.8
@@ -125,7 +147,6 @@ for _ in $(seq 1 60); do
     sleep 0.5
 done
 sleep 1
-mkdir -p "$(dirname "$picture")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$scratch/window.png"
 # "終了" saves the settings and ends the program.
@@ -151,6 +172,14 @@ else
     status=1
 fi
 wine_home_untouched || status=1
-cp "$scratch/window.png" "$picture"
-echo "Picture of the window under wine: $picture"
+mkdir -p "$(dirname "${pictures}window.png")"
+for shot in page1 page2 page3 window; do cp "$scratch/$shot.png" "$pictures$shot.png"; done
+echo "Pictures of the window under wine: ${pictures}page1.png to page3.png, ${pictures}window.png"
+if grep -q 'NOT readable' "$report"; then
+    echo "smoke-windows.sh: under wine, in the Windows style, these controls cannot be read:" >&2
+    grep 'NOT readable' "$report" >&2
+    status=1
+else
+    echo "Every control of the three pages reads under wine ($(grep -c ': readable$' "$report") controls reported)"
+fi
 exit "$status"

@@ -117,7 +117,7 @@ compare_with_native() {
     done <<'RUNS'
 --types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0,tracé --mode 3
 --types LINE,TEXT,POINT,CIRCLE,ARC --layers 2-5,F-F,0-2,0-0 --group-numbers --black --mode 2
---types HATCH,SPLINE,SOLID,3DFACE,VERTEX,SEQEND,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
+--types HATCH,SPLINE,SOLID,3DFACE,POLYLINE,VERTEX,SEQEND,INSERT,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
 --types LINE,TEXT,INSERT,DIMENSION,HATCH,MTEXT,LWPOLYLINE --layers 0,A-WALL,tracé --max-lines 0 --exact-layers --black --mode 3
 RUNS
     return "$failed"

@@ -5,7 +5,11 @@
 // wide as the widest row, and each row's whole text as its tooltip. The
 // rows are one height (uniform sizes, so that a folder of many thousand
 // files lists in one go); the widest is found once per filling, from each
-// character's advance, without shaping every name.
+// character's advance, without shaping every name. A list made for exactly
+// its rows (the pattern list: two rows in 28 px) keeps them whole and
+// without scroll bars in a style whose frame or rows are thicker: its frame
+// is then one pixel, as a Windows list box's border, and its rows as high as
+// the room allows while their text fits.
 //
 // Nothing here fails.
 
@@ -29,8 +33,19 @@ public:
 protected:
     void updateGeometries() override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The rows' height, and the list's frame: where the style's frame would
+    // leave too little room for every row, a frame of one pixel, and rows
+    // lower than the style's when that is what they lack and their text
+    // still fits; the style's frame and rows otherwise.
+    int FittedRowHeight();
+    int naturalRowHeight_ = 0;
+    // Lowered rows are drawn by a delegate of their own, which centres the
+    // text's ink in them; the view's own delegate is kept to go back to.
+    QAbstractItemDelegate* plainDelegate_ = nullptr;
+    QAbstractItemDelegate* inkCentred_ = nullptr;
     // Leaves below the last whole row a margin that no row reaches into.
     void KeepWholeRows();
     int bottomMargin_ = 0;
