@@ -12,7 +12,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build/win64}"
 
 "$repo/scripts/build-windows.sh" "$build"
-qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
+. "$repo/scripts/windows-build-env.sh"
+qt="$(windows_qt "$build")"
 
 . "$repo/scripts/wine-prefix.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-wine.XXXXXX")"
@@ -65,11 +66,8 @@ compare_with_native() {
         echo "Corpus comparison with the native build: skipped, no corpus at $corpus." >&2
         return 1
     fi
-    local native_build="$repo/build/windows-native"
-    cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DTOLVANER_BUILD_UI=OFF >/dev/null
-    cmake --build "$native_build" --target tolvaner-batch
-    local native="$native_build/cli/tolvaner-batch"
+    local native
+    native="$(native_batch)" || return 1
 
     local drive="$scratch/drive-t" folder="入力"
     mkdir -p "$drive/$folder"
@@ -117,7 +115,7 @@ compare_with_native() {
     done <<'RUNS'
 --types LINE,TEXT,CIRCLE,ARC,INSERT,POLYLINE,LWPOLYLINE,MTEXT,DIMENSION --layers 0,tracé --mode 3
 --types LINE,TEXT,POINT,CIRCLE,ARC --layers 2-5,F-F,0-2,0-0 --group-numbers --black --mode 2
---types HATCH,SPLINE,SOLID,3DFACE,VERTEX,SEQEND,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
+--types HATCH,SPLINE,SOLID,3DFACE,POLYLINE,VERTEX,SEQEND,INSERT,ATTRIB --layers 0,1,2,3,A-WALL,Defpoints --black --mode 3
 --types LINE,TEXT,INSERT,DIMENSION,HATCH,MTEXT,LWPOLYLINE --layers 0,A-WALL,tracé --max-lines 0 --exact-layers --black --mode 3
 RUNS
     return "$failed"

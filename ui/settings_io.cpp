@@ -5,6 +5,7 @@
 #include <string>
 
 #include "batch/batch_job.h"
+#include "batch/entity_table.h"
 #include "platform/user_settings_folder.h"
 #include "settings/settings_items.h"
 #include "settings/settings_parse.h"
@@ -18,6 +19,11 @@
 
 namespace tolvaner::ui {
 namespace {
+
+// settings/ cannot see batch/'s table, so the settings file's check lines
+// are held to the entity boxes here, one for one: this file and
+// cli/run_plan.cpp index each by the other.
+static_assert(settings::kIniCheckCount == batch::kEntityBoxCount);
 
 using settings::SettingsItem;
 using settings::SettingsRecord;

@@ -92,6 +92,8 @@ ModelResult ModelFilter(const DxfLines& lines, const DxfModel& model,
         if (!chain.empty() && (type == chain || type == "SEQEND")) {
             drop = true;
             if (type == "SEQEND") chain.clear();
+        } else if (type == "SEQEND") {
+            drop = false;  // only with the POLYLINE or INSERT it ends
         } else {
             chain.clear();
             const auto& types = selection.types;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace tolvaner::ui::toolkit {
 
 inline QString ToQString(std::string_view utf8) {
@@ -14,8 +16,11 @@ inline QString ToQString(std::string_view utf8) {
 
 inline std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
-// Whether bytes are UTF-8 text: a POSIX name need not be, and then has no
-// text form that gives its bytes back.
-inline bool IsUtf8Text(std::string_view bytes) { return ToUtf8(ToQString(bytes)) == bytes; }
+// Whether bytes are UTF-8 text that a QString gives back: a POSIX name need
+// not be UTF-8 (platform/utf8.h), and QString::fromUtf8 drops a byte-order
+// mark at the start.
+inline bool IsUtf8Text(std::string_view bytes) {
+    return platform::IsWellFormedUtf8(bytes) && !bytes.starts_with("\xEF\xBB\xBF");
+}
 
 }  // namespace tolvaner::ui::toolkit
