@@ -51,7 +51,7 @@ FileOutcome OutcomeOf(engine::WriteOutcome written) {
 
 // One file of the loop, from the name question to the write.
 FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
-                    engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
+                    engine::DxfLineBuffer& sourceLines, engine::ResultRuns& resultRuns,
                     const engine::DeleteSelection& selection, const RunOptions& options,
                     RunLedger& ledger, engine::FilterResult& filter, engine::RecordTally* records) {
     if (job.saveMode == kSaveAskEachName) {
@@ -69,7 +69,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
                              options.lineLimitAdvice, overSource ? &fileRead : nullptr)) {
         return FileOutcome::ReadFailed;
     }
-    filter = engine::FilterEntities(selection, sourceLines, resultLines, dialogs, records);
+    filter = engine::FilterEntities(selection, sourceLines, resultRuns, dialogs, records);
     if (filter.noMemory) {
         // Told as a read failure; the next file gets the memory this one held.
         sourceLines.ReleaseMemory();
@@ -96,7 +96,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
     };
     guard.written = &written;
     const FileOutcome outcome =
-        OutcomeOf(engine::WriteDxfFile(fs, resultLines, job.DstFullName, dialogs, guard));
+        OutcomeOf(engine::WriteDxfFile(fs, resultRuns, job.DstFullName, dialogs, guard));
     if (outcome == FileOutcome::Written) {
         ledger.Written(fs, job.DstFullName, job.SosFullName, std::move(written));
     }
@@ -117,7 +117,7 @@ std::string NotOnDeviceReason(const platform::FsStatus& status) {
 }
 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
-                    engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
+                    engine::DxfLineBuffer& sourceLines, engine::ResultRuns& resultRuns,
                     const RunObserver& observer, const RunOptions& options) {
     const engine::DeleteSelection selection =
         MakeDeleteSelection(job, options.jwcadForm, options.wildcards);
@@ -156,7 +156,7 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
             report.outcome = FileOutcome::ReadFailed;
         } else {
             report.outcome =
-                RunFile(job, fs, dialogs, sourceLines, resultLines, selection, options, ledger,
+                RunFile(job, fs, dialogs, sourceLines, resultRuns, selection, options, ledger,
                         report.filter, options.countRecords ? &report.records : nullptr);
         }
         report.sosFullName = job.SosFullName;

@@ -102,7 +102,7 @@ std::string NotOnDeviceReason(const platform::FsStatus& status);
 // used again by every file.
 
 RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
-                    engine::DxfLineBuffer& sourceLines, engine::DxfLineBuffer& resultLines,
+                    engine::DxfLineBuffer& sourceLines, engine::ResultRuns& resultRuns,
                     const RunObserver& observer = {}, const RunOptions& options = {});
 
 }  // namespace tolvaner::batch

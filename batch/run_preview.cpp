@@ -51,7 +51,7 @@ int RunPreview::Count(PreviewState state) const {
 }
 
 RunPreview PreviewRun(BatchJob& job, platform::FileSystem& fs, engine::DxfLineBuffer& sourceLines,
-                      engine::DxfLineBuffer& resultLines, RunOptions options) {
+                      engine::ResultRuns& resultRuns, RunOptions options) {
     RunPreview preview;
     for (int i = 1; i <= job.DelElement.Count(); ++i) preview.types.push_back(job.DelElement[i]);
     for (int i = 1; i <= job.DelLayer.Count(); ++i) preview.layers.push_back(job.DelLayer[i]);
@@ -84,7 +84,7 @@ RunPreview PreviewRun(BatchJob& job, platform::FileSystem& fs, engine::DxfLineBu
     };
     options.write = false;
     options.countRecords = true;
-    RunFiles(job, fs, noted, sourceLines, resultLines, observer, options);
+    RunFiles(job, fs, noted, sourceLines, resultRuns, observer, options);
     return preview;
 }
 

@@ -65,6 +65,6 @@ struct RunPreview {
 // built, with the options a run would take (write is turned off). The job's
 // file in hand and the buffers are used as a run uses them.
 RunPreview PreviewRun(BatchJob& job, platform::FileSystem& fs, engine::DxfLineBuffer& sourceLines,
-                      engine::DxfLineBuffer& resultLines, RunOptions options);
+                      engine::ResultRuns& resultRuns, RunOptions options);
 
 }  // namespace tolvaner::batch

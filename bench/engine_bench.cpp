@@ -22,7 +22,7 @@
 #include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
@@ -32,6 +32,7 @@ namespace {
 namespace fsys = std::filesystem;
 using tolvaner::engine::DeleteSelection;
 using tolvaner::engine::DxfLineBuffer;
+using tolvaner::engine::ResultRuns;
 
 // Any dialog means the benchmark measured something else than it says.
 class NoDialogs : public tolvaner::platform::Dialogs {
@@ -120,13 +121,13 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     tolvaner::platform::FileSystem fs(Drive().Table());
     NoDialogs dialogs;
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     int removed = 0;
     for (auto _ : state) {
         tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
-        removed = tolvaner::engine::FilterEntities(selection, sourceLines, resultLines, dialogs)
+        removed = tolvaner::engine::FilterEntities(selection, sourceLines, resultRuns, dialogs)
                       .removedRecords;
-        tolvaner::engine::WriteDxfFile(fs, resultLines, kDestination, dialogs);
+        tolvaner::engine::WriteDxfFile(fs, resultRuns, kDestination, dialogs);
         // Into an empty folder each time, as a run of mode 3 writes.
         state.PauseTiming();
         fsys::remove(Drive().Destination());
@@ -135,7 +136,7 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
     state.counters["removed"] = removed;
-    state.counters["kept_lines"] = resultLines.Count();
+    state.counters["kept_lines"] = tolvaner::engine::ScanLineEnds(resultRuns.Text()).lines;
 }
 
 // The filter alone, on a file read once: it leaves the source as it was.
@@ -143,11 +144,11 @@ void FilterOnly(benchmark::State& state, DeleteSelection selection) {
     tolvaner::platform::FileSystem fs(Drive().Table());
     NoDialogs dialogs;
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            tolvaner::engine::FilterEntities(selection, sourceLines, resultLines, dialogs));
+            tolvaner::engine::FilterEntities(selection, sourceLines, resultRuns, dialogs));
     }
     if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());

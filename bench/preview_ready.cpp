@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
     dialogs = CountingDialogs();  // the first start's notice
 
     ui::ElementLayerPage& page1 = window.elementLayerPage;
-    for (const int box : {0, 2, 3, 5, 6}) page1.Check1(box).SetValue(1);  // the generator's types
+    for (const int box : {0, 2, 3, 5, 6}) page1.SetBoxValue(box, 1);  // the generator's types
     for (const char* layer : {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"}) {
         page1.AddStoredLayer(layer);
     }
@@ -137,9 +137,10 @@ int main(int argc, char* argv[]) {
                 if (!ui::GatherCheckedJob(window)) return;
                 tolvaner::batch::RunOptions options = ui::WindowRunOptions();
                 options.write = false;
-                tolvaner::engine::DxfLineBuffer sourceLines, resultLines;
+                tolvaner::engine::DxfLineBuffer sourceLines;
+                tolvaner::engine::ResultRuns resultRuns;
                 dryRunRemoved = tolvaner::batch::RunFiles(window.job, fs, dialogs, sourceLines,
-                                                          resultLines, {}, options)
+                                                          resultRuns, {}, options)
                                     .removedRecords;
             }));
         };
@@ -152,8 +153,9 @@ int main(int argc, char* argv[]) {
         }
         bare.push_back(Milliseconds([&] {
             if (!ui::GatherCheckedJob(window)) return;
-            tolvaner::engine::DxfLineBuffer sourceLines, resultLines;
-            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultLines,
+            tolvaner::engine::DxfLineBuffer sourceLines;
+            tolvaner::engine::ResultRuns resultRuns;
+            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultRuns,
                                                       ui::WindowRunOptions())
                               .RemovedRecords();
         }));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/dxf_syntax.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "platform/fs_status.h"
 
 namespace tolvaner::engine {
@@ -25,7 +25,7 @@ std::string_view ContentOf(const DxfLineBuffer& lines, std::string& converted) {
 // The reason for a file over the line limit; counted again, since a
 // refused file is rare.
 std::string LineLimitReason(std::string_view bytes, int maxLines, std::string_view advice) {
-    std::string reason = "it has " + std::to_string(CountLines(bytes)) +
+    std::string reason = "it has " + std::to_string(ScanLineEnds(bytes).lines) +
                          " lines, more than the limit of " + std::to_string(maxLines);
     if (!advice.empty()) reason += " (" + std::string(advice) + ")";
     return reason;
@@ -56,14 +56,19 @@ bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLine
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
                           std::string_view dstFullName, platform::Dialogs& dialogs,
                           const WriteGuard& guard) {
+    std::string converted;
+    return WriteDxfFile(fs, platform::WholeContent(ContentOf(resultLines, converted)), dstFullName,
+                        dialogs, guard);
+}
+
+WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent& content,
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard) {
     // A file the user may not read is there all the same.
     const bool exists = fs.FileExists(dstFullName);
     if (exists && dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
         return WriteOutcome::Declined;
     }
-
-    std::string converted;
-    const std::string_view content = ContentOf(resultLines, converted);
 
     std::optional<std::string> refused;
     platform::ReplaceRule rule;

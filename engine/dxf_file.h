@@ -58,5 +58,10 @@ struct WriteGuard {
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,
                           std::string_view dstFullName, platform::Dialogs& dialogs,
                           const WriteGuard& guard = {});
+// The same for bytes that are given piece by piece and already end each
+// line in CR LF, as the filter's result (ResultRuns) does.
+WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent& content,
+                          std::string_view dstFullName, platform::Dialogs& dialogs,
+                          const WriteGuard& guard = {});
 
 }  // namespace tolvaner::engine

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 namespace tolvaner::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One DXF file as its bytes: lines 1 to Count(), each followed by its line
-// end (line_splitter.h says where lines end), the last one perhaps by none.
+// end (line_ends.h says where lines end), the last one perhaps by none.
 // The bytes are never decoded or changed: the filter walks them and builds
 // the result as the bytes to write, and nothing asks for a line by its
 // number. Nothing fails here.
@@ -34,7 +34,7 @@ public:
     // For the reader and the filter, which build the bytes of a whole file:
     // fill SpareBytes() with lines and their line ends, then AdoptSpareBytes
     // makes those lines 1 to count (count must be how many they are, by the
-    // rule of line_splitter.h); without a count they are counted when
+    // rule of line_ends.h); without a count they are counted when
     // Count() is first asked. Adopting swaps the spare bytes with the
     // buffer's own, so that the capacity of the file before is used again:
     // over a run, the buffer's memory is that of the largest file twice.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 namespace tolvaner::engine {
 namespace {
@@ -13,7 +13,7 @@ std::string QuotedLine(std::string_view text, std::size_t at) {
     constexpr std::size_t kLongest = 40;
     const std::size_t lineFeed = text.find('\n', at);
     std::string_view line = text.substr(at, lineFeed - at);
-    // Without its line end (line_splitter.h).
+    // Without its line end (line_ends.h).
     if (lineFeed != std::string_view::npos && !line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -36,7 +36,7 @@ std::string DescribeDamage(std::string_view text, const DxfDamage& damage) {
     const bool lastLine =
         atEnd || lineFeed == std::string_view::npos || lineFeed + 1 == text.size();
     const auto lineNumber =
-        atEnd ? CountLines(text)
+        atEnd ? ScanLineEnds(text).lines
               : 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(damage.at),
                                '\n');
     std::string where = "reading stopped at line " + std::to_string(lineNumber);

@@ -45,7 +45,7 @@ struct DxfPair {
     std::size_t valueLineFeed = 0;
 
     TextLine Value(const LineCursor& lines) const {
-        return lines.LineBefore(valueStart, valueLineFeed);
+        return lines.LineEndingAt(valueStart, valueLineFeed);
     }
 };
 
@@ -80,7 +80,7 @@ std::string DescribeDamage(std::string_view text, const DxfDamage& damage);
 inline PairRead ReadPair(std::string_view text, LineCursor& lines, DxfPair& pair) {
     if (lines.AtEnd()) return PairRead::End;
     pair.codeStart = lines.Position();
-    const TextLine code = lines.LineBefore(pair.codeStart, lines.NextLineFeed());
+    const TextLine code = lines.LineEndingAt(pair.codeStart, lines.NextLineFeed());
     pair.code = GroupCodeOf(code.In(text));
     if (pair.code == kNotAGroupCode || lines.AtEnd()) return PairRead::Broken;
     pair.valueStart = lines.Position();
@@ -105,8 +105,6 @@ enum class RecordRead {
 class DxfRecords {
 public:
     explicit DxfRecords(std::string_view text) : text_(text), lines_(text, 0) {}
-
-    std::string_view Text() const { return text_; }
 
     // Reads the head; false when the file is broken. The head is the bytes
     // before HeadEnd(). On its way it notes the first values of the header
@@ -188,7 +186,7 @@ DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
             }
             valueLineFeed = lines.NextLineFeed();
         }
-        // The code line without its line end (line_splitter.h).
+        // The code line without its line end (line_ends.h).
         const std::size_t codeEnd =
             codeLineFeed - (codeLineFeed > codeStart && d[codeLineFeed - 1] == '\r' ? 1 : 0);
         const int code = codeEnd > codeStart
@@ -206,9 +204,9 @@ DxfRecords::NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues) {
         }
         if (code == kCodeLayer && !record.hasLayer) {
             record.hasLayer = true;
-            record.layer = lines.LineBefore(codeLineFeed + 1, valueLineFeed);
+            record.layer = lines.LineEndingAt(codeLineFeed + 1, valueLineFeed);
         } else if (code == kCodeColour && colourValues != nullptr) {
-            colourValues->push_back(lines.LineBefore(codeLineFeed + 1, valueLineFeed));
+            colourValues->push_back(lines.LineEndingAt(codeLineFeed + 1, valueLineFeed));
         }
     }
 }

@@ -6,7 +6,6 @@
 
 #include "engine/dxf_file.h"
 #include "engine/dxf_records.h"
-#include "engine/line_splitter.h"
 #include "engine/listed_layers.h"
 #include "engine/name_set.h"
 #include "platform/fs_status.h"
@@ -60,57 +59,21 @@ private:
     std::string_view droppedChain_;
 };
 
-// The result's bytes: runs of whole source lines, each line followed by CR
-// LF, and the colour values put in. Where every line of the source already
-// ends so, a run is one copy.
-class ResultText {
-public:
-    ResultText(std::string_view source, bool crLfThroughout, std::string& out)
-        : source_(source), crLf_(crLfThroughout), out_(out) {
-        out_.clear();
-        out_.reserve(source.size() + kLineEnd.size());
-    }
-
-    // The source lines from keptFrom_ up to the one starting at to.
-    void KeepUpTo(std::size_t to) {
-        if (keptFrom_ < to) AppendWithCrLf(source_.substr(keptFrom_, to - keptFrom_), crLf_, out_);
-    }
-    // The source lines from keptFrom_ go out; those from `from` up to the
-    // one starting at to do not.
-    void Leave(std::size_t from, std::size_t to) {
-        KeepUpTo(from);
-        keptFrom_ = to;
-    }
-    // The source line `line` goes out as `text` instead.
-    void Replace(const TextLine& line, std::string_view text) {
-        Leave(line.start, line.next);
-        out_ += text;
-        out_ += kLineEnd;
-    }
-
-private:
-    std::string_view source_;
-    bool crLf_;
-    std::string& out_;
-    std::size_t keptFrom_ = 0;  // source lines from here on go out unless left
-};
-
 // A kept record under the colour option: each code-62 value becomes "     7".
-int Recolour(const std::vector<TextLine>& colourValues, ResultText& out) {
-    for (const TextLine& value : colourValues) out.Replace(value, kColourSeven);
+int Recolour(const std::vector<TextLine>& colourValues, ResultRuns& out) {
+    for (const TextLine& value : colourValues) out.ReplaceWithColourSeven(value.start, value.next);
     return colourValues.empty() ? 0 : 1;
 }
 
 FilterResult FilterWhole(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
-                         DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
-                         RecordTally* tally) {
+                         ResultRuns& result, platform::Dialogs& dialogs, RecordTally* tally) {
     const std::string_view text = sourceLines.Text();
     DxfRecords records(text);
     RecordJudge judge(selection);
-    ResultText out(text, sourceLines.CrLfThroughout(), resultLines.SpareBytes());
+    result.Start(text, sourceLines.CrLfThroughout());
     std::vector<TextLine> colourValues;
     std::vector<TextLine>* const colours = selection.blackMode ? &colourValues : nullptr;
-    FilterResult result;
+    FilterResult filtered;
 
     bool whole = records.ReadHead();
     if (whole) {
@@ -130,34 +93,31 @@ FilterResult FilterWhole(const DeleteSelection& selection, const DxfLineBuffer& 
             tally->Count(record.hasLayer, record.layer.In(text), record.type.In(text), drops);
         }
         if (drops) {
-            out.Leave(record.start, record.end);
-            ++result.removedRecords;
+            result.Drop(record.start, record.end);
+            ++filtered.removedRecords;
         } else if (colours != nullptr) {
-            result.recolouredRecords += Recolour(colourValues, out);
+            filtered.recolouredRecords += Recolour(colourValues, result);
         }
     }
     if (!whole) {
+        result.Start({}, true);  // nothing of this file is to be written
         dialogs.ShowFailure(kNotDxfMessage, DescribeDamage(text, records.WhyBroken()));
         return FilterResult{};
     }
-    out.KeepUpTo(text.size());  // the tail
-    // Counted only when asked for: the batch writes the bytes and never asks.
-    resultLines.AdoptSpareBytes(/*crLfThroughout=*/true);
-    result.accepted = true;
-    return result;
+    filtered.accepted = true;
+    return filtered;
 }
 
 }  // namespace
 
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
-                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
-                            RecordTally* tally) {
+                            ResultRuns& result, platform::Dialogs& dialogs, RecordTally* tally) {
     try {
-        return FilterWhole(selection, sourceLines, resultLines, dialogs, tally);
+        return FilterWhole(selection, sourceLines, result, dialogs, tally);
     } catch (const std::bad_alloc&) {
         // One file too large for the memory at hand: the run goes on without
         // the memory its result had taken.
-        resultLines.ReleaseMemory();
+        result.Clear();
         dialogs.ShowFailure(kReadErrorMessage,
                             platform::ExplainRead({platform::FsError::NoMemory}));
         FilterResult none;

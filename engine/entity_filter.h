@@ -10,6 +10,7 @@
 #include "engine/delete_selection.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/record_tally.h"
+#include "engine/result_runs.h"
 #include "platform/dialogs.h"
 
 namespace tolvaner::engine {
@@ -31,18 +32,18 @@ struct FilterResult {
 // with it, a dropped INSERT its ATTRIB records and one SEQEND, whatever layer
 // those name; a SEQEND goes only so, whatever the selection names. Under
 // blackMode the value of each code-62 pair of a kept record goes out as
-// "     7".
-// A broken file (dxf_records.h) shows kNotDxfMessage with where and why
-// reading stopped; resultLines then keeps its lines and count. A file that
-// the memory to filter cannot be had for shows kReadErrorMessage with that
-// reason (noMemory): resultLines then holds no file and no memory. The result
-// holds its own bytes, each line followed by CR LF: the file as WriteDxfFile
-// writes it. The source is not changed. With a tally, every record of the
-// section is counted there by its layer and type, and the dropped ones as
-// removed (a chain member under its own layer); a broken file leaves it
-// partly counted.
+// "     7". A broken file (dxf_records.h) shows kNotDxfMessage with where
+// and why reading stopped; the result then is empty. A file that the memory
+// to filter cannot be had for shows kReadErrorMessage with that reason
+// (noMemory): the result then holds no file and no memory. The result is
+// the source's kept runs and replaced values (result_runs.h), each line
+// followed by CR LF: the file as WriteDxfFile writes it; it reads the
+// source's bytes, so it is valid while sourceLines is unchanged. The source
+// is not changed. With a tally, every record of the section is counted there
+// by its layer and type, and the dropped ones as removed (a chain member
+// under its own layer); a broken file leaves it partly counted.
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
-                            DxfLineBuffer& resultLines, platform::Dialogs& dialogs,
+                            ResultRuns& result, platform::Dialogs& dialogs,
                             RecordTally* tally = nullptr);
 
 }  // namespace tolvaner::engine

@@ -1,5 +1,5 @@
 #pragma once
-// Walking a file's bytes one line at a time, where line_splitter.h says the
+// Walking a file's bytes one line at a time, where line_ends.h says the
 // lines end. The line feeds are found 64 bytes at a time and kept as the bits
 // of a word, so that each line is a step to the next bit rather than a
 // search. Nothing fails.
@@ -94,16 +94,10 @@ public:
     }
 
     // The line that starts at start and whose LF is at lineFeed (NextLineFeed).
-    TextLine LineBefore(std::size_t start, std::size_t lineFeed) const {
+    TextLine LineEndingAt(std::size_t start, std::size_t lineFeed) const {
         if (lineFeed == text_.size()) return {start, lineFeed, lineFeed};
         const bool crBefore = lineFeed > start && text_[lineFeed - 1] == '\r';
         return {start, crBefore ? lineFeed - 1 : lineFeed, lineFeed + 1};
-    }
-
-    // The next line; not AtEnd().
-    TextLine Next() {
-        const std::size_t start = next_;
-        return LineBefore(start, NextLineFeed());
     }
 
 private:

@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "pictures/picture_dialogs.h"
+#include "pictures/picture_peer.h"
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
@@ -151,14 +152,17 @@ bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     auto& page1 = window.elementLayerPage;
     window.tabDxf.SelectItem(1);
-    page1.Check1(0).SetValue(1);  // LINE
-    page1.Check1(5).SetValue(1);  // TEXT
-    page1.cmbDelRayer.SetText(QStringLiteral("0"));
-    Press(page1.cmdAdd);
-    page1.lstDxfRayer2.SetListIndex(1);  // group 1
-    for (int layer = 0; layer <= 2; ++layer) page1.lstDxfRayer1.SetSelected(layer, true);
+    using tolvaner::ui::PicturePeer;
+    page1.SetBoxValue(0, 1);  // LINE
+    page1.SetBoxValue(5, 1);  // TEXT
+    PicturePeer::cmbDelRayer(page1).SetText(QStringLiteral("0"));
+    Press(PicturePeer::cmdAdd(page1));
+    PicturePeer::lstDxfRayer2(page1).SetListIndex(1);  // group 1
+    for (int layer = 0; layer <= 2; ++layer) {
+        PicturePeer::lstDxfRayer1(page1).SetSelected(layer, true);
+    }
     if (!dialogs.PictureWindow(QStringLiteral("walk1-layers.png"))) return false;
-    Press(page1.cmdAdd);
+    Press(PicturePeer::cmdAdd(page1));
     if (!dialogs.PictureWindow(QStringLiteral("walk2-elements.png"))) return false;
 
     auto& page2 = window.sourceFilesPage;

@@ -249,7 +249,7 @@ FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, std::size
     return native::ReadWholeFile(*native, out, maxBytes, held);
 }
 
-FsStatus FileSystem::ReplaceFile(std::string_view path, std::string_view content,
+FsStatus FileSystem::ReplaceFile(std::string_view path, const FileContent& content,
                                  const ReplaceRule& rule) {
     const auto full = FullPath(path);
     if (!full) return {FsError::InvalidPath};

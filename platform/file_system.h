@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/drive_table.h"
+#include "platform/file_content.h"
 #include "platform/fs_status.h"
 #include "platform/held_file.h"
 #include "platform/replace_rule.h"
@@ -100,8 +101,12 @@ public:
     // the rule's (ReplaceRule: never replace, only the file read, the
     // caller's refusal). On any failure the destination is as it was and no
     // temporary file remains.
-    FsStatus ReplaceFile(std::string_view path, std::string_view content,
+    FsStatus ReplaceFile(std::string_view path, const FileContent& content,
                          const ReplaceRule& rule = {});
+    FsStatus ReplaceFile(std::string_view path, std::string_view content,
+                         const ReplaceRule& rule = {}) {
+        return ReplaceFile(path, WholeContent(content), rule);
+    }
 
     // The file a path leads to (links followed); nothing when there is none.
     std::optional<FileIdentity> IdentityOf(std::string_view path) const;

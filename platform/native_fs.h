@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_content.h"
 #include "platform/fs_status.h"
 #include "platform/held_file.h"
 #include "platform/replace_rule.h"
@@ -40,7 +41,7 @@ bool FileExists(const std::filesystem::path& path);
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
                        HeldFile* held = nullptr);
 // The atomic replace described at FileSystem::ReplaceFile.
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
                                const ReplaceRule& rule);
 // The file a path leads to, links followed; nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);

@@ -624,7 +624,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
                                const ReplaceRule& rule) {
     // The file that reading the path opens is the one replaced; a link stays.
     const auto followed = FollowLinks(path);
@@ -677,7 +677,10 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
             return kept;
         }
     }
-    if (const FsStatus written = WriteAll(temporary.fd(), content); !written) return written;
+    if (const FsStatus written = content.WriteTo(
+            [&](std::string_view piece) { return WriteAll(temporary.fd(), piece); });
+        !written)
+        return written;
     // A replaced file must not be lost to a crash: its new content is on the
     // device before the old one goes. New files are flushed once at the end
     // of the run (FlushToDevice).

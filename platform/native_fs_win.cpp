@@ -407,7 +407,7 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view content,
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
                                const ReplaceRule& rule) {
     const DWORD attributes = AttributesOf(path);
     const bool replacing = attributes != kNoAttributes;
@@ -426,7 +426,8 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_vi
     auto [temporary, file, created] = CreateTemporaryBeside(path, pending);
     if (!created) return created;
 
-    FsStatus status = WriteAll(file.Get(), content);
+    FsStatus status =
+        content.WriteTo([&](std::string_view piece) { return WriteAll(file.Get(), piece); });
     // Every written file is on the device before it takes its name: a
     // replaced one must not be lost to a crash, and a handle kept open for a
     // flush at the end of the run would hold the file from being moved.

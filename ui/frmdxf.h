@@ -91,7 +91,7 @@ private:
 
     // --- state for the life of the program ---
     engine::DxfLineBuffer SourceLines;
-    engine::DxfLineBuffer ResultLines;
+    engine::ResultRuns ResultLines;
     settings::SettingsRecord settingsRecord;
 
 public:

@@ -131,7 +131,7 @@ protected:
         job.saveMode = saveMode;
         BuildDestinationNames(job);
         EXPECT_EQ(CheckJob(job), std::nullopt);
-        return RunFiles(job, fileSystem, dialogs, sourceLines, resultLines, observer, options);
+        return RunFiles(job, fileSystem, dialogs, sourceLines, resultRuns, observer, options);
     }
 
     std::vector<FileOutcome> Outcomes() const {
@@ -144,7 +144,7 @@ protected:
     platform::FileSystem fileSystem{drives.table()};
     ScriptedDialogs dialogs;
     engine::DxfLineBuffer sourceLines;
-    engine::DxfLineBuffer resultLines;
+    engine::ResultRuns resultRuns;
     BatchJob job;
     std::string sosPath = "C:\\src";
     std::string dstPath = "D:\\out";

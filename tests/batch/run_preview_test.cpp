@@ -53,13 +53,13 @@ protected:
         job.saveMode = saveMode;
         BuildDestinationNames(job);
         EXPECT_EQ(CheckJob(job), std::nullopt);
-        return PreviewRun(job, fileSystem, sourceLines, resultLines, RunOptions{});
+        return PreviewRun(job, fileSystem, sourceLines, resultRuns, RunOptions{});
     }
 
     support::TempDrives drives;
     platform::FileSystem fileSystem{drives.table()};
     engine::DxfLineBuffer sourceLines;
-    engine::DxfLineBuffer resultLines;
+    engine::ResultRuns resultRuns;
     BatchJob job;
 };
 

@@ -595,32 +595,32 @@ TEST_F(FileSystemEdges, MemoryThatCannotBeHadIsAReadFailureOfThatFile) {
     Write("src/s1.dxf", drawing);
     Write("src/g1.dxf", LargeDrawing(kLarge));
     Write("src/s2.dxf", drawing);
-    const struct {
-        const char* name;
-        std::size_t limit;  // the address space: about 8 MiB is the program itself
-    } cases[] = {
-        {"ForItsBytes", 40 * kMiB},
-        {"ForItsResult", kLarge + 48 * kMiB},
+    const auto runUnder = [&](std::size_t addressSpace, const char* folder) {
+        fs::remove_all(At(folder));
+        fs::create_directories(At(folder));
+        const std::string limit = std::to_string(addressSpace / 1024);
+        return RunThrough({"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\""},
+                          Arguments({"--max-lines", "0", "-m", "3", "-d", folder, "src/s1.dxf",
+                                     "src/g1.dxf", "src/s2.dxf"}));
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(At("out"));
-        fs::create_directories(At("out"));
-        const std::string limit = std::to_string(c.limit / 1024);
-        const ProgramResult result =
-            RunThrough({"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\""},
-                       Arguments({"--max-lines", "0", "-m", "3", "-d", "out", "src/s1.dxf",
-                                  "src/g1.dxf", "src/s2.dxf"}));
+    // The address space: about 8 MiB is the program itself.
+    const ProgramResult result = runUnder(40 * kMiB, "out");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.err,
+              "src/g1.dxf: 読み込みｴﾗｰ: not enough memory (the program could not get the "
+              "memory to hold the file: close other programs or raise the memory limit, then "
+              "run it again)\n");
+    EXPECT_EQ(result.out, "2 written, 0 skipped, 1 failed; 4 entities removed, 0 recoloured\n");
+    EXPECT_TRUE(SameSnapshot({{"s1.dxf", filtered}, {"s2.dxf", filtered}}, SnapshotOf(At("out"))));
 
-        EXPECT_EQ(result.status, 1) << result.err;
-        EXPECT_EQ(result.err,
-                  "src/g1.dxf: 読み込みｴﾗｰ: not enough memory (the program could not get the "
-                  "memory to hold the file: close other programs or raise the memory limit, then "
-                  "run it again)\n");
-        EXPECT_EQ(result.out, "2 written, 0 skipped, 1 failed; 4 entities removed, 0 recoloured\n");
-        EXPECT_TRUE(
-            SameSnapshot({{"s1.dxf", filtered}, {"s2.dxf", filtered}}, SnapshotOf(At("out"))));
-    }
+    // The result is written from the source's bytes: memory for the file
+    // once, and not for a second copy, is enough; the bytes are those of a
+    // run without a limit.
+    const ProgramResult oneCopy = runUnder(kLarge + 48 * kMiB, "out");
+    EXPECT_EQ(oneCopy.status, 0) << oneCopy.err;
+    const ProgramResult unlimited = runUnder(std::size_t{16} << 30, "free");
+    ASSERT_EQ(unlimited.status, 0) << unlimited.err;
+    EXPECT_TRUE(SameSnapshot(SnapshotOf(At("free")), SnapshotOf(At("out"))));
 #endif
 }
 

@@ -142,7 +142,7 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
     table.Add('K', corpus);
     platform::FileSystem fs(table);
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     int accepted = 0;
     int filtered = 0;
     int readWithoutLimit = 0;
@@ -174,7 +174,7 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
         ASSERT_TRUE(SameLines(lines, sourceLines));
 
         const DeleteSelection nothing{{"NO SUCH TYPE"}, {"no such layer"}, false, false};
-        const FilterResult none = FilterEntities(nothing, sourceLines, resultLines, dialogs);
+        const FilterResult none = FilterEntities(nothing, sourceLines, resultRuns, dialogs);
         if (!model) {
             EXPECT_FALSE(none.accepted);
             EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{std::string(kNotDxfMessage)});
@@ -183,8 +183,8 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
         ++accepted;
         ASSERT_TRUE(none.accepted);
         EXPECT_EQ(none.removedRecords, 0);
-        EXPECT_TRUE(SameLines(lines, resultLines));
-        ASSERT_EQ(WriteDxfFile(fs, resultLines, "C:\\" + name, dialogs), WriteOutcome::Written);
+        EXPECT_TRUE(SameLines(lines, resultRuns));
+        ASSERT_EQ(WriteDxfFile(fs, resultRuns, "C:\\" + name, dialogs), WriteOutcome::Written);
         if (bytes == WithCrLf(lines)) {
             EXPECT_TRUE(drives.ReadBytes(drives.root('C') / name) == bytes)
                 << "a CR LF file does not come back byte for byte";
@@ -199,10 +199,10 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
             const support::ModelResult expected = Expected(lines, *model, *selection, encoding);
             ASSERT_GT(expected.removed, 0);
             const FilterResult result =
-                FilterEntities(*selection, sourceLines, resultLines, dialogs);
+                FilterEntities(*selection, sourceLines, resultRuns, dialogs);
             ASSERT_TRUE(result.accepted);
             EXPECT_EQ(result.removedRecords, expected.removed);
-            EXPECT_TRUE(SameLines(expected.lines, resultLines));
+            EXPECT_TRUE(SameLines(expected.lines, resultRuns));
             ++filtered;
         }
         EXPECT_TRUE(dialogs.Messages().empty());

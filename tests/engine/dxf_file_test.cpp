@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "engine/dxf_syntax.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "tests/engine/dxf_lines.h"
+#include "tests/support/line_walk.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
 
 namespace tolvaner::engine {
 namespace {
+
+using support::CountLines;
 
 using testing::FixtureLines;
 using testing::LineList;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 namespace tolvaner::engine::testing {
 namespace {
@@ -74,6 +74,23 @@ std::string WithCrLf(const LineList& lines) {
 
 ::testing::AssertionResult SameLines(const LineList& expected, const DxfLineBuffer& actual) {
     return SameLines(expected, LinesOf(actual));
+}
+
+::testing::AssertionResult SameLines(const LineList& expected, const ResultRuns& actual) {
+    const std::string text = actual.Text();
+    LineList lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            return ::testing::AssertionFailure() << "the result ends without CR LF";
+        }
+        lines.push_back(text.substr(start, end - start));
+        if (lines.back().find('\n') != std::string::npos) {
+            return ::testing::AssertionFailure() << "line " << lines.size() << " holds a bare LF";
+        }
+        start = end + 2;
+    }
+    return SameLines(expected, lines);
 }
 
 }  // namespace tolvaner::engine::testing

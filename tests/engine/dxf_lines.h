@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dxf_line_buffer.h"
+#include "engine/result_runs.h"
 #include "tests/support/dxf_model.h"
 
 namespace tolvaner::engine::testing {
@@ -36,5 +37,7 @@ std::string WithCrLf(const LineList& lines);
 // first differing line (bytes escaped) and both counts.
 ::testing::AssertionResult SameLines(const LineList& expected, const LineList& actual);
 ::testing::AssertionResult SameLines(const LineList& expected, const DxfLineBuffer& actual);
+// The filter's result by the bytes it writes, which must end every line in CR LF.
+::testing::AssertionResult SameLines(const LineList& expected, const ResultRuns& actual);
 
 }  // namespace tolvaner::engine::testing

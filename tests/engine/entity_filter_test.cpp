@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "engine/dxf_syntax.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "tests/engine/dxf_lines.h"
+#include "tests/support/line_walk.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace tolvaner::engine {
 namespace {
+
+using support::CountLines;
 
 using testing::FixtureLines;
 using testing::LoadBytes;
@@ -244,15 +247,15 @@ class FilterEntitiesCases : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(FilterEntitiesCases, GivesTheExpectedLines) {
     const FilterCase& c = GetParam();
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     LoadBytes(sourceLines, c.source);
     tolvaner::support::ScriptedDialogs dialogs;
 
-    const FilterResult result = FilterEntities(c.selection, sourceLines, resultLines, dialogs);
+    const FilterResult result = FilterEntities(c.selection, sourceLines, resultRuns, dialogs);
 
     ASSERT_TRUE(result.accepted);
     EXPECT_TRUE(dialogs.Messages().empty());
-    EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultLines));
+    EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultRuns));
     EXPECT_EQ(result.removedRecords, c.removed);
     EXPECT_EQ(result.recolouredRecords, c.recoloured);
 }
@@ -317,18 +320,19 @@ TEST_P(FilterEntitiesRejects, ReportsTheFileAndStopsAtItsEnd) {
     std::string bytes = c.source + stale;
     bytes.resize(c.source.size());
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
-    LoadBytes(resultLines, "a\nb\nc\n");
+    ResultRuns resultRuns;
+    resultRuns.Start("a\r\nb\r\nc\r\n", true);  // a result left from a file before
     sourceLines.SpareBytes().swap(bytes);
     ASSERT_TRUE(AdoptSpareBytesAsLines(sourceLines));
     ASSERT_EQ(sourceLines.Text().data()[c.source.size() + 2], ' ') << "stale bytes not in place";
     tolvaner::support::ScriptedDialogs dialogs;
 
-    const FilterResult result = FilterEntities(c.selection, sourceLines, resultLines, dialogs);
+    const FilterResult result = FilterEntities(c.selection, sourceLines, resultRuns, dialogs);
 
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{std::string(kNotDxfMessage)});
-    EXPECT_TRUE(SameLines({"a", "b", "c"}, resultLines));
+    // Nothing of the broken file, nor of the one before, is there to be written.
+    EXPECT_EQ(resultRuns.Text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesRejects, ::testing::ValuesIn(RejectCases()),
@@ -341,15 +345,15 @@ TEST(EntityFilter, ColourOptionLeavesTheSourceAsItWas) {
     const std::string replaced =
         Section(Entity("LINE", "2-0", " 62\n     7\n") + Entity("LINE", "2-1", " 62\n     7\n"));
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     LoadBytes(sourceLines, source);
     tolvaner::support::ScriptedDialogs dialogs;
 
-    ASSERT_TRUE(FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
-                    .accepted);
+    ASSERT_TRUE(
+        FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultRuns, dialogs).accepted);
 
     EXPECT_EQ(sourceLines.Text(), source);
-    EXPECT_TRUE(SameLines(FixtureLines(replaced), resultLines));
+    EXPECT_TRUE(SameLines(FixtureLines(replaced), resultRuns));
 }
 
 TEST(EntityFilter, JwcadFormMatchesJwcadLayerNames) {
@@ -370,14 +374,14 @@ TEST(EntityFilter, JwcadFormMatchesJwcadLayerNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DxfLineBuffer sourceLines;
-        DxfLineBuffer resultLines;
+        ResultRuns resultRuns;
         LoadBytes(sourceLines, source);
         tolvaner::support::ScriptedDialogs dialogs;
         DeleteSelection selection = Select({"LINE"}, {"3-A"});
         selection.jwcadForm = c.jwcadForm;
 
-        ASSERT_TRUE(FilterEntities(selection, sourceLines, resultLines, dialogs).accepted);
-        EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultLines));
+        ASSERT_TRUE(FilterEntities(selection, sourceLines, resultRuns, dialogs).accepted);
+        EXPECT_TRUE(SameLines(FixtureLines(c.expected), resultRuns));
     }
 }
 
@@ -388,18 +392,18 @@ TEST(EntityFilter, LongerEarlierFileLeavesNothingInTheResult) {
     for (int i = 0; i < 150; ++i) longRecords += Entity("CIRCLE", "9-9", " 62\n     1\n");
     const std::string shortFile = Section(kLine10 + kLine20);
     DxfLineBuffer sourceLines;
-    DxfLineBuffer resultLines;
+    ResultRuns resultRuns;
     tolvaner::support::ScriptedDialogs dialogs;
 
     LoadBytes(sourceLines, Section(longRecords));
-    ASSERT_TRUE(FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
-                    .accepted);
-    ASSERT_GT(resultLines.Count(), 900);
+    ASSERT_TRUE(
+        FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultRuns, dialogs).accepted);
+    ASSERT_GT(CountLines(resultRuns.Text()), 900);
     LoadBytes(sourceLines, shortFile);
-    ASSERT_TRUE(FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultLines, dialogs)
-                    .accepted);
+    ASSERT_TRUE(
+        FilterEntities(Select({"LINE"}, {"1-0"}, true), sourceLines, resultRuns, dialogs).accepted);
 
-    EXPECT_TRUE(SameLines(FixtureLines(Section(kLine20)), resultLines));
+    EXPECT_TRUE(SameLines(FixtureLines(Section(kLine20)), resultRuns));
 }
 
 }  // namespace

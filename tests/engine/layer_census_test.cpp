@@ -73,7 +73,7 @@ TEST(LayerCensus, TheFilterCountsWhatItDrops) {
     DeleteSelection selection;
     selection.types = {"LINE", "POLYLINE"};
     selection.layers = {"long layer name 7"};
-    DxfLineBuffer result;
+    ResultRuns result;
     support::ScriptedDialogs dialogs;
     RecordTally tally;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_walk.h"
+
 namespace tolvaner::engine {
 namespace {
 
@@ -25,13 +27,13 @@ TEST(LineCursor, FindsEveryLine) {
             SCOPED_TRACE(::testing::Message() << "line length from " << length);
             LineCursor lines(text, 0);
             std::vector<std::string> found;
-            while (!lines.AtEnd()) found.emplace_back(lines.Next().In(text));
+            while (!lines.AtEnd()) found.emplace_back(support::NextLine(lines).In(text));
             EXPECT_EQ(found, expected);
 
             // Starting anywhere at a line start.
             const std::size_t from = expected[0].size() + end.size();
             LineCursor later(text, from);
-            EXPECT_EQ(later.Next().In(text), expected[1]);
+            EXPECT_EQ(support::NextLine(later).In(text), expected[1]);
         }
     }
 }

@@ -3,7 +3,7 @@
 // and the line limit taken from the input's first bytes (filter_input.h).
 // Besides the sanitizers' findings, a broken promise of the engine traps:
 //   - the buffer holds the bytes as read, its count the lines by the rule of
-//     line_splitter.h, and a file over the limit leaves it as it was;
+//     line_ends.h, and a file over the limit leaves it as it was;
 //   - a file is refused exactly when the tests' own model of its pairs
 //     (tests/support/dxf_model.h) finds it broken, and a refused file leaves
 //     the result as it was;
@@ -25,7 +25,7 @@
 
 #include "engine/entity_filter.h"
 #include "engine/layer_census.h"
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 #include "engine/listed_layers.h"
 #include "platform/dialogs.h"
 #include "tests/fuzz/filter_input.h"
@@ -34,6 +34,7 @@
 namespace {
 
 using tolvaner::engine::DxfLineBuffer;
+using tolvaner::engine::ResultRuns;
 using tolvaner::support::DxfLines;
 using tolvaner::support::PlainLines;
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace engine = tolvaner::engine;
     namespace support = tolvaner::support;
     static DxfLineBuffer sourceLines;
-    static DxfLineBuffer resultLines;
+    static ResultRuns resultRuns;
 
     const tolvaner::fuzz::FilterInput input = tolvaner::fuzz::DecodeFilterInput(
         std::string_view(reinterpret_cast<const char*>(data), size));
@@ -110,14 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(census.accepted == model.has_value());
 
     MessageCounter dialogs;
-    const std::string resultBefore(resultLines.Text());
     const engine::FilterResult result =
-        engine::FilterEntities(input.selection, sourceLines, resultLines, dialogs);
+        engine::FilterEntities(input.selection, sourceLines, resultRuns, dialogs);
     Require(sourceLines.Text() == input.file);
     Require(result.accepted == model.has_value());
     if (!result.accepted) {
         Require(dialogs.messages == 1);
-        Require(resultLines.Text() == resultBefore);
+        Require(resultRuns.Text().empty());  // nothing of a broken file is written
         return 0;
     }
     Require(dialogs.messages == 0);
@@ -135,8 +135,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          selection.blackMode});
     std::string joined;
     for (const std::string& line : expected.lines) (joined += line) += "\r\n";
-    Require(resultLines.CrLfThroughout() && resultLines.Text() == joined);
-    Require(resultLines.Count() == static_cast<int>(expected.lines.size()));
+    // The bytes as the writer is given them, piece by piece.
+    std::string written;
+    std::size_t pieces = 0;
+    const tolvaner::platform::FsStatus wrote = resultRuns.WriteTo([&](std::string_view piece) {
+        Require(!piece.empty());
+        written += piece;
+        ++pieces;
+        return tolvaner::platform::FsStatus::Ok();
+    });
+    Require(wrote.ok() && written == joined);
+    // A failed write ends the pieces at once and is what comes back.
+    if (pieces > 0) {
+        std::size_t calls = 0;
+        const tolvaner::platform::FsStatus failed = resultRuns.WriteTo([&calls](std::string_view) {
+            ++calls;
+            return tolvaner::platform::FsStatus{tolvaner::platform::FsError::NoSpace};
+        });
+        Require(calls == 1 && failed.error == tolvaner::platform::FsError::NoSpace);
+    }
     Require(result.removedRecords == expected.removed);
     Require(result.recolouredRecords == expected.recoloured);
     return 0;

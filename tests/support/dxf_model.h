@@ -17,7 +17,7 @@ namespace tolvaner::support {
 
 using DxfLines = std::vector<std::string>;
 
-// A file's lines by the rule of engine/line_splitter.h, written plainly
+// A file's lines by the rule of engine/line_ends.h, written plainly
 // (one find a line) so that the engine's fast readers are checked against it.
 DxfLines PlainLines(std::string_view bytes);
 

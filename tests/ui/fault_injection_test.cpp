@@ -35,6 +35,7 @@
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -173,8 +174,8 @@ protected:
     void OpenAndChoose(int namingButton) {
         OpenWindow();
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(0).Widget());
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        Click(Controls(window->elementLayerPage).Check1(0).Widget());
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, QStringLiteral("1-0"));
         PressKey(field, Qt::Key_Return);
         ClickTab(3);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/given_files.h"
 #include "ui/toolkit/text.h"
@@ -159,8 +160,8 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
         MakeFile(std::string("C:\\work\\src\\") + name, drawing);
     }
     ClickTab(1);
-    Click(window->elementLayerPage.Check1(0).Widget());  // LINE
-    QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+    Click(Controls(window->elementLayerPage).Check1(0).Widget());  // LINE
+    QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
     Type(field, QStringLiteral("1-0"));
     PressKey(field, Qt::Key_Return);
     ClickTab(3);
@@ -178,7 +179,7 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
 
 // A drop on a text field is a drop on the window: no path is typed into it.
 TEST_F(GivenFilesTest, ADropOnAFieldIsADropOnTheWindow) {
-    QWidget* fields[] = {window->elementLayerPage.cmbDelRayer.EditField(),
+    QWidget* fields[] = {Controls(window->elementLayerPage).cmbDelRayer.EditField(),
                          window->destinationPage.txtDstDir.Widget(),
                          window->destinationPage.txtNewDir.Widget()};
     for (QWidget* field : fields) {
@@ -186,7 +187,7 @@ TEST_F(GivenFilesTest, ADropOnAFieldIsADropOnTheWindow) {
         ASSERT_TRUE(Drop({Url("C:\\work\\src\\a.dxf")}, {}, field));
         EXPECT_EQ(Chosen(), std::vector<std::string>{"a.dxf"});
     }
-    EXPECT_TRUE(window->elementLayerPage.cmbDelRayer.Text().isEmpty());
+    EXPECT_TRUE(Controls(window->elementLayerPage).cmbDelRayer.Text().isEmpty());
     EXPECT_TRUE(window->destinationPage.txtNewDir.Text().isEmpty());
     EXPECT_FALSE(window->destinationPage.txtDstDir.Text().contains(QStringLiteral("a.dxf")));
 }

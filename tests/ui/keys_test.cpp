@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "batch/job_checks.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/combo_box.h"
 
@@ -82,8 +83,8 @@ TEST_F(KeysTest, TabFromPageOneNeverReachesTheFolderCommandsBehindIt) {
     ASSERT_TRUE(fs.SetCurrentDirectory("C:\\dst"));
     frmdxf& w = OpenWindow();
     ASSERT_EQ(FrontPage(), 0);
-    Click(w.elementLayerPage.cmdJwcAllSelect);
-    Click(w.elementLayerPage.cmdJwcAllSelect);
+    Click(Controls(w.elementLayerPage).cmdJwcAllSelect);
+    Click(Controls(w.elementLayerPage).cmdJwcAllSelect);
     for (int tab = 1; tab <= 12; ++tab) {
         ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
         EXPECT_TRUE(MayHoldFocus(Focus(), 0)) << "Tab " << tab << ": " << Name(Focus());
@@ -151,7 +152,7 @@ TEST_F(KeysTest, TabCyclesThroughThePageInFrontTheTabBarAndTheButtons) {
 TEST_F(KeysTest, TheLayerListIsReachedAndWorkedByKeyboard) {
     frmdxf& w = OpenWindow();
     ClickTab(1);
-    toolkit::SimpleComboBox& layers = w.elementLayerPage.cmbDelRayer;
+    toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
     QLineEdit* field = layers.EditField();
     for (const char* name : {"1-0", "2-0", "3-0"}) {
         Type(field, QString::fromUtf8(name));
@@ -200,8 +201,8 @@ TEST_F(KeysTest, TheLayerListIsReachedAndWorkedByKeyboard) {
 // arrow keys switch the pages.
 TEST_F(KeysTest, APageBroughtToTheFrontTakesTheFocusFromThePageBehind) {
     frmdxf& w = OpenWindow();
-    Click(w.elementLayerPage.Check1(3).Widget());
-    ASSERT_EQ(Focus(), w.elementLayerPage.Check1(3).Widget());
+    Click(Controls(w.elementLayerPage).Check1(3).Widget());
+    ASSERT_EQ(Focus(), Controls(w.elementLayerPage).Check1(3).Widget());
     ClickTab(2);
     EXPECT_EQ(Focus(), w.sourceFilesPage.lstSosDrv.Widget()) << Name(Focus());
     ClickTab(3);
@@ -241,7 +242,7 @@ TEST_F(KeysTest, EnterAndSpacePressTheFocusedButtonAndEscapeNothing) {
           Case{"Space", Qt::Key_Space, true}, Case{"Escape", Qt::Key_Escape, false}}) {
         SCOPED_TRACE(c.name);
         frmdxf& w = OpenWindow();
-        ElementLayerPage& p = w.elementLayerPage;
+        ElementLayerPageTestPeer p(w.elementLayerPage);
         p.cmdAll.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(p.Check1(8).Value(), c.ticked ? 1 : 0);
@@ -261,9 +262,9 @@ TEST_F(KeysTest, EnterAndSpacePressTheFocusedButtonAndEscapeNothing) {
 TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
     MakeFile("C:\\a.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     frmdxf& w = OpenWindow();
-    Click(w.elementLayerPage.Check1(0).Widget());
-    Type(w.elementLayerPage.cmbDelRayer.EditField(), QStringLiteral("1"));
-    QTest::keyClick(w.elementLayerPage.cmbDelRayer.EditField(), Qt::Key_Return);
+    Click(Controls(w.elementLayerPage).Check1(0).Widget());
+    Type(Controls(w.elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1"));
+    QTest::keyClick(Controls(w.elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
     ClickTab(3);
     Click(w.destinationPage.optDstFileName(1).Widget());  // "$" and the name
     ClickTab(2);
@@ -294,12 +295,12 @@ TEST_F(KeysTest, EnterOnCancelEndsWithoutSaving) {
 // field makes the folder; neither presses a button, Escape in them nothing.
 TEST_F(KeysTest, EnterInTheTwoFieldsKeepsItsOwnMeaning) {
     frmdxf& w = OpenWindow();
-    QLineEdit* layer = w.elementLayerPage.cmbDelRayer.EditField();
+    QLineEdit* layer = Controls(w.elementLayerPage).cmbDelRayer.EditField();
     Type(layer, QStringLiteral("12"));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
-    EXPECT_EQ(w.elementLayerPage.cmbDelRayer.ListCount(), 1);
-    EXPECT_EQ(w.elementLayerPage.cmbDelRayer.List(0), QStringLiteral("12"));
+    EXPECT_EQ(Controls(w.elementLayerPage).cmbDelRayer.ListCount(), 1);
+    EXPECT_EQ(Controls(w.elementLayerPage).cmbDelRayer.List(0), QStringLiteral("12"));
 
     ClickTab(3);
     Click(w.destinationPage.cmdMakeDir);

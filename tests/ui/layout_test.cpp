@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/control_setup.h"
 
@@ -303,7 +304,7 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
 
 TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
     frmdxf& w = OpenWindow();
-    ElementLayerPage& p1 = w.elementLayerPage;
+    ElementLayerPageTestPeer p1(w.elementLayerPage);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(p1.Check1(i).Value(), 0) << i;
     EXPECT_EQ(p1.chcBlack.Value(), 0);
     EXPECT_EQ(p1.cmbDelRayer.Text(), QString());
@@ -361,7 +362,7 @@ TEST_F(LayoutTest, TheWindowItself) {
 
 TEST_F(LayoutTest, TheLayerLabelHasItsOwnFont) {
     frmdxf& w = OpenWindow();
-    QLabel* label = w.elementLayerPage.lblLayer.Widget();
+    QLabel* label = Controls(w.elementLayerPage).lblLayer.Widget();
     const QFont font = label->font();
     EXPECT_EQ(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(font.families().contains(QStringLiteral("IPAPGothic")));

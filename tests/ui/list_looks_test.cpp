@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/text.h"
 
@@ -149,7 +150,7 @@ TEST_F(ListLooksTest, EveryListShowsWholeRowsOnly) {
     ClickTab(1);
     for (const char* name : {"1-0", "2-0", "3-0", "4-0", "5-0", "6-0", "7-0", "8-0", "9-0", "10",
                              "11",  "12",  "13",  "14",  "15",  "16",  "17",  "18",  "19",  "20"}) {
-        QWidget* field = w.elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(w.elementLayerPage).cmbDelRayer.EditField();
         Type(field, QString::fromUtf8(name));
         PressKey(field, Qt::Key_Return);
     }

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/label.h"
@@ -38,7 +39,7 @@ std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
     return {{1, &w.fraTab(0)},
             {2, &w.fraTab(1)},
             {3, &w.fraTab(2)},
-            {1, &w.elementLayerPage.fraRayerElement},
+            {1, &Controls(w.elementLayerPage).fraRayerElement},
             {3, &w.destinationPage.fraDstDir},
             {3, &w.destinationPage.fraDstFileName(0)}};
 }
@@ -77,7 +78,7 @@ TEST_F(LooksTest, AFrameBorderRunsThroughTheMiddleOfItsCaption) {
 // border stays blank, where the cut "ﾟ" stood before.
 TEST_F(LooksTest, EveryLabelShowsItsWholeCaption) {
     frmdxf& w = OpenWindow();
-    ElementLayerPage& p = w.elementLayerPage;
+    ElementLayerPageTestPeer p(w.elementLayerPage);
     for (toolkit::Label* label : {&p.lblLayer, &p.lblJWC, &p.lblJwcGroup, &p.lblJwcLayer}) {
         toolkit::FittingLabel* widget = label->Widget();
         SCOPED_TRACE(widget->text().toStdString());

@@ -27,6 +27,7 @@
 #include "engine/layer_census.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/preview_command.h"
 #include "ui/toolkit/text.h"
@@ -87,11 +88,11 @@ protected:
     }
     void Tick(int box) {
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(box).Widget());
+        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, name);
         PressKey(field, Qt::Key_Return);
     }
@@ -175,8 +176,8 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
     }
     OpenWindow();
     ClickTab(1);
-    Click(window->elementLayerPage.cmdAll);
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).cmdAll);
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     SelectAllFiles();
     DrawingLayersDialog* layers = OpenLayers();
     ASSERT_NE(layers, nullptr);

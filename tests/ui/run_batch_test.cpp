@@ -25,6 +25,7 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/event_watcher.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/run_batch.h"
@@ -94,11 +95,11 @@ protected:
     // --- page 1 ---
     void Tick(int box) {
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(box).Widget());
+        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, name);
         PressKey(field, Qt::Key_Return);
     }
@@ -247,7 +248,7 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
     OpenWindow();
     Tick(0);
     for (int i = 0; i < c.layers; ++i) {
-        window->elementLayerPage.cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
+        Controls(window->elementLayerPage).cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
     }
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
@@ -297,7 +298,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     Tick(8);
     Tick(2);
     Tick(0);
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("2-図"));
     TypeLayer(QStringLiteral("1-0"));
     ChooseNaming(2);
@@ -360,7 +361,7 @@ TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
     OpenWindow();
     Tick(0);  // LINE
     Tick(2);  // CIRCLE
-    ElementLayerPage& page = window->elementLayerPage;
+    ElementLayerPageTestPeer page(window->elementLayerPage);
     for (const int digit : {2, 15}) {
         ClickItem(page.lstDxfRayer2.Widget(), digit);
         ClickItem(page.lstDxfRayer1.Widget(), digit == 2 ? 5 : 15);
@@ -441,8 +442,11 @@ TEST_P(EntityBoxTest, RemovesItsOwnTypeOnly) {
     MakeFile("C:\\work\\src\\a.dxf", source + tail);
     OpenWindow();
     Tick(c.box);
-    ASSERT_TRUE(window->elementLayerPage.Check1(c.box).Caption().startsWith(
-        QString::fromUtf8(c.type == std::string_view("TRACE") ? "TORACE" : c.type)));
+    ASSERT_TRUE(Controls(window->elementLayerPage)
+                    .Check1(c.box)
+                    .Caption()
+                    .startsWith(QString::fromUtf8(c.type == std::string_view("TRACE") ? "TORACE"
+                                                                                      : c.type)));
     TypeLayer(QStringLiteral("1-0"));
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));

@@ -33,6 +33,7 @@
 #include "settings/settings_texts.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/text.h"
@@ -141,8 +142,8 @@ void PrintTo(const Choices& c, std::ostream* out) {
 
 Choices Observe(const frmdxf& w) {
     Choices c;
-    for (int i = 0; i < 9; ++i) c.checks.push_back(w.elementLayerPage.Check1(i).Value());
-    const toolkit::SimpleComboBox& layers = w.elementLayerPage.cmbDelRayer;
+    for (int i = 0; i < 9; ++i) c.checks.push_back(Controls(w.elementLayerPage).Check1(i).Value());
+    const toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
     for (int i = 0; i < layers.ListCount(); ++i) c.layers.push_back(ToUtf8(layers.List(i)));
     const SourceFilesPage& source = w.sourceFilesPage;
     c.sosDrive = ToUtf8(source.lstSosDrv.Drive());
@@ -162,7 +163,7 @@ Choices Observe(const frmdxf& w) {
         if (destination.optDstFileName(i).Value() == -1) c.chosenOption = i;
     }
     c.dstListsShown = destination.lstDstDrv.Visible() && destination.lstDstDir.Visible();
-    c.chcBlack = w.elementLayerPage.chcBlack.Value();
+    c.chcBlack = Controls(w.elementLayerPage).chcBlack.Value();
     c.blackMode = w.job.blackMode;
     return c;
 }
@@ -272,21 +273,21 @@ public:
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, name);
         PressKey(field, Qt::Key_Return);
     }
     // Builds group digit g with layer digits `layers` and adds them.
     void AddBuiltLayers(int group, std::initializer_list<int> layers) {
         ClickTab(1);
-        ElementLayerPage& page = window->elementLayerPage;
+        ElementLayerPageTestPeer page(window->elementLayerPage);
         ClickItem(page.lstDxfRayer2.Widget(), group);
         for (int layer : layers) ClickItem(page.lstDxfRayer1.Widget(), layer, Qt::ControlModifier);
         Click(page.cmdAdd);
     }
     void Tick(int box) {
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(box).Widget());
+        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void ChoosePattern(int row) {
         ClickTab(2);
@@ -387,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                       test.Tick(7);
                       test.TypeLayer(QStringLiteral("1壁"));
                       test.AddBuiltLayers(15, {15});
-                      test.Click(test.window->elementLayerPage.chcBlack.Widget());
+                      test.Click(Controls(test.window->elementLayerPage).chcBlack.Widget());
                       ASSERT_NO_FATAL_FAILURE(test.OpenSourceFolder("C:\\図面"));
                       test.ChoosePattern(1);
                       ASSERT_NO_FATAL_FAILURE(test.OpenDestinationFolder("D:\\out"));
@@ -657,7 +658,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     Tick(0);
     Tick(3);
     Tick(8);
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("1壁"));
     AddBuiltLayers(3, {0, 15});
     TypeLayer(QStringLiteral("12AB"));
@@ -818,7 +819,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     // A file whose texts all fit goes back to CP932. The slots past the
     // list's count keep their names, so three names take their places.
     ClickTab(1);
-    Click(next.elementLayerPage.cmdRayerAllClear);
+    Click(Controls(next.elementLayerPage).cmdRayerAllClear);
     for (const QString& name : {QStringLiteral("1a"), QStringLiteral("2b"), QStringLiteral("3c")}) {
         TypeLayer(name);
     }
@@ -838,7 +839,7 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
     ClickTab(1);  // the box is on page 1, covered while page 3 is in front
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -857,7 +858,7 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
 
 TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
     OpenWindow();
-    ElementLayerPage& page = window->elementLayerPage;
+    ElementLayerPageTestPeer page(window->elementLayerPage);
     ClickTab(1);
     for (int group = 0; group < 16; ++group) {
         ClickItem(page.lstDxfRayer2.Widget(), group);
@@ -877,7 +878,7 @@ TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    const toolkit::SimpleComboBox& list = next.elementLayerPage.cmbDelRayer;
+    const toolkit::SimpleComboBox& list = Controls(next.elementLayerPage).cmbDelRayer;
     ASSERT_EQ(list.ListCount(), 255);
     EXPECT_EQ(list.List(0), QStringLiteral("0-0"));
     EXPECT_EQ(list.List(254), QStringLiteral("F-E"));
@@ -912,8 +913,10 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     settingsFilePath = SettingsFilePathAtStart(fs, UserFolder());
     EXPECT_EQ(settingsFilePath, "D:\\home\\.config\\tolvaner\\tolvaner.ini");
     ASSERT_TRUE(std::filesystem::is_directory(UserFolder())) << "made at the first start";
+#ifndef _WIN32  // the user's alone by its mode; on Windows by the profile's access rights
     EXPECT_EQ(std::filesystem::status(UserFolder()).permissions(),
               std::filesystem::perms::owner_all);
+#endif
 
     OpenWindow();
     Tick(5);
@@ -926,8 +929,8 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     EXPECT_EQ(SettingsFilePathAtStart(fs, UserFolder()), settingsFilePath);
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty()) << "no first-use notice at the second start";
-    EXPECT_EQ(next.elementLayerPage.Check1(5).Value(), 1);
-    EXPECT_EQ(next.elementLayerPage.cmbDelRayer.ListCount(), 1);
+    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(next.elementLayerPage).cmbDelRayer.ListCount(), 1);
 }
 
 TEST_F(InstalledSettingsTest, ATolvanerIniInTheStartFolderWins) {
@@ -959,7 +962,7 @@ TEST_P(FolderCommandTest, TheSettingsStayInTheFolderTheProgramStartedIn) {
     ASSERT_TRUE(SettingsFileExists());
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(next.elementLayerPage.Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
     EXPECT_EQ(next.destinationPage.lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
 }
 
@@ -1094,7 +1097,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSaveCase{"MoreNamesThanAJobTakes", false,
                        [](FailedSaveTest& test) {
                            toolkit::SimpleComboBox& list =
-                               test.window->elementLayerPage.cmbDelRayer;
+                               Controls(test.window->elementLayerPage).cmbDelRayer;
                            for (int i = 0; i < 257; ++i) {
                                list.AddItem(QStringLiteral("9-") + QString::number(i));
                            }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_menu.h"
 #include "ui/toolkit/control_setup.h"
@@ -92,7 +93,7 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     MakeFile("C:\\c.dxf");
     MakeFolder("C:\\work");
     frmdxf& w = OpenWindow();
-    ElementLayerPage& p1 = w.elementLayerPage;
+    ElementLayerPageTestPeer p1(w.elementLayerPage);
     Click(p1.Check1(2).Widget());
     Click(p1.Check1(8).Widget());
     Click(p1.chcBlack.Widget());
@@ -131,11 +132,11 @@ TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     }
     ASSERT_EQ(spies.size(), 13u);
     const std::vector<std::pair<int, QWidget*>> fields = {
-        {1, w.elementLayerPage.cmbDelRayer.EditField()},
-        {1, w.elementLayerPage.lstDxfRayer1.Widget()},
-        {1, w.elementLayerPage.lstDxfRayer2.Widget()},
-        {1, w.elementLayerPage.Check1(0).Widget()},
-        {1, w.elementLayerPage.chcBlack.Widget()},
+        {1, Controls(w.elementLayerPage).cmbDelRayer.EditField()},
+        {1, Controls(w.elementLayerPage).lstDxfRayer1.Widget()},
+        {1, Controls(w.elementLayerPage).lstDxfRayer2.Widget()},
+        {1, Controls(w.elementLayerPage).Check1(0).Widget()},
+        {1, Controls(w.elementLayerPage).chcBlack.Widget()},
         {2, w.sourceFilesPage.lstSosDrv.Widget()},
         {2, w.sourceFilesPage.lstSosDir.Widget()},
         {2, w.sourceFilesPage.lstSosFilePatern.Widget()},
@@ -202,7 +203,7 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     MakeFile("C:\\a.dxf");
     frmdxf& w = OpenWindow();
     w.SetProgramFolder(QString::fromStdString(Native("C:\\").string()));  // no guide there
-    Click(w.elementLayerPage.Check1(0).Widget());
+    Click(Controls(w.elementLayerPage).Check1(0).Widget());
     const auto before = ControlStates(w);
     Choose(w.mnuFileSub(0));
     EXPECT_TRUE(dialogs.Records().empty());

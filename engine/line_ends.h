@@ -23,7 +23,6 @@ struct LineEnds {
 
 // One pass over the bytes for both answers.
 LineEnds ScanLineEnds(std::string_view bytes);
-inline int CountLines(std::string_view bytes) { return ScanLineEnds(bytes).lines; }
 
 // Makes the buffer's spare bytes its lines 1 to Count(). More than maxLines
 // lines (kNoLineLimit: no limit): returns false and the buffer keeps the

@@ -1,13 +1,16 @@
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/engine/dxf_lines.h"
+#include "tests/support/line_walk.h"
 
 namespace tolvaner::engine {
 namespace {
+
+using support::CountLines;
 
 using testing::LineList;
 using testing::LoadBytes;

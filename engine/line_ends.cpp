@@ -1,4 +1,4 @@
-#include "engine/line_splitter.h"
+#include "engine/line_ends.h"
 
 #include <algorithm>
 #include <climits>
