@@ -915,8 +915,10 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     settingsFilePath = SettingsFilePathAtStart(fs, UserFolder());
     EXPECT_EQ(settingsFilePath, "D:\\home\\.config\\tolvaner\\tolvaner.ini");
     ASSERT_TRUE(std::filesystem::is_directory(UserFolder())) << "made at the first start";
+#ifndef _WIN32  // the user's alone by its mode; on Windows by the profile's access rights
     EXPECT_EQ(std::filesystem::status(UserFolder()).permissions(),
               std::filesystem::perms::owner_all);
+#endif
 
     OpenWindow();
     Tick(5);
