@@ -39,6 +39,8 @@
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "ui/frmdxf.h"
 #include "ui/run_batch.h"
 #include "ui/toolkit/text.h"
@@ -109,16 +111,16 @@ int main(int argc, char* argv[]) {
     dialogs = CountingDialogs();  // the first start's notice
 
     ui::ElementLayerPage& page1 = window.elementLayerPage;
-    for (const int box : {0, 2, 3, 5, 6}) page1.Check1(box).SetValue(1);  // the generator's types
+    for (const int box : {0, 2, 3, 5, 6}) page1.SetBoxValue(box, 1);  // the generator's types
     for (const char* layer : {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"}) {
         page1.AddStoredLayer(layer);
     }
     page1.SetColourOption(1);
-    ui::SourceFilesPage& page2 = window.sourceFilesPage;
+    auto page2 = Controls(window.sourceFilesPage);
     if (!page2.lstSosDir.SetPath(ToQString(*source))) return 2;
     const int chosen = std::min(count, page2.lstSosFile.ListCount());
     for (int i = 0; i < chosen; ++i) page2.lstSosFile.SetSelected(i, true);
-    ui::DestinationPage& page3 = window.destinationPage;
+    auto page3 = Controls(window.destinationPage);
     page3.optDstFileName(2).SetValue(-1);
     if (!page3.lstDstDir.SetPath(ToQString(*dest))) return 2;
 
@@ -161,10 +163,10 @@ int main(int argc, char* argv[]) {
         }));
         layers.push_back(Milliseconds([&] {
             tolvaner::engine::DxfLineBuffer sourceLines;
-            layerRows = static_cast<int>(
-                tolvaner::batch::ReadDrawingLayers(fs, *source, page2.ChosenFiles(), sourceLines,
-                                                   tolvaner::engine::MaxLines)
-                    .layers.size());
+            layerRows = static_cast<int>(tolvaner::batch::ReadDrawingLayers(
+                                             fs, *source, window.sourceFilesPage.ChosenFiles(),
+                                             sourceLines, tolvaner::engine::MaxLines)
+                                             .layers.size());
         }));
         if (round == 0) {
             preview.clear();

@@ -112,139 +112,197 @@ batch::RunLogEntry LogEntryOf(const RunPlan& plan, const platform::FileSystem& f
     return entry;
 }
 
-}  // namespace
-
-int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
-    const bool dryRun = plan.action == Action::DryRun;
-    ConsoleDialogs dialogs(plan.yes, plan.yes ? std::nullopt : Terminal::Open());
-    dialogs.SetNameAnswer(plan.outputPath);
-
-    // One job and one pair of buffers for every group, as the window keeps them.
-    batch::BatchJob job;
-    engine::DxfLineBuffer sourceLines;
-    engine::ResultRuns resultRuns;
-    job.DelElement.Gather(plan.types);
-    job.DelLayer.Gather(plan.layers);
-    job.blackMode = plan.blackMode;
-    job.saveMode = plan.saveMode;
-
-    // One ledger for all jobs: a result of one folder's job must not replace
-    // a source of a later one, nor a result of an earlier one.
-    batch::RunLedger ledger;
-    ledger.display = [&fs](std::string_view path) { return "'" + NativeText(fs, path) + "'"; };
-    std::vector<std::string> sources;
-    for (const SourceFile& file : plan.files) {
-        if (!file.path.empty()) sources.push_back(file.path);
+// One run of the command: a job and one pair of buffers for every group, as
+// the window keeps them, and one ledger, log record and tally for them all.
+class BatchRun {
+public:
+    BatchRun(const RunPlan& plan, platform::FileSystem& fs)
+        : plan_(plan),
+          fs_(fs),
+          dryRun_(plan.action == Action::DryRun),
+          dialogs_(plan.yes, plan.yes ? std::nullopt : Terminal::Open()),
+          recorder_(dialogs_) {
+        dialogs_.SetNameAnswer(plan.outputPath);
+        PrepareJob();
+        ExpectSources();
+        logEntry_ = LogEntryOf(plan, fs);
     }
-    ledger.ExpectSources(fs, sources);
-    // destination, typed source, the file's line in the log
+
+    int Run() {
+        std::span<const SourceFile> rest(plan_.files);
+        while (!rest.empty()) {
+            if (rest.front().path.empty()) {
+                FailUnaddressable(rest.front());
+                rest = rest.subspan(1);
+                continue;
+            }
+            const std::span<const SourceFile> group = NextGroup(rest);
+            rest = rest.subspan(group.size());
+            if (!RunGroup(group)) return kExitUsage;
+        }
+        FailWhatIsNotOnTheDevice();
+        WriteOutput(SummaryLine(tally_, dryRun_));
+        if (!AppendLog()) return kExitFileFailed;
+        return tally_.failed > 0 ? kExitFileFailed : kExitOk;
+    }
+
+private:
+    // A file written, for the check that it reached the device.
     struct WrittenFile {
         std::string destination;
         std::string typed;
-        std::size_t logLine;
+        std::size_t logLine;  // its line in the log
     };
-    std::vector<WrittenFile> writtenBy;
-    const bool logged = !plan.logPath.empty();
-    batch::RunLogEntry logEntry = LogEntryOf(plan, fs);
-    // The dialogs of the run go through the recorder, so the log says what
-    // each file's messages said.
-    batch::RunLogRecorder recorder(dialogs);
 
-    Tally tally;
-    std::span<const SourceFile> rest(plan.files);
-    while (!rest.empty()) {
-        if (rest.front().path.empty()) {
-            WriteError(rest.front().typed + ": cannot be read: " + rest.front().whyNoPath + "\n");
-            logEntry.files.push_back({rest.front().typed,
-                                      {},
-                                      batch::FileOutcome::ReadFailed,
-                                      0,
-                                      0,
-                                      {"cannot be read: " + rest.front().whyNoPath}});
-            ++tally.failed;
-            rest = rest.subspan(1);
-            continue;
-        }
-        const std::span<const SourceFile> group = NextGroup(rest);
-        rest = rest.subspan(group.size());
+    void PrepareJob() {
+        job_.DelElement.Gather(plan_.types);
+        job_.DelLayer.Gather(plan_.layers);
+        job_.blackMode = plan_.blackMode;
+        job_.saveMode = plan_.saveMode;
+    }
 
-        std::vector<std::string> names;
-        for (const SourceFile& file : group) names.push_back(platform::NameOf(file.path));
-        job.SosPath = platform::ParentOf(group.front().path);
-        job.SosFile.Gather(names);
-        // Mode 1 writes beside the source and a dry run writes nothing; the
-        // job's check wants a folder all the same.
-        if (plan.saveMode == batch::kSaveAskEachName) {
-            job.DstPath = platform::ParentOf(plan.outputPath);
-        } else if (plan.dstPath.empty()) {
-            job.DstPath = job.SosPath;
-        } else {
-            job.DstPath = plan.dstPath;
+    // A result of one folder's job must not replace a source of a later one,
+    // nor a result of an earlier one.
+    void ExpectSources() {
+        ledger_.display = [this](std::string_view path) {
+            return "'" + NativeText(fs_, path) + "'";
+        };
+        std::vector<std::string> sources;
+        for (const SourceFile& file : plan_.files) {
+            if (!file.path.empty()) sources.push_back(file.path);
         }
-        batch::BuildDestinationNames(job);
+        ledger_.ExpectSources(fs_, sources);
+    }
+
+    // A file the program cannot address fails alone, in its turn.
+    void FailUnaddressable(const SourceFile& file) {
+        WriteError(file.typed + ": cannot be read: " + file.whyNoPath + "\n");
+        logEntry_.files.push_back({file.typed,
+                                   {},
+                                   batch::FileOutcome::ReadFailed,
+                                   0,
+                                   0,
+                                   {"cannot be read: " + file.whyNoPath}});
+        ++tally_.failed;
+    }
+
+    // False when the job's own checks refuse the group.
+    bool RunGroup(std::span<const SourceFile> group) {
+        PointJobAt(group);
         // The plan has been checked already; the job's own checks still have
         // the last word before a file is touched.
-        if (const auto refused = batch::CheckJob(job)) {
+        if (const auto refused = batch::CheckJob(job_)) {
             WriteError("tolvaner-batch: " + std::string(*refused) + "\n");
-            return kExitUsage;
+            return false;
         }
+        batch::RunFiles(job_, fs_, recorder_, sourceLines_, resultRuns_, ObserverOf(group),
+                        Options());
+        return true;
+    }
 
+    void PointJobAt(std::span<const SourceFile> group) {
+        std::vector<std::string> names;
+        for (const SourceFile& file : group) names.push_back(platform::NameOf(file.path));
+        job_.SosPath = platform::ParentOf(group.front().path);
+        job_.SosFile.Gather(names);
+        // Mode 1 writes beside the source and a dry run writes nothing; the
+        // job's check wants a folder all the same.
+        if (plan_.saveMode == batch::kSaveAskEachName) {
+            job_.DstPath = platform::ParentOf(plan_.outputPath);
+        } else if (plan_.dstPath.empty()) {
+            job_.DstPath = job_.SosPath;
+        } else {
+            job_.DstPath = plan_.dstPath;
+        }
+        batch::BuildDestinationNames(job_);
+    }
+
+    batch::RunObserver ObserverOf(std::span<const SourceFile> group) {
         batch::RunObserver observer;
-        observer.beforeFile = [&](int index, int, std::string_view) {
+        observer.beforeFile = [this, group](int index, int, std::string_view) {
             const std::string& destination =
-                plan.saveMode == batch::kSaveAskEachName ? plan.outputPath : job.DstFullName;
-            dialogs.BeginFile(group[static_cast<std::size_t>(index - 1)].typed,
-                              NativeText(fs, destination));
+                plan_.saveMode == batch::kSaveAskEachName ? plan_.outputPath : job_.DstFullName;
+            dialogs_.BeginFile(group[static_cast<std::size_t>(index - 1)].typed,
+                               NativeText(fs_, destination));
         };
-        observer.afterFile = [&](const batch::FileReport& report) {
-            const std::string& typed = group[static_cast<std::size_t>(report.index - 1)].typed;
-            Count(tally, report, typed);
-            if (report.outcome == batch::FileOutcome::Written) {
-                writtenBy.push_back(
-                    {std::string(report.dstFullName), typed, logEntry.files.size()});
-            }
-            const bool named = report.outcome != batch::FileOutcome::Skipped && !dryRun;
-            logEntry.files.push_back(batch::LogFileOf(
-                report, typed, named ? NativeText(fs, report.dstFullName) : std::string(),
-                recorder.TakeNotes()));
+        observer.afterFile = [this, group](const batch::FileReport& report) {
+            Record(report, group[static_cast<std::size_t>(report.index - 1)].typed);
         };
+        return observer;
+    }
+
+    void Record(const batch::FileReport& report, const std::string& typed) {
+        Count(tally_, report, typed);
+        if (report.outcome == batch::FileOutcome::Written) {
+            writtenBy_.push_back({std::string(report.dstFullName), typed, logEntry_.files.size()});
+        }
+        const bool named = report.outcome != batch::FileOutcome::Skipped && !dryRun_;
+        logEntry_.files.push_back(batch::LogFileOf(
+            report, typed, named ? NativeText(fs_, report.dstFullName) : std::string(),
+            recorder_.TakeNotes()));
+    }
+
+    batch::RunOptions Options() {
         batch::RunOptions options;
-        options.write = !dryRun;
-        options.jwcadForm = plan.jwcadForm;
-        options.wildcards = plan.wildcards;
-        options.maxLines = plan.maxLines;
+        options.write = !dryRun_;
+        options.jwcadForm = plan_.jwcadForm;
+        options.wildcards = plan_.wildcards;
+        options.maxLines = plan_.maxLines;
         options.lineLimitAdvice = kLineLimitAdvice;
-        options.ledger = &ledger;
-        batch::RunFiles(job, fs, recorder, sourceLines, resultRuns, observer, options);
+        options.ledger = &ledger_;
+        return options;
     }
 
     // "Written" is said of files on the device only.
-    for (const auto& [destination, status] : ledger.FlushWritten(fs)) {
-        for (const WrittenFile& written : writtenBy) {
-            if (written.destination != destination) continue;
-            dialogs.BeginFile(written.typed, NativeText(fs, destination));
-            dialogs.ShowFailure(engine::kWriteErrorMessage, batch::NotOnDeviceReason(status));
-            batch::RunLogFile& line = logEntry.files[written.logLine];
-            line.outcome = batch::FileOutcome::WriteFailed;
-            line.notes.push_back(std::string(engine::kWriteErrorMessage) + ": " +
-                                 batch::NotOnDeviceReason(status));
-            --tally.written;
-            ++tally.failed;
-            break;
+    void FailWhatIsNotOnTheDevice() {
+        for (const auto& [destination, status] : ledger_.FlushWritten(fs_)) {
+            for (const WrittenFile& written : writtenBy_) {
+                if (written.destination != destination) continue;
+                dialogs_.BeginFile(written.typed, NativeText(fs_, destination));
+                dialogs_.ShowFailure(engine::kWriteErrorMessage, batch::NotOnDeviceReason(status));
+                batch::RunLogFile& line = logEntry_.files[written.logLine];
+                line.outcome = batch::FileOutcome::WriteFailed;
+                line.notes.push_back(std::string(engine::kWriteErrorMessage) + ": " +
+                                     batch::NotOnDeviceReason(status));
+                --tally_.written;
+                ++tally_.failed;
+                break;
+            }
         }
     }
-    WriteOutput(SummaryLine(tally, dryRun));
-    if (logged) {
-        logEntry.totals = batch::TotalsOf(logEntry.files);
+
+    // True when there is no log or the run's record is appended to it.
+    bool AppendLog() {
+        if (plan_.logPath.empty()) return true;
+        logEntry_.totals = batch::TotalsOf(logEntry_.files);
         const platform::FsStatus appended =
-            batch::AppendRunLog(fs, plan.logPath, batch::RunLogBlock(logEntry));
-        if (!appended.ok()) {
-            WriteError("tolvaner-batch: cannot write the log '" + NativeText(fs, plan.logPath) +
-                       "': " + platform::Explain(appended) + "\n");
-            return kExitFileFailed;
-        }
+            batch::AppendRunLog(fs_, plan_.logPath, batch::RunLogBlock(logEntry_));
+        if (appended.ok()) return true;
+        WriteError("tolvaner-batch: cannot write the log '" + NativeText(fs_, plan_.logPath) +
+                   "': " + platform::Explain(appended) + "\n");
+        return false;
     }
-    return tally.failed > 0 ? kExitFileFailed : kExitOk;
+
+    const RunPlan& plan_;
+    platform::FileSystem& fs_;
+    const bool dryRun_;
+    ConsoleDialogs dialogs_;
+    // The dialogs of the run go through the recorder, so the log says what
+    // each file's messages said.
+    batch::RunLogRecorder recorder_;
+    batch::BatchJob job_;
+    engine::DxfLineBuffer sourceLines_;
+    engine::ResultRuns resultRuns_;
+    batch::RunLedger ledger_;
+    batch::RunLogEntry logEntry_;
+    std::vector<WrittenFile> writtenBy_;
+    Tally tally_;
+};
+
+}  // namespace
+
+int RunBatchCommand(const RunPlan& plan, platform::FileSystem& fs) {
+    return BatchRun(plan, fs).Run();
 }
 
 }  // namespace tolvaner::cli

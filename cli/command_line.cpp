@@ -165,6 +165,68 @@ std::optional<std::string> Apply(CommandLine& line, const OptionInfo& info,
 
 ParsedCommandLine Failed(std::string message) { return {CommandLine{}, std::move(message)}; }
 
+// The options of one argument with their values.
+using FoundOptions = std::vector<std::pair<const OptionInfo*, std::string_view>>;
+
+// One long option, "--name" or "--name=value", its value the next argument
+// when it takes one and none is attached. A usage error comes back as its
+// message.
+std::optional<std::string> ReadLongOption(std::span<const std::string> arguments, std::size_t& i,
+                                          FoundOptions& found) {
+    const std::string_view argument = arguments[i];
+    std::string_view name = argument.substr(2);
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+        attached = name.substr(equals + 1);
+        name = name.substr(0, equals);
+    }
+    const OptionInfo* info = FindLong(name);
+    if (info == nullptr) return "unknown option '" + std::string(argument) + "'";
+    if (!info->takesValue && attached) return NameOf(*info) + " takes no value";
+    if (info->takesValue && !attached) {
+        if (i + 1 == arguments.size()) return NameOf(*info) + " needs a value";
+        attached = arguments[++i];
+    }
+    found.emplace_back(info, attached.value_or(std::string_view{}));
+    return std::nullopt;
+}
+
+// A group of short options ("-ky", "-tLINE"), of which only the last may take
+// a value: the rest of the argument, or the next argument.
+std::optional<std::string> ReadShortOptions(std::span<const std::string> arguments, std::size_t& i,
+                                            FoundOptions& found) {
+    const std::string_view argument = arguments[i];
+    for (std::size_t k = 1; k < argument.size(); ++k) {
+        const OptionInfo* info = FindShort(argument[k]);
+        if (info == nullptr) return "unknown option '-" + std::string(1, argument[k]) + "'";
+        if (!info->takesValue) {
+            found.emplace_back(info, std::string_view{});
+            continue;
+        }
+        std::string_view value = argument.substr(k + 1);
+        if (value.empty()) {
+            if (i + 1 == arguments.size()) return NameOf(*info) + " needs a value";
+            value = arguments[++i];
+        }
+        found.emplace_back(info, value);
+        break;
+    }
+    return std::nullopt;
+}
+
+// The options that cannot stand together on one line.
+std::optional<std::string> CheckExclusions(const CommandLine& line, bool dryRun, bool listLayers) {
+    if (dryRun && listLayers) return "--dry-run and --list-layers exclude each other";
+    if (line.log && listLayers) {
+        return "--log records runs; --list-layers runs nothing: give one of them";
+    }
+    if (line.groupNumbers && line.exactLayers) {
+        return "-g/--group-numbers and --exact-layers exclude each other";
+    }
+    if (line.output && line.mode) return "-o/--output and -m/--mode exclude each other";
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
@@ -184,47 +246,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
             continue;
         }
 
-        // The options of this argument with their values: one long option, or
-        // a group of short ones of which only the last may take a value.
-        std::vector<std::pair<const OptionInfo*, std::string_view>> found;
-        if (argument.starts_with("--")) {
-            std::string_view name = argument.substr(2);
-            std::optional<std::string_view> attached;
-            if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
-                attached = name.substr(equals + 1);
-                name = name.substr(0, equals);
-            }
-            const OptionInfo* info = FindLong(name);
-            if (info == nullptr) return Failed("unknown option '" + std::string(argument) + "'");
-            if (!info->takesValue && attached) {
-                return Failed(NameOf(*info) + " takes no value");
-            }
-            if (info->takesValue && !attached) {
-                if (i + 1 == arguments.size()) return Failed(NameOf(*info) + " needs a value");
-                attached = arguments[++i];
-            }
-            found.emplace_back(info, attached.value_or(std::string_view{}));
-        } else {
-            for (std::size_t k = 1; k < argument.size(); ++k) {
-                const OptionInfo* info = FindShort(argument[k]);
-                if (info == nullptr) {
-                    return Failed("unknown option '-" + std::string(1, argument[k]) + "'");
-                }
-                if (!info->takesValue) {
-                    found.emplace_back(info, std::string_view{});
-                    continue;
-                }
-                std::string_view value = argument.substr(k + 1);
-                if (value.empty()) {
-                    if (i + 1 == arguments.size()) {
-                        return Failed(NameOf(*info) + " needs a value");
-                    }
-                    value = arguments[++i];
-                }
-                found.emplace_back(info, value);
-                break;
-            }
-        }
+        FoundOptions found;
+        const std::optional<std::string> unreadable = argument.starts_with("--")
+                                                          ? ReadLongOption(arguments, i, found)
+                                                          : ReadShortOptions(arguments, i, found);
+        if (unreadable) return Failed(*unreadable);
 
         for (const auto& [info, value] : found) {
             // Help and version answer at once, whatever else the line holds.
@@ -239,14 +265,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
         }
     }
 
-    if (dryRun && listLayers) return Failed("--dry-run and --list-layers exclude each other");
-    if (line.log && listLayers) {
-        return Failed("--log records runs; --list-layers runs nothing: give one of them");
+    if (auto excluded = CheckExclusions(line, dryRun, listLayers)) {
+        return Failed(std::move(*excluded));
     }
-    if (line.groupNumbers && line.exactLayers) {
-        return Failed("-g/--group-numbers and --exact-layers exclude each other");
-    }
-    if (line.output && line.mode) return Failed("-o/--output and -m/--mode exclude each other");
     return {std::move(line), std::nullopt};
 }
 

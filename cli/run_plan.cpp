@@ -90,6 +90,151 @@ PlanResult Refused(std::string message) { return {std::nullopt, std::move(messag
 
 std::string ModeName(int mode) { return "mode " + std::to_string(mode); }
 
+// The steps of a plan: each fills in its part of the plan, or says why it
+// cannot.
+using Refusal = std::optional<std::string>;
+
+// Told before the run, not after it.
+Refusal TakeLog(const CommandLine& line, const platform::FileSystem& fs, RunPlan& plan) {
+    if (!line.log) return std::nullopt;
+    auto log = ProgramPathOf(fs, *line.log);
+    if (!log) {
+        return "the log " + Quoted(*line.log) +
+               " is not a path on a drive: " + WhyNoProgramPath(*line.log);
+    }
+    if (!fs.IsFolder(platform::ParentOf(*log))) {
+        return "the log " + Quoted(*line.log) + " lies in no folder that exists";
+    }
+    if (fs.IsFolder(*log)) return "the log " + Quoted(*line.log) + " is a folder";
+    plan.logPath = std::move(*log);
+    return std::nullopt;
+}
+
+// A file the program cannot address fails alone, when its turn comes.
+void TakeFiles(const CommandLine& line, const platform::FileSystem& fs, RunPlan& plan) {
+    ResolvedFolders resolvedFolders;  // the files of one folder: it is walked once
+    for (const std::string& typed : line.files) {
+        if (auto path = ProgramPathOf(fs, typed, &resolvedFolders)) {
+            plan.files.push_back({typed, std::move(*path), {}});
+        } else {
+            plan.files.push_back({typed, {}, WhyNoProgramPath(typed)});
+        }
+    }
+}
+
+// The census needs nothing but the files; listed names, from the line or a
+// settings file, say which layers they take.
+Refusal TakeListedLayers(const CommandLine& line, const platform::FileSystem& fs, RunPlan& plan) {
+    if (line.layers) {
+        plan.layers = *line.layers;
+    } else if (line.settings) {
+        SettingsItems fromSettings;
+        if (auto error = ReadSettings(fs, *line.settings, fromSettings)) return error;
+        plan.layers = std::move(fromSettings.layers);
+    }
+    return std::nullopt;
+}
+
+// What is removed: the types and layers, from the line or else the settings
+// file, and the colour option.
+Refusal TakeSelection(const CommandLine& line, const SettingsItems& fromSettings,
+                      std::string_view orSettings, RunPlan& plan) {
+    plan.types = line.types.value_or(fromSettings.types);
+    if (plan.types.empty()) {
+        return "no entity types to remove: give -t/--types" + std::string(orSettings);
+    }
+    if (plan.types.size() > static_cast<std::size_t>(batch::kEntityBoxCount)) {
+        return "at most " + std::to_string(batch::kEntityBoxCount) +
+               " entity types can be removed in one run, " + std::to_string(plan.types.size()) +
+               " are given";
+    }
+    if (const auto lone = batch::FindLoneChainMember(plan.types)) {
+        const std::string owners(lone->owners);
+        return lone->type + " records belong to the " + owners +
+               " before them and are removed with it: give " + owners + " in -t/--types, not " +
+               lone->type + " alone, which would leave a drawing that no DXF reader opens";
+    }
+    plan.layers = line.layers.value_or(fromSettings.layers);
+    if (plan.layers.empty()) return "no layer names: give -l/--layers" + std::string(orSettings);
+    if (plan.layers.size() > static_cast<std::size_t>(batch::MaxLayers)) {
+        return "at most " + std::to_string(batch::MaxLayers) + " layer names can be listed, " +
+               std::to_string(plan.layers.size()) + " are given";
+    }
+    plan.blackMode = line.black || fromSettings.blackMode == 1 ? 1 : 0;
+    return std::nullopt;
+}
+
+// Modes 1 to 3, from the line or else the settings file; mode 4 is --output's.
+Refusal TakeSaveMode(const CommandLine& line, const SettingsItems& fromSettings,
+                     std::string_view orSettings, RunPlan& plan) {
+    if (line.mode) {
+        plan.saveMode = *line.mode;
+    } else if (fromSettings.saveMode >= batch::kSaveOverSource &&
+               fromSettings.saveMode <= batch::kSaveSameName) {
+        plan.saveMode = fromSettings.saveMode;
+    } else if (line.settings && fromSettings.saveMode == batch::kSaveAskEachName) {
+        return "the settings file's mode 4 asks a name for each file, which the command "
+               "line cannot: give -m/--mode or -o/--output";
+    } else {
+        return "no save mode: give -m/--mode or -o/--output" + std::string(orSettings);
+    }
+    return std::nullopt;
+}
+
+// The folder of modes 2 and 3, from the line or else the settings file.
+Refusal TakeDestination(const CommandLine& line, const platform::FileSystem& fs,
+                        const SettingsItems& fromSettings, RunPlan& plan) {
+    if (line.dest) {
+        auto dest = ProgramPathOf(fs, *line.dest);
+        if (!dest) {
+            return "the destination " + Quoted(*line.dest) +
+                   " is not a path on a drive: " + WhyNoProgramPath(*line.dest);
+        }
+        plan.dstPath = std::move(*dest);
+    } else {
+        plan.dstPath = fromSettings.dstPath;
+        // Checked here as --dest is, rather than failing every file.
+        if (!plan.dstPath.empty() && !fs.FullPath(plan.dstPath)) {
+            return "the settings file's destination folder " + Quoted(plan.dstPath) +
+                   " is on no drive of this machine: give -d/--dest";
+        }
+    }
+    if (plan.dstPath.empty()) {
+        return ModeName(plan.saveMode) + " needs a destination folder: give -d/--dest";
+    }
+    return std::nullopt;
+}
+
+// Where the results go: --output's file, nowhere in a dry run, or the save
+// mode's place.
+Refusal TakeWhereToWrite(const CommandLine& line, const platform::FileSystem& fs,
+                         const SettingsItems& fromSettings, std::string_view orSettings,
+                         RunPlan& plan) {
+    if (line.output) {
+        auto output = ProgramPathOf(fs, *line.output);
+        if (!output) {
+            return "the output " + Quoted(*line.output) +
+                   " is not a path on a drive: " + WhyNoProgramPath(*line.output);
+        }
+        plan.saveMode = batch::kSaveAskEachName;
+        plan.outputPath = std::move(*output);
+        return std::nullopt;
+    }
+    // Nothing is written, so no destination is needed.
+    if (line.action == Action::DryRun) {
+        plan.saveMode = batch::kSaveSameName;
+        return std::nullopt;
+    }
+    if (auto refused = TakeSaveMode(line, fromSettings, orSettings, plan)) return refused;
+    if (plan.saveMode == batch::kSaveOverSource) return std::nullopt;
+    return TakeDestination(line, fs, fromSettings, plan);
+}
+
+PlanResult Made(RunPlan& plan, Refusal refused) {
+    if (refused) return Refused(std::move(*refused));
+    return {std::move(plan), {}};
+}
+
 }  // namespace
 
 std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native,
@@ -148,44 +293,11 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
     plan.wildcards = !line.exactLayers;
     plan.yes = line.yes;
     plan.maxLines = line.maxLines;
-    if (line.log) {
-        auto log = ProgramPathOf(fs, *line.log);
-        if (!log) {
-            return Refused("the log " + Quoted(*line.log) +
-                           " is not a path on a drive: " + WhyNoProgramPath(*line.log));
-        }
-        // Told before the run, not after it.
-        if (!fs.IsFolder(platform::ParentOf(*log))) {
-            return Refused("the log " + Quoted(*line.log) + " lies in no folder that exists");
-        }
-        if (fs.IsFolder(*log)) return Refused("the log " + Quoted(*line.log) + " is a folder");
-        plan.logPath = std::move(*log);
-    }
+    if (auto refused = TakeLog(line, fs, plan)) return Refused(std::move(*refused));
 
     if (line.files.empty()) return Refused("no FILE given");
-    // A file the program cannot address fails alone, when its turn comes.
-    ResolvedFolders resolvedFolders;
-    for (const std::string& typed : line.files) {
-        if (auto path = ProgramPathOf(fs, typed, &resolvedFolders)) {
-            plan.files.push_back({typed, std::move(*path), {}});
-        } else {
-            plan.files.push_back({typed, {}, WhyNoProgramPath(typed)});
-        }
-    }
-    // The census needs nothing but the files; listed names, from the line or
-    // a settings file, say which layers they take.
-    if (line.action == Action::ListLayers) {
-        if (line.layers) {
-            plan.layers = *line.layers;
-        } else if (line.settings) {
-            SettingsItems fromSettings;
-            if (auto error = ReadSettings(fs, *line.settings, fromSettings)) {
-                return Refused(*error);
-            }
-            plan.layers = std::move(fromSettings.layers);
-        }
-        return {std::move(plan), {}};
-    }
+    TakeFiles(line, fs, plan);
+    if (line.action == Action::ListLayers) return Made(plan, TakeListedLayers(line, fs, plan));
 
     if (line.output && plan.files.size() > 1) {
         return Refused("-o/--output names the destination of a single FILE, but " +
@@ -197,78 +309,10 @@ PlanResult MakeRunPlan(const CommandLine& line, const platform::FileSystem& fs) 
         if (auto error = ReadSettings(fs, *line.settings, fromSettings)) return Refused(*error);
     }
     const std::string orSettings = line.settings ? "" : " (or a settings file with -s/--settings)";
-
-    plan.types = line.types.value_or(fromSettings.types);
-    if (plan.types.empty())
-        return Refused("no entity types to remove: give -t/--types" + orSettings);
-    if (plan.types.size() > static_cast<std::size_t>(batch::kEntityBoxCount)) {
-        return Refused("at most " + std::to_string(batch::kEntityBoxCount) +
-                       " entity types can be removed in one run, " +
-                       std::to_string(plan.types.size()) + " are given");
+    if (auto refused = TakeSelection(line, fromSettings, orSettings, plan)) {
+        return Refused(std::move(*refused));
     }
-    if (const auto lone = batch::FindLoneChainMember(plan.types)) {
-        const std::string owners(lone->owners);
-        return Refused(lone->type + " records belong to the " + owners +
-                       " before them and are removed with it: give " + owners +
-                       " in -t/--types, not " + lone->type +
-                       " alone, which would leave a drawing that no DXF reader opens");
-    }
-    plan.layers = line.layers.value_or(fromSettings.layers);
-    if (plan.layers.empty()) return Refused("no layer names: give -l/--layers" + orSettings);
-    if (plan.layers.size() > static_cast<std::size_t>(batch::MaxLayers)) {
-        return Refused("at most " + std::to_string(batch::MaxLayers) +
-                       " layer names can be listed, " + std::to_string(plan.layers.size()) +
-                       " are given");
-    }
-    plan.blackMode = line.black || fromSettings.blackMode == 1 ? 1 : 0;
-
-    if (line.output) {
-        auto output = ProgramPathOf(fs, *line.output);
-        if (!output)
-            return Refused("the output " + Quoted(*line.output) +
-                           " is not a path on a drive: " + WhyNoProgramPath(*line.output));
-        plan.saveMode = batch::kSaveAskEachName;
-        plan.outputPath = std::move(*output);
-        return {std::move(plan), {}};
-    }
-    // Nothing is written, so no destination is needed.
-    if (line.action == Action::DryRun) {
-        plan.saveMode = batch::kSaveSameName;
-        return {std::move(plan), {}};
-    }
-
-    if (line.mode) {
-        plan.saveMode = *line.mode;
-    } else if (fromSettings.saveMode >= batch::kSaveOverSource &&
-               fromSettings.saveMode <= batch::kSaveSameName) {
-        plan.saveMode = fromSettings.saveMode;
-    } else if (line.settings && fromSettings.saveMode == batch::kSaveAskEachName) {
-        return Refused(
-            "the settings file's mode 4 asks a name for each file, which the command "
-            "line cannot: give -m/--mode or -o/--output");
-    } else {
-        return Refused("no save mode: give -m/--mode or -o/--output" + orSettings);
-    }
-    if (plan.saveMode == batch::kSaveOverSource) return {std::move(plan), {}};
-
-    if (line.dest) {
-        auto dest = ProgramPathOf(fs, *line.dest);
-        if (!dest)
-            return Refused("the destination " + Quoted(*line.dest) +
-                           " is not a path on a drive: " + WhyNoProgramPath(*line.dest));
-        plan.dstPath = std::move(*dest);
-    } else {
-        plan.dstPath = fromSettings.dstPath;
-        // Checked here as --dest is, rather than failing every file.
-        if (!plan.dstPath.empty() && !fs.FullPath(plan.dstPath)) {
-            return Refused("the settings file's destination folder " + Quoted(plan.dstPath) +
-                           " is on no drive of this machine: give -d/--dest");
-        }
-    }
-    if (plan.dstPath.empty()) {
-        return Refused(ModeName(plan.saveMode) + " needs a destination folder: give -d/--dest");
-    }
-    return {std::move(plan), {}};
+    return Made(plan, TakeWhereToWrite(line, fs, fromSettings, orSettings, plan));
 }
 
 }  // namespace tolvaner::cli

@@ -22,7 +22,7 @@ corpus="${TOLVANER_CORPUS_DIR:-$repo/../shared/corpus}"
 "$repo/scripts/install-deps.sh" --package
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --preset release -S "$repo" -B "$build" >/dev/null
 fi
 cmake --build "$build"
 mkdir -p "$repo/dist"

@@ -24,9 +24,8 @@ build="${1:-$repo/build/win64}"
 
 "$repo/scripts/install-deps.sh" --package
 "$repo/scripts/build-windows.sh" "$build"
-qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
-[ -n "$qt" ] && [ -f "$build/app/tolvaner.exe" ] ||
-    { echo "package-windows.sh: $build has no window program built against Qt" >&2; exit 1; }
+. "$repo/scripts/windows-build-env.sh"
+qt="$(windows_window_qt "$build" package-windows.sh)"
 for file in BUILT-FROM.txt THIRD-PARTY-NOTICES.txt LICENSE.LGPL-3.0.txt LICENSE.GPL-3.0.txt; do
     [ -f "$qt/$file" ] || { echo "package-windows.sh: the Qt cache $qt has no $file" >&2; exit 1; }
 done
@@ -100,15 +99,9 @@ write_source_note() {
 # Stages the packages' files from a build into a folder named $name under $1.
 stage_from() {
     local stage="$1/$name" from="$2"
-    mkdir -p "$stage/platforms" "$stage/styles" "$stage/LICENSES"
+    mkdir -p "$stage/LICENSES"
     cp "$from/app/tolvaner.exe" "$from/cli/tolvaner-batch.exe" "$stage/"
-    cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$stage/"
-    cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-    cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-    if [ -d "$qt/plugins/imageformats" ]; then
-        mkdir -p "$stage/imageformats"
-        cp "$qt/plugins/imageformats/"*.dll "$stage/imageformats/"
-    fi
+    windows_stage_qt "$qt" "$stage"
     # Without their symbols (a third of Qt's size); the DLLs stay replaceable.
     x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 

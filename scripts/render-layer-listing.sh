@@ -10,24 +10,14 @@
 # Usage: scripts/render-layer-listing.sh [--out DIR] [BUILD]
 #   --out DIR  write the picture into DIR (docs/images/cli by default)
 #   BUILD      the build folder to build tolvaner-batch in (build/release by
-#              default; configured as a Release build when it is new)
+#              default; configured with the release preset when it is new)
 # TOLVANER_CORPUS_DIR names another corpus folder (../shared/corpus by default);
 # without the drawing nothing is made and the exit status is 3.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 
-out=""
-build=""
-while [ $# -gt 0 ]; do
-    case "$1" in
-        --out) [ $# -ge 2 ] || { echo "render-layer-listing.sh: --out needs a folder" >&2; exit 2; }
-               out="$2"; shift 2 ;;
-        -*) echo "render-layer-listing.sh: unknown option $1" >&2; exit 2 ;;
-        *) [ -z "$build" ] || { echo "render-layer-listing.sh: one build folder only" >&2; exit 2; }
-           build="$1"; shift ;;
-    esac
-done
-build="${build:-$repo/build/release}"
+. "$repo/scripts/render-arguments.sh"
+render_arguments render-layer-listing.sh "$@"
 out="${out:-$repo/docs/images/cli}"
 drawing="${TOLVANER_CORPUS_DIR:-$repo/../shared/corpus}/jw_settings.dxf"
 
@@ -36,10 +26,7 @@ if [ ! -f "$drawing" ]; then
     exit 3
 fi
 "$repo/scripts/install-deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target tolvaner-batch >/dev/null
+render_build tolvaner-batch
 batch="$(cd "$build" && pwd)/cli/tolvaner-batch"
 
 font="$(fc-match -f '%{file}' 'IPAGothic:style=Regular')"

@@ -11,28 +11,15 @@
 # Usage: scripts/render-pictures.sh [--out DIR] [BUILD]
 #   --out DIR  write the pictures into DIR instead (docs/images is left alone)
 #   BUILD      the build folder to build the tool in (build/release by
-#              default; configured as a Release build when it is new)
+#              default; configured with the release preset when it is new)
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 
-out=""
-build=""
-while [ $# -gt 0 ]; do
-    case "$1" in
-        --out) [ $# -ge 2 ] || { echo "render-pictures.sh: --out needs a folder" >&2; exit 2; }
-               out="$2"; shift 2 ;;
-        -*) echo "render-pictures.sh: unknown option $1" >&2; exit 2 ;;
-        *) [ -z "$build" ] || { echo "render-pictures.sh: one build folder only" >&2; exit 2; }
-           build="$1"; shift ;;
-    esac
-done
-build="${build:-$repo/build/release}"
+. "$repo/scripts/render-arguments.sh"
+render_arguments render-pictures.sh "$@"
 
 "$repo/scripts/install-deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target tolvaner-render-pages >/dev/null
+render_build tolvaner-render-pages
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-pictures.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT

@@ -27,12 +27,9 @@ pictures="$build/smoke-"
 
 "$repo/scripts/install-deps.sh" --window --windows-cross
 "$repo/scripts/build-windows.sh" "$build"
-qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
-[ -n "$qt" ] && [ -f "$build/app/tolvaner.exe" ] ||
-    { echo "smoke-windows.sh: $build has no window program built against Qt" >&2; exit 1; }
-native_build="$repo/build/windows-native"
-cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANER_BUILD_UI=OFF >/dev/null
-cmake --build "$native_build" --target tolvaner-batch >/dev/null
+. "$repo/scripts/windows-build-env.sh"
+qt="$(windows_window_qt "$build" smoke-windows.sh)"
+native="$(native_batch)"
 
 . "$repo/scripts/wine-prefix.sh"
 . "$repo/scripts/xvfb-display.sh"
@@ -48,10 +45,8 @@ trap cleanup EXIT
 # The program is run from the install folder's layout: Qt's DLLs and
 # plugins beside it.
 program="$scratch/program"
-mkdir -p "$program/platforms" "$program/styles"
-cp "$build/app/tolvaner.exe" "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$program/"
-cp "$qt/plugins/platforms/qwindows.dll" "$program/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$program/styles/"
+windows_stage_qt "$qt" "$program"
+cp "$build/app/tolvaner.exe" "$program/"
 
 drive="$scratch/drive-t" folder="入力"
 mkdir -p "$drive/$folder/out"
@@ -162,7 +157,7 @@ fi
 
 mkdir -p "$scratch/native/in" "$scratch/native/out"
 for name in "${drawings[@]}"; do cp "$corpus/$name" "$scratch/native/in/"; done
-"$native_build/cli/tolvaner-batch" --types LINE,CIRCLE,TEXT --layers 0,1 --mode 3 --yes \
+"$native" --types LINE,CIRCLE,TEXT --layers 0,1 --mode 3 --yes \
     --dest "$scratch/native/out" "$scratch/native/in/"*.dxf >"$scratch/native.log"
 if diff -r "$scratch/native/out" "$drive/$folder/out" >&2; then
     echo "Smoke run under wine: ${#drawings[@]} drawings written by the window, byte-identical with the native build ($(cat "$scratch/native.log"))"

@@ -12,7 +12,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build/win64}"
 
 "$repo/scripts/build-windows.sh" "$build"
-qt="$(sed -n 's/^TOLVANER_WINDOWS_QT:[A-Z]*=//p' "$build/CMakeCache.txt")"
+. "$repo/scripts/windows-build-env.sh"
+qt="$(windows_qt "$build")"
 
 . "$repo/scripts/wine-prefix.sh"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tolvaner-wine.XXXXXX")"
@@ -65,11 +66,8 @@ compare_with_native() {
         echo "Corpus comparison with the native build: skipped, no corpus at $corpus." >&2
         return 1
     fi
-    local native_build="$repo/build/windows-native"
-    cmake -S "$repo" -B "$native_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DTOLVANER_BUILD_UI=OFF >/dev/null
-    cmake --build "$native_build" --target tolvaner-batch
-    local native="$native_build/cli/tolvaner-batch"
+    local native
+    native="$(native_batch)" || return 1
 
     local drive="$scratch/drive-t" folder="入力"
     mkdir -p "$drive/$folder"

@@ -39,25 +39,6 @@ public:
     ElementLayerPage(const ElementLayerPage&) = delete;
     ElementLayerPage& operator=(const ElementLayerPage&) = delete;
 
-    // The controls, named as the window's layout names them; a frame comes
-    // before the controls it holds.
-    toolkit::Frame fraRayerElement;
-    toolkit::ControlArray<toolkit::CheckBox> Check1;
-    toolkit::CommandButton cmdAll;
-    toolkit::CommandButton cmdNothing;
-    toolkit::CheckBox chcBlack;
-    toolkit::Label lblLayer;
-    toolkit::SimpleComboBox cmbDelRayer;
-    toolkit::CommandButton cmdAdd;
-    toolkit::CommandButton cmdDel;
-    toolkit::Label lblJWC;
-    toolkit::Label lblJwcGroup;
-    toolkit::Label lblJwcLayer;
-    toolkit::ListBox lstDxfRayer2;  // the group digits
-    toolkit::ListBox lstDxfRayer1;  // the layer digits
-    toolkit::CommandButton cmdRayerAllClear;
-    toolkit::CommandButton cmdJwcAllSelect;
-
     // Adds the typed name, then the names built from the digit lists, each
     // once; shows its messages itself. The Click of cmdAdd and Enter in
     // cmbDelRayer.
@@ -86,6 +67,30 @@ public:
     bool SetColourOption(int value);
 
 private:
+    // The tests (tests/ui) and the guide's pictures (pictures/) work the
+    // controls as a user does; nothing else reaches them.
+    friend class ElementLayerPageTestPeer;
+    friend class PicturePeer;
+
+    // The controls, named as the window's layout names them; a frame comes
+    // before the controls it holds.
+    toolkit::Frame fraRayerElement;
+    toolkit::ControlArray<toolkit::CheckBox> Check1;
+    toolkit::CommandButton cmdAll;
+    toolkit::CommandButton cmdNothing;
+    toolkit::CheckBox chcBlack;
+    toolkit::Label lblLayer;
+    toolkit::SimpleComboBox cmbDelRayer;
+    toolkit::CommandButton cmdAdd;
+    toolkit::CommandButton cmdDel;
+    toolkit::Label lblJWC;
+    toolkit::Label lblJwcGroup;
+    toolkit::Label lblJwcLayer;
+    toolkit::ListBox lstDxfRayer2;  // the group digits
+    toolkit::ListBox lstDxfRayer1;  // the layer digits
+    toolkit::CommandButton cmdRayerAllClear;
+    toolkit::CommandButton cmdJwcAllSelect;
+
     void ConnectEvents();
 
     void cmdAll_Click();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/settings_parse.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -46,50 +47,53 @@ protected:
 
     // Names the settings restored at start: added as stored.
     void Restore(const std::vector<std::string>& names) {
-        for (const std::string& name : names) Page().cmbDelRayer.AddItem(Q(name.c_str()));
+        for (const std::string& name : names) Controls(Page()).cmbDelRayer.AddItem(Q(name.c_str()));
     }
-    void SelectGroup(int digit) { ClickItem(Page().lstDxfRayer2.Widget(), digit); }
+    void SelectGroup(int digit) { ClickItem(Controls(Page()).lstDxfRayer2.Widget(), digit); }
     // A click on the first, Ctrl and a click on each further one.
     void SelectLayerDigits(const std::vector<int>& digits) {
         for (std::size_t i = 0; i < digits.size(); ++i) {
-            ClickItem(Page().lstDxfRayer1.Widget(), digits[i],
+            ClickItem(Controls(Page()).lstDxfRayer1.Widget(), digits[i],
                       i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         }
     }
-    void TypeName(const QString& text) { Type(Page().cmbDelRayer.EditField(), text); }
-    void PressEnterInField() { PressKey(Page().cmbDelRayer.EditField(), Qt::Key_Return); }
+    void TypeName(const QString& text) { Type(Controls(Page()).cmbDelRayer.EditField(), text); }
+    void PressEnterInField() { PressKey(Controls(Page()).cmbDelRayer.EditField(), Qt::Key_Return); }
 
     std::vector<std::string> Layers() {
         std::vector<std::string> names;
-        for (int i = 0; i < Page().cmbDelRayer.ListCount(); ++i) {
-            names.push_back(Page().cmbDelRayer.List(i).toStdString());
+        for (int i = 0; i < Controls(Page()).cmbDelRayer.ListCount(); ++i) {
+            names.push_back(Controls(Page()).cmbDelRayer.List(i).toStdString());
         }
         return names;
     }
     std::vector<int> SelectedLayerDigits() {
         std::vector<int> rows;
-        for (int j = 0; j < Page().lstDxfRayer1.ListCount(); ++j) {
-            if (Page().lstDxfRayer1.Selected(j)) rows.push_back(j);
+        for (int j = 0; j < Controls(Page()).lstDxfRayer1.ListCount(); ++j) {
+            if (Controls(Page()).lstDxfRayer1.Selected(j)) rows.push_back(j);
         }
         return rows;
     }
-    bool FieldHasFocus() { return QApplication::focusWidget() == Page().cmbDelRayer.EditField(); }
+    bool FieldHasFocus() {
+        return QApplication::focusWidget() == Controls(Page()).cmbDelRayer.EditField();
+    }
 };
 
 // --- the entity boxes and the colour option ---
 
 TEST_F(ElementLayerPageTest, AllAndNothingSetEveryEntityBoxButNotTheColourOption) {
     OpenWindow();
-    Click(Page().Check1(3).Widget());
-    Click(Page().chcBlack.Widget());
-    for (const auto& [button, value] : {std::pair{&Page().cmdNothing, 0},
-                                        {&Page().cmdAll, 1},
-                                        {&Page().cmdAll, 1},
-                                        {&Page().cmdNothing, 0}}) {
+    Click(Controls(Page()).Check1(3).Widget());
+    Click(Controls(Page()).chcBlack.Widget());
+    for (const auto& [button, value] : {std::pair{&Controls(Page()).cmdNothing, 0},
+                                        {&Controls(Page()).cmdAll, 1},
+                                        {&Controls(Page()).cmdAll, 1},
+                                        {&Controls(Page()).cmdNothing, 0}}) {
         SCOPED_TRACE(button->Caption().toStdString());
         Click(*button);
-        for (int i = 0; i < 9; ++i) EXPECT_EQ(Page().Check1(i).Value(), value) << "box " << i;
-        EXPECT_EQ(Page().chcBlack.Value(), 1);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(Controls(Page()).Check1(i).Value(), value) << "box " << i;
+        EXPECT_EQ(Controls(Page()).chcBlack.Value(), 1);
         EXPECT_EQ(window->job.blackMode, 1);
     }
     EXPECT_TRUE(dialogs.Records().empty());
@@ -98,12 +102,12 @@ TEST_F(ElementLayerPageTest, AllAndNothingSetEveryEntityBoxButNotTheColourOption
 TEST_F(ElementLayerPageTest, BlackModeFollowsTheColourOption) {
     OpenWindow();
     ASSERT_EQ(window->job.blackMode, 0);
-    Click(Page().chcBlack.Widget());
+    Click(Controls(Page()).chcBlack.Widget());
     EXPECT_EQ(window->job.blackMode, 1);
-    Click(Page().chcBlack.Widget());
+    Click(Controls(Page()).chcBlack.Widget());
     EXPECT_EQ(window->job.blackMode, 0);
     // The settings loader sets the box from code; its Click follows.
-    ASSERT_TRUE(Page().chcBlack.SetValue(1));
+    ASSERT_TRUE(Controls(Page()).chcBlack.SetValue(1));
     EXPECT_EQ(window->job.blackMode, 1);
 }
 
@@ -236,15 +240,15 @@ TEST_P(AddLayerTest, AddsListsAndTells) {
     ASSERT_TRUE(dialogs.Records().empty());
 
     if (gesture == Gesture::AddButton) {
-        Click(Page().cmdAdd);
+        Click(Controls(Page()).cmdAdd);
     } else {
         PressEnterInField();
     }
     EXPECT_EQ(Layers(), c.layersAfter);
     EXPECT_EQ(dialogs.Messages(), c.messages);
     EXPECT_EQ(dialogs.Messages().size(), dialogs.Records().size()) << "a question was asked";
-    EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
-    EXPECT_EQ(Page().lstDxfRayer2.ListIndex(), c.groupAfter);
+    EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QString());
+    EXPECT_EQ(Controls(Page()).lstDxfRayer2.ListIndex(), c.groupAfter);
     EXPECT_EQ(SelectedLayerDigits(), c.digitsAfter);
     if (gesture == Gesture::AddButton) {
         // Otherwise the focus stays on the button that was clicked.
@@ -288,7 +292,7 @@ TEST_F(ElementLayerPageTest, OnlyAnOrdinaryDigitMayBeginATypedName) {
             EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kHalfWidthDigitFirst});
         }
         EXPECT_EQ(Layers(), listed);
-        EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
+        EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QString());
         EXPECT_TRUE(FieldHasFocus());
     }
 }
@@ -303,7 +307,7 @@ TEST_F(ElementLayerPageTest, ATypedNameFitsTheSettingsFile) {
         while (typed.toUtf8().size() <= static_cast<qsizetype>(settings::kMaxLayerNameBytes)) {
             typed += QString::fromUtf8(tail);
         }
-        Page().cmbDelRayer.EditField()->setText(typed);  // as pasted
+        Controls(Page()).cmbDelRayer.EditField()->setText(typed);  // as pasted
         PressEnterInField();
         ASSERT_FALSE(Layers().empty());
         EXPECT_LE(Layers().back().size(), settings::kMaxLayerNameBytes);
@@ -319,8 +323,8 @@ TEST_F(ElementLayerPageTest, AFullListTakesNoFurtherNameAndSaysSoOncePerAdd) {
     std::vector<std::string> expected;
     for (int group = 0; group < 15; ++group) {
         SelectGroup(group);
-        Click(Page().cmdJwcAllSelect);
-        Click(Page().cmdAdd);
+        Click(Controls(Page()).cmdJwcAllSelect);
+        Click(Controls(Page()).cmdAdd);
         const std::vector<std::string> names = GroupNames(kHexDigits[group]);
         expected.insert(expected.end(), names.begin(), names.end());
     }
@@ -337,12 +341,12 @@ TEST_F(ElementLayerPageTest, AFullListTakesNoFurtherNameAndSaysSoOncePerAdd) {
     TypeName(QStringLiteral("99"));
     SelectGroup(15);
     SelectLayerDigits({0, 1});
-    Click(Page().cmdAdd);
+    Click(Controls(Page()).cmdAdd);
     expected.push_back("99");
     EXPECT_EQ(Layers(), expected);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kListFull});
-    EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
-    EXPECT_EQ(Page().lstDxfRayer2.ListIndex(), -1);
+    EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QString());
+    EXPECT_EQ(Controls(Page()).lstDxfRayer2.ListIndex(), -1);
     EXPECT_TRUE(SelectedLayerDigits().empty());
 
     // Each further call says it again; a listed name is still told as listed.
@@ -353,13 +357,13 @@ TEST_F(ElementLayerPageTest, AFullListTakesNoFurtherNameAndSaysSoOncePerAdd) {
     PressEnterInField();
     EXPECT_EQ(Layers(), expected);
     EXPECT_EQ(dialogs.Messages(), (std::vector<std::string>{kAlreadyListed, kListFull}));
-    EXPECT_EQ(Page().lstDxfRayer2.ListIndex(), -1);
+    EXPECT_EQ(Controls(Page()).lstDxfRayer2.ListIndex(), -1);
     EXPECT_TRUE(SelectedLayerDigits().empty());
 
     // Room again after a removal.
     dialogs.Clear();
-    ClickItem(Page().cmbDelRayer.ListWidget(), 0);
-    Click(Page().cmdDel);
+    ClickItem(Controls(Page()).cmbDelRayer.ListWidget(), 0);
+    Click(Controls(Page()).cmdDel);
     TypeName(QStringLiteral("1u"));
     PressEnterInField();
     expected.erase(expected.begin());
@@ -374,24 +378,24 @@ TEST_F(ElementLayerPageTest, RemovingWithNothingSelectedChangesNothing) {
     OpenWindow();
     Restore({"1-0", "2-0"});
     TypeName(QStringLiteral("9"));  // equal to no entry, so none is selected
-    Click(Page().cmdDel);
+    Click(Controls(Page()).cmdDel);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kNothingToRemove});
     EXPECT_EQ(Layers(), (std::vector<std::string>{"1-0", "2-0"}));
-    EXPECT_EQ(Page().cmbDelRayer.Text(), QStringLiteral("9"));
+    EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QStringLiteral("9"));
 }
 
 TEST_F(ElementLayerPageTest, RemovesTheChosenEntryOnly) {
     OpenWindow();
     Restore({"1-0", "2-0", "3-0"});
-    ClickItem(Page().cmbDelRayer.ListWidget(), 1);
-    ASSERT_EQ(Page().cmbDelRayer.Text(), QStringLiteral("2-0"));
-    Click(Page().cmdDel);
+    ClickItem(Controls(Page()).cmbDelRayer.ListWidget(), 1);
+    ASSERT_EQ(Controls(Page()).cmbDelRayer.Text(), QStringLiteral("2-0"));
+    Click(Controls(Page()).cmdDel);
     EXPECT_EQ(Layers(), (std::vector<std::string>{"1-0", "3-0"}));
-    EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
+    EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QString());
     EXPECT_TRUE(FieldHasFocus());
     EXPECT_TRUE(dialogs.Records().empty());
     // No neighbour took the choice: a second click removes nothing.
-    Click(Page().cmdDel);
+    Click(Controls(Page()).cmdDel);
     EXPECT_EQ(Layers(), (std::vector<std::string>{"1-0", "3-0"}));
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{kNothingToRemove});
 }
@@ -400,14 +404,14 @@ TEST_F(ElementLayerPageTest, EmptyingTheListAsksNothing) {
     OpenWindow();
     Restore({"1-0", "5x"});
     TypeName(QStringLiteral("7"));
-    Click(Page().cmdRayerAllClear);
+    Click(Controls(Page()).cmdRayerAllClear);
     EXPECT_TRUE(Layers().empty());
-    EXPECT_EQ(Page().cmbDelRayer.Text(), QString());
+    EXPECT_EQ(Controls(Page()).cmbDelRayer.Text(), QString());
     EXPECT_TRUE(dialogs.Records().empty());
     // The names can come in again.
     SelectGroup(1);
     SelectLayerDigits({0});
-    Click(Page().cmdAdd);
+    Click(Controls(Page()).cmdAdd);
     EXPECT_EQ(Layers(), std::vector<std::string>{"1-0"});
     EXPECT_TRUE(dialogs.Records().empty());
 }
@@ -429,13 +433,14 @@ TEST_F(ElementLayerPageTest, InvertingTwiceRestoresTheLayerDigits) {
     };
     for (const Start& start : {Start{"DigitsZeroAndOne", {0, 1}, rest}, Start{"None", {}, all}}) {
         SCOPED_TRACE(start.name);
-        for (int j = 0; j < 16; ++j) ASSERT_TRUE(Page().lstDxfRayer1.SetSelected(j, false));
+        for (int j = 0; j < 16; ++j)
+            ASSERT_TRUE(Controls(Page()).lstDxfRayer1.SetSelected(j, false));
         SelectLayerDigits(start.digits);
-        Click(Page().cmdJwcAllSelect);
+        Click(Controls(Page()).cmdJwcAllSelect);
         EXPECT_EQ(SelectedLayerDigits(), start.inverted);
-        Click(Page().cmdJwcAllSelect);
+        Click(Controls(Page()).cmdJwcAllSelect);
         EXPECT_EQ(SelectedLayerDigits(), start.digits);
-        EXPECT_EQ(Page().lstDxfRayer2.ListIndex(), 5);
+        EXPECT_EQ(Controls(Page()).lstDxfRayer2.ListIndex(), 5);
     }
     EXPECT_TRUE(Layers().empty());
     EXPECT_TRUE(dialogs.Records().empty());

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QLabel>
 
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 
@@ -35,7 +36,7 @@ class JapaneseFontTest : public WindowFixture {};
 
 TEST_F(JapaneseFontTest, TheLayerLabelFindsAGothicFace) {
     OpenWindow();
-    QLabel* label = window->elementLayerPage.lblLayer.Widget();
+    QLabel* label = Controls(window->elementLayerPage).lblLayer.Widget();
     const QString family = QFontInfo(label->font()).family();
     EXPECT_TRUE(PGothicFamilies().contains(family))
         << "drawn with " << family.toStdString() << ", none of the Japanese gothic faces";

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/label.h"
@@ -38,9 +40,9 @@ std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
     return {{1, &w.fraTab(0)},
             {2, &w.fraTab(1)},
             {3, &w.fraTab(2)},
-            {1, &w.elementLayerPage.fraRayerElement},
-            {3, &w.destinationPage.fraDstDir},
-            {3, &w.destinationPage.fraDstFileName(0)}};
+            {1, &Controls(w.elementLayerPage).fraRayerElement},
+            {3, &Controls(w.destinationPage).fraDstDir},
+            {3, &Controls(w.destinationPage).fraDstFileName(0)}};
 }
 
 bool IsDark(QColor c) { return c.lightness() < 160; }
@@ -77,7 +79,7 @@ TEST_F(LooksTest, AFrameBorderRunsThroughTheMiddleOfItsCaption) {
 // border stays blank, where the cut "ﾟ" stood before.
 TEST_F(LooksTest, EveryLabelShowsItsWholeCaption) {
     frmdxf& w = OpenWindow();
-    ElementLayerPage& p = w.elementLayerPage;
+    ElementLayerPageTestPeer p(w.elementLayerPage);
     for (toolkit::Label* label : {&p.lblLayer, &p.lblJWC, &p.lblJwcGroup, &p.lblJwcLayer}) {
         toolkit::FittingLabel* widget = label->Widget();
         SCOPED_TRACE(widget->text().toStdString());
@@ -96,9 +98,9 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
     MakeFolder("C:\\a very long folder name that does not fit the box\\and another one");
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    auto* box = qobject_cast<QPlainTextEdit*>(w.destinationPage.txtDstDir.Widget());
+    auto* box = qobject_cast<QPlainTextEdit*>(Controls(w.destinationPage).txtDstDir.Widget());
     ASSERT_NE(box, nullptr);
-    OpenFolder(w.destinationPage.lstDstDrv, w.destinationPage.lstDstDir,
+    OpenFolder(Controls(w.destinationPage).lstDstDrv, Controls(w.destinationPage).lstDstDir,
                QStringLiteral("C:\\a very long folder name that does not fit the box\\and "
                               "another one"));
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());

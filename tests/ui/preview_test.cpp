@@ -27,6 +27,9 @@
 #include "engine/layer_census.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/preview_command.h"
 #include "ui/toolkit/text.h"
@@ -87,24 +90,25 @@ protected:
     }
     void Tick(int box) {
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(box).Widget());
+        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, name);
         PressKey(field, Qt::Key_Return);
     }
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(window->sourceFilesPage.lstSosFile.Widget(), Qt::Key_A, Qt::ControlModifier);
+        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+                 Qt::ControlModifier);
     }
     // 0: over the source, 1: "$" + name, 2: the same name, 3: asked; the
     // destination D:\out.
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(button).Widget());
-        if (button != 0) ChooseDrive(window->destinationPage.lstDstDrv, 'D');
+        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
+        if (button != 0) ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
     }
     PreviewDialog* OpenPreview() {
         Choose(window->mnuPreview);
@@ -175,8 +179,8 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
     }
     OpenWindow();
     ClickTab(1);
-    Click(window->elementLayerPage.cmdAll);
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).cmdAll);
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     SelectAllFiles();
     DrawingLayersDialog* layers = OpenLayers();
     ASSERT_NE(layers, nullptr);
@@ -503,10 +507,10 @@ TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
     support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
     OpenWindow();
     ClickTab(2);
-    ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
-    const int row = window->sourceFilesPage.lstSosFile.ListCount() - 1;
-    ASSERT_EQ(window->sourceFilesPage.lstSosFile.List(row), QStringLiteral("b.dxf."));
-    ClickItem(window->sourceFilesPage.lstSosFile.Widget(), row);
+    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = Controls(window->sourceFilesPage).lstSosFile.ListCount() - 1;
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.List(row), QStringLiteral("b.dxf."));
+    ClickItem(Controls(window->sourceFilesPage).lstSosFile.Widget(), row);
 
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);

@@ -1,6 +1,7 @@
-// Every page reads in every style the program ships with: Fusion (the
-// guide's pictures, Linux) and Windows' own ("windowsvista" where its plugin
-// is, under wine; "Windows", its base, everywhere): each list shows its rows
+// Every page reads in every style the program ships with: on Linux Fusion
+// (the guide's pictures) and "Windows", the base of Windows' own style, which
+// stands in for it here; on Windows (under wine) "windowsvista", the style
+// the program sets there, and "Windows": each list shows its rows
 // (the pattern list both of "*.*" and "*.dxf", not two dots between scroll
 // bars), each caption fits its control.
 
@@ -28,9 +29,13 @@ protected:
 
 TEST_F(ReadabilityTest, EveryPageReadsInEveryStyleTheProgramShipsWith) {
     MakeFile("C:\\図面\\1階平面図.dxf");
-    for (const QString& name :
-         {QStringLiteral("Fusion"), QStringLiteral("Windows"), QStringLiteral("windowsvista")}) {
-        if (!QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) continue;
+#ifdef _WIN32
+    const QString styles[] = {QStringLiteral("windowsvista"), QStringLiteral("Windows")};
+#else
+    const QString styles[] = {QStringLiteral("Fusion"), QStringLiteral("Windows")};
+#endif
+    for (const QString& name : styles) {
+        ASSERT_TRUE(QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) << "no style";
         SCOPED_TRACE(toolkit::ToUtf8(name));
         QApplication::setStyle(QStyleFactory::create(name));
         OpenWindow();

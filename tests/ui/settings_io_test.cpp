@@ -33,6 +33,9 @@
 #include "settings/settings_texts.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/text.h"
@@ -141,10 +144,10 @@ void PrintTo(const Choices& c, std::ostream* out) {
 
 Choices Observe(const frmdxf& w) {
     Choices c;
-    for (int i = 0; i < 9; ++i) c.checks.push_back(w.elementLayerPage.Check1(i).Value());
-    const toolkit::SimpleComboBox& layers = w.elementLayerPage.cmbDelRayer;
+    for (int i = 0; i < 9; ++i) c.checks.push_back(Controls(w.elementLayerPage).Check1(i).Value());
+    const toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
     for (int i = 0; i < layers.ListCount(); ++i) c.layers.push_back(ToUtf8(layers.List(i)));
-    const SourceFilesPage& source = w.sourceFilesPage;
+    const auto source = Controls(w.sourceFilesPage);
     c.sosDrive = ToUtf8(source.lstSosDrv.Drive());
     c.sosDir = ToUtf8(source.lstSosDir.Path());
     c.patternIndex = source.lstSosFilePatern.ListIndex();
@@ -152,7 +155,7 @@ Choices Observe(const frmdxf& w) {
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) {
         c.files.push_back(ToUtf8(source.lstSosFile.List(i)));
     }
-    const DestinationPage& destination = w.destinationPage;
+    const auto destination = Controls(w.destinationPage);
     c.dstDrive = ToUtf8(destination.lstDstDrv.Drive());
     c.dstDir = ToUtf8(destination.lstDstDir.Path());
     c.dstPath = w.job.DstPath;
@@ -162,7 +165,7 @@ Choices Observe(const frmdxf& w) {
         if (destination.optDstFileName(i).Value() == -1) c.chosenOption = i;
     }
     c.dstListsShown = destination.lstDstDrv.Visible() && destination.lstDstDir.Visible();
-    c.chcBlack = w.elementLayerPage.chcBlack.Value();
+    c.chcBlack = Controls(w.elementLayerPage).chcBlack.Value();
     c.blackMode = w.job.blackMode;
     return c;
 }
@@ -262,39 +265,39 @@ public:
     // --- gestures ---
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(window->sourceFilesPage.lstSosDrv, window->sourceFilesPage.lstSosDir,
-                   ToQString(path));
+        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
+                   Controls(window->sourceFilesPage).lstSosDir, ToQString(path));
     }
     void OpenDestinationFolder(const std::string& path) {
         ClickTab(3);
-        OpenFolder(window->destinationPage.lstDstDrv, window->destinationPage.lstDstDir,
-                   ToQString(path));
+        OpenFolder(Controls(window->destinationPage).lstDstDrv,
+                   Controls(window->destinationPage).lstDstDir, ToQString(path));
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
-        QWidget* field = window->elementLayerPage.cmbDelRayer.EditField();
+        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
         Type(field, name);
         PressKey(field, Qt::Key_Return);
     }
     // Builds group digit g with layer digits `layers` and adds them.
     void AddBuiltLayers(int group, std::initializer_list<int> layers) {
         ClickTab(1);
-        ElementLayerPage& page = window->elementLayerPage;
+        ElementLayerPageTestPeer page(window->elementLayerPage);
         ClickItem(page.lstDxfRayer2.Widget(), group);
         for (int layer : layers) ClickItem(page.lstDxfRayer1.Widget(), layer, Qt::ControlModifier);
         Click(page.cmdAdd);
     }
     void Tick(int box) {
         ClickTab(1);
-        Click(window->elementLayerPage.Check1(box).Widget());
+        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void ChoosePattern(int row) {
         ClickTab(2);
-        ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), row);
+        ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), row);
     }
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(button).Widget());
+        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
     }
     void Exit() { Click(window->cmdEnd); }
 };
@@ -387,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                       test.Tick(7);
                       test.TypeLayer(QStringLiteral("1壁"));
                       test.AddBuiltLayers(15, {15});
-                      test.Click(test.window->elementLayerPage.chcBlack.Widget());
+                      test.Click(Controls(test.window->elementLayerPage).chcBlack.Widget());
                       ASSERT_NO_FATAL_FAILURE(test.OpenSourceFolder("C:\\図面"));
                       test.ChoosePattern(1);
                       ASSERT_NO_FATAL_FAILURE(test.OpenDestinationFolder("D:\\out"));
@@ -657,7 +660,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     Tick(0);
     Tick(3);
     Tick(8);
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("1壁"));
     AddBuiltLayers(3, {0, 15});
     TypeLayer(QStringLiteral("12AB"));
@@ -727,7 +730,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     MakeFolder("C:\\work\\out\\\xE9t\xE9");
     OpenWindow();
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\\uFFFD\\sub"));  // from D:\ down
-    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9\\sub");
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9\\sub");
     ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("C:\\work\\out\\\uFFFDt\uFFFD"));
     ASSERT_EQ(window->job.DstPath, "C:\\work\\out\\\xE9t\xE9");
     ASSERT_TRUE(dialogs.Records().empty());
@@ -748,7 +751,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(next.sourceFilesPage.lstSosDir.Path(), QStringLiteral("D:\\"));
+    EXPECT_EQ(Controls(next.sourceFilesPage).lstSosDir.Path(), QStringLiteral("D:\\"));
     EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
 }
 
@@ -762,7 +765,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldFromTheStartKeepsTheDrivesRoot)
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\\xE9"));
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     OpenWindow();
-    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9");
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9");
     Exit();
 
     EXPECT_EQ(dialogs.Messages(),
@@ -810,7 +813,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
 
     // The run takes the restored choices as they stand.
     ClickTab(2);
-    ClickItem(next.sourceFilesPage.lstSosFile.Widget(), 0);
+    ClickItem(Controls(next.sourceFilesPage).lstSosFile.Widget(), 0);
     Click(next.cmdAct);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
@@ -818,7 +821,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     // A file whose texts all fit goes back to CP932. The slots past the
     // list's count keep their names, so three names take their places.
     ClickTab(1);
-    Click(next.elementLayerPage.cmdRayerAllClear);
+    Click(Controls(next.elementLayerPage).cmdRayerAllClear);
     for (const QString& name : {QStringLiteral("1a"), QStringLiteral("2b"), QStringLiteral("3c")}) {
         TypeLayer(name);
     }
@@ -838,7 +841,7 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
     ClickTab(1);  // the box is on page 1, covered while page 3 is in front
-    Click(window->elementLayerPage.chcBlack.Widget());
+    Click(Controls(window->elementLayerPage).chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -857,7 +860,7 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
 
 TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
     OpenWindow();
-    ElementLayerPage& page = window->elementLayerPage;
+    ElementLayerPageTestPeer page(window->elementLayerPage);
     ClickTab(1);
     for (int group = 0; group < 16; ++group) {
         ClickItem(page.lstDxfRayer2.Widget(), group);
@@ -877,7 +880,7 @@ TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    const toolkit::SimpleComboBox& list = next.elementLayerPage.cmbDelRayer;
+    const toolkit::SimpleComboBox& list = Controls(next.elementLayerPage).cmbDelRayer;
     ASSERT_EQ(list.ListCount(), 255);
     EXPECT_EQ(list.List(0), QStringLiteral("0-0"));
     EXPECT_EQ(list.List(254), QStringLiteral("F-E"));
@@ -912,8 +915,10 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     settingsFilePath = SettingsFilePathAtStart(fs, UserFolder());
     EXPECT_EQ(settingsFilePath, "D:\\home\\.config\\tolvaner\\tolvaner.ini");
     ASSERT_TRUE(std::filesystem::is_directory(UserFolder())) << "made at the first start";
+#ifndef _WIN32  // the user's alone by its mode; on Windows by the profile's access rights
     EXPECT_EQ(std::filesystem::status(UserFolder()).permissions(),
               std::filesystem::perms::owner_all);
+#endif
 
     OpenWindow();
     Tick(5);
@@ -926,8 +931,8 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     EXPECT_EQ(SettingsFilePathAtStart(fs, UserFolder()), settingsFilePath);
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty()) << "no first-use notice at the second start";
-    EXPECT_EQ(next.elementLayerPage.Check1(5).Value(), 1);
-    EXPECT_EQ(next.elementLayerPage.cmbDelRayer.ListCount(), 1);
+    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(next.elementLayerPage).cmbDelRayer.ListCount(), 1);
 }
 
 TEST_F(InstalledSettingsTest, ATolvanerIniInTheStartFolderWins) {
@@ -959,15 +964,15 @@ TEST_P(FolderCommandTest, TheSettingsStayInTheFolderTheProgramStartedIn) {
     ASSERT_TRUE(SettingsFileExists());
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(next.elementLayerPage.Check1(5).Value(), 1);
-    EXPECT_EQ(next.destinationPage.lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
+    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(next.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsTest, FolderCommandTest,
     ::testing::Values(FolderCommandCase{"MakeFolder",
                                         [](SettingsTest& test) {
-                                            DestinationPage& page = test.window->destinationPage;
+                                            auto page = Controls(test.window->destinationPage);
                                             test.Click(page.cmdMakeDir);
                                             test.Type(page.txtNewDir.Widget(),
                                                       QStringLiteral("新規"));
@@ -977,7 +982,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         }},
                       FolderCommandCase{"DeleteFolder",
                                         [](SettingsTest& test) {
-                                            DestinationPage& page = test.window->destinationPage;
+                                            auto page = Controls(test.window->destinationPage);
                                             QListWidget* list = page.lstDstDir.Widget();
                                             test.ClickItem(list, SettingsTest::RowOf(
                                                                      list, QStringLiteral("old")));
@@ -1094,7 +1099,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSaveCase{"MoreNamesThanAJobTakes", false,
                        [](FailedSaveTest& test) {
                            toolkit::SimpleComboBox& list =
-                               test.window->elementLayerPage.cmbDelRayer;
+                               Controls(test.window->elementLayerPage).cmbDelRayer;
                            for (int i = 0; i < 257; ++i) {
                                list.AddItem(QStringLiteral("9-") + QString::number(i));
                            }

@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_menu.h"
 #include "ui/toolkit/control_setup.h"
@@ -92,7 +95,7 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     MakeFile("C:\\c.dxf");
     MakeFolder("C:\\work");
     frmdxf& w = OpenWindow();
-    ElementLayerPage& p1 = w.elementLayerPage;
+    ElementLayerPageTestPeer p1(w.elementLayerPage);
     Click(p1.Check1(2).Widget());
     Click(p1.Check1(8).Widget());
     Click(p1.chcBlack.Widget());
@@ -103,15 +106,15 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     ClickItem(p1.lstDxfRayer1.Widget(), 0);
     ClickItem(p1.lstDxfRayer1.Widget(), 15, Qt::ControlModifier);
     ClickTab(2);
-    ClickItem(w.sourceFilesPage.lstSosFilePatern.Widget(), 1);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 0);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 2, Qt::ControlModifier);
-    ClickItem(w.sourceFilesPage.lstSosDir.Widget(), 1);  // highlights C:\work
+    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 1);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 2, Qt::ControlModifier);
+    ClickItem(Controls(w.sourceFilesPage).lstSosDir.Widget(), 1);  // highlights C:\work
     ClickTab(3);
-    Click(w.destinationPage.optDstFileName(2).Widget());
-    Type(w.destinationPage.txtDstDir.Widget(), QStringLiteral("D:\\out"));
-    w.destinationPage.txtNewDir.SetVisible(true);
-    Type(w.destinationPage.txtNewDir.Widget(), QStringLiteral("新規"));
+    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
+    Type(Controls(w.destinationPage).txtDstDir.Widget(), QStringLiteral("D:\\out"));
+    Controls(w.destinationPage).txtNewDir.SetVisible(true);
+    Type(Controls(w.destinationPage).txtNewDir.Widget(), QStringLiteral("新規"));
 
     const auto before = ControlStates(w);
     ASSERT_TRUE(before.at(QStringLiteral("Check1(2)")).endsWith(QStringLiteral(" on")));
@@ -123,7 +126,7 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
 
 TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     frmdxf& w = OpenWindow();
-    w.destinationPage.txtNewDir.SetVisible(true);
+    Controls(w.destinationPage).txtNewDir.SetVisible(true);
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
     for (QPushButton* button : w.form.Widget()->findChildren<QPushButton*>()) {
         spies.emplace_back(button->objectName(),
@@ -131,19 +134,19 @@ TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     }
     ASSERT_EQ(spies.size(), 13u);
     const std::vector<std::pair<int, QWidget*>> fields = {
-        {1, w.elementLayerPage.cmbDelRayer.EditField()},
-        {1, w.elementLayerPage.lstDxfRayer1.Widget()},
-        {1, w.elementLayerPage.lstDxfRayer2.Widget()},
-        {1, w.elementLayerPage.Check1(0).Widget()},
-        {1, w.elementLayerPage.chcBlack.Widget()},
-        {2, w.sourceFilesPage.lstSosDrv.Widget()},
-        {2, w.sourceFilesPage.lstSosDir.Widget()},
-        {2, w.sourceFilesPage.lstSosFilePatern.Widget()},
-        {2, w.sourceFilesPage.lstSosFile.Widget()},
-        {3, w.destinationPage.txtDstDir.Widget()},
-        {3, w.destinationPage.txtNewDir.Widget()},
-        {3, w.destinationPage.optDstFileName(0).Widget()},
-        {3, w.destinationPage.lstDstDir.Widget()},
+        {1, Controls(w.elementLayerPage).cmbDelRayer.EditField()},
+        {1, Controls(w.elementLayerPage).lstDxfRayer1.Widget()},
+        {1, Controls(w.elementLayerPage).lstDxfRayer2.Widget()},
+        {1, Controls(w.elementLayerPage).Check1(0).Widget()},
+        {1, Controls(w.elementLayerPage).chcBlack.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosDrv.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosDir.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosFilePatern.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosFile.Widget()},
+        {3, Controls(w.destinationPage).txtDstDir.Widget()},
+        {3, Controls(w.destinationPage).txtNewDir.Widget()},
+        {3, Controls(w.destinationPage).optDstFileName(0).Widget()},
+        {3, Controls(w.destinationPage).lstDstDir.Widget()},
     };
     for (const auto& [tab, field] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -202,7 +205,7 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     MakeFile("C:\\a.dxf");
     frmdxf& w = OpenWindow();
     w.SetProgramFolder(QString::fromStdString(Native("C:\\").string()));  // no guide there
-    Click(w.elementLayerPage.Check1(0).Widget());
+    Click(Controls(w.elementLayerPage).Check1(0).Widget());
     const auto before = ControlStates(w);
     Choose(w.mnuFileSub(0));
     EXPECT_TRUE(dialogs.Records().empty());
