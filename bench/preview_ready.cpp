@@ -39,6 +39,8 @@
 #include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "ui/frmdxf.h"
 #include "ui/run_batch.h"
 #include "ui/toolkit/text.h"
@@ -114,11 +116,11 @@ int main(int argc, char* argv[]) {
         page1.AddStoredLayer(layer);
     }
     page1.SetColourOption(1);
-    ui::SourceFilesPage& page2 = window.sourceFilesPage;
+    auto page2 = Controls(window.sourceFilesPage);
     if (!page2.lstSosDir.SetPath(ToQString(*source))) return 2;
     const int chosen = std::min(count, page2.lstSosFile.ListCount());
     for (int i = 0; i < chosen; ++i) page2.lstSosFile.SetSelected(i, true);
-    ui::DestinationPage& page3 = window.destinationPage;
+    auto page3 = Controls(window.destinationPage);
     page3.optDstFileName(2).SetValue(-1);
     if (!page3.lstDstDir.SetPath(ToQString(*dest))) return 2;
 
@@ -161,10 +163,10 @@ int main(int argc, char* argv[]) {
         }));
         layers.push_back(Milliseconds([&] {
             tolvaner::engine::DxfLineBuffer sourceLines;
-            layerRows = static_cast<int>(
-                tolvaner::batch::ReadDrawingLayers(fs, *source, page2.ChosenFiles(), sourceLines,
-                                                   tolvaner::engine::MaxLines)
-                    .layers.size());
+            layerRows = static_cast<int>(tolvaner::batch::ReadDrawingLayers(
+                                             fs, *source, window.sourceFilesPage.ChosenFiles(),
+                                             sourceLines, tolvaner::engine::MaxLines)
+                                             .layers.size());
         }));
         if (round == 0) {
             preview.clear();

@@ -29,10 +29,14 @@ inline constexpr std::size_t kHeadBytes = 8;
 // The first kHeadBytes bytes of a name as one word, byte k at bits 8k to
 // 8k + 7 whatever the machine's byte order, zeros after a shorter name.
 // Where the machine is little-endian, two overlapping loads: the bytes they
-// share sit at the same bits in both.
+// share sit at the same bits in both. Names of one to three bytes (layer
+// "0") take their first, middle and last byte, which cover them.
 inline std::uint64_t HeadWord(std::string_view name) {
     const char* const p = name.data();
     const std::size_t n = name.size();
+    const auto byte = [p](std::size_t k) {
+        return std::uint64_t{static_cast<unsigned char>(p[k])};
+    };
     if constexpr (std::endian::native == std::endian::little) {
         if (n >= kHeadBytes) {
             std::uint64_t head;
@@ -46,12 +50,13 @@ inline std::uint64_t HeadWord(std::string_view name) {
             std::memcpy(&last, p + n - 4, sizeof last);
             return first | (std::uint64_t{last} << (8 * (n - 4)));
         }
+    } else if (n >= 4) {
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < n && k < kHeadBytes; ++k) head |= byte(k) << (8 * k);
+        return head;
     }
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < n && k < kHeadBytes; ++k) {
-        head |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
-    }
-    return head;
+    if (n == 0) return 0;
+    return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
 }
 
 }  // namespace tolvaner::engine

@@ -3,7 +3,9 @@
 // names the pages give them. The pages open their controls to the tests and
 // to this class alone.
 
+#include "ui/destination_page.h"
 #include "ui/element_layer_page.h"
+#include "ui/source_files_page.h"
 
 namespace tolvaner::ui {
 
@@ -13,6 +15,15 @@ public:
     static toolkit::CommandButton& cmdAdd(ElementLayerPage& page) { return page.cmdAdd; }
     static toolkit::ListBox& lstDxfRayer2(ElementLayerPage& page) { return page.lstDxfRayer2; }
     static toolkit::ListBox& lstDxfRayer1(ElementLayerPage& page) { return page.lstDxfRayer1; }
+
+    static toolkit::FileList& lstSosFile(SourceFilesPage& page) { return page.lstSosFile; }
+    static toolkit::CommandButton& cmdNofile(SourceFilesPage& page) { return page.cmdNofile; }
+
+    static toolkit::OptionButton& optDstFileName(DestinationPage& page, int index) {
+        return page.optDstFileName(index);
+    }
+    static toolkit::DriveList& lstDstDrv(DestinationPage& page) { return page.lstDstDrv; }
+    static toolkit::DirList& lstDstDir(DestinationPage& page) { return page.lstDstDir; }
 };
 
 }  // namespace tolvaner::ui

@@ -46,6 +46,7 @@ namespace {
 
 namespace fsys = std::filesystem;
 using tolvaner::ui::frmdxf;
+using tolvaner::ui::PicturePeer;
 using tolvaner::ui::tools::DialogKind;
 using tolvaner::ui::tools::DialogStep;
 using tolvaner::ui::tools::PictureDialogs;
@@ -152,7 +153,6 @@ bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     auto& page1 = window.elementLayerPage;
     window.tabDxf.SelectItem(1);
-    using tolvaner::ui::PicturePeer;
     page1.SetBoxValue(0, 1);  // LINE
     page1.SetBoxValue(5, 1);  // TEXT
     PicturePeer::cmbDelRayer(page1).SetText(QStringLiteral("0"));
@@ -167,16 +167,16 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
 
     auto& page2 = window.sourceFilesPage;
     window.tabDxf.SelectItem(2);
-    page2.lstSosFilePatern.SetListIndex(1);  // "*.dxf"
-    for (int file = 0; file <= 2; ++file) page2.lstSosFile.SetSelected(file, true);
+    page2.ChoosePattern(1);  // "*.dxf"
+    for (int file = 0; file <= 2; ++file) PicturePeer::lstSosFile(page2).SetSelected(file, true);
     if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
     if (!PictureDrawingLayers(window, dialogs)) return false;
 
     auto& page3 = window.destinationPage;
     window.tabDxf.SelectItem(3);
-    page3.optDstFileName(2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
-    if (!page3.lstDstDrv.SetDrive(QStringLiteral("d:")) ||
-        !page3.lstDstDir.SetPath(QStringLiteral("D:\\納品\\2024年"))) {
+    PicturePeer::optDstFileName(page3, 2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
+    if (!PicturePeer::lstDstDrv(page3).SetDrive(QStringLiteral("d:")) ||
+        !PicturePeer::lstDstDir(page3).SetPath(QStringLiteral("D:\\納品\\2024年"))) {
         std::fprintf(stderr, "cannot open the sample destination\n");
         return false;
     }
@@ -197,11 +197,11 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
 // "名前を指定して保存" asks for each file's path; the question is cancelled,
 // which skips the file.
 bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
-    window.destinationPage.optDstFileName(3).SetValue(-1);
+    PicturePeer::optDstFileName(window.destinationPage, 3).SetValue(-1);
     auto& page2 = window.sourceFilesPage;
     window.tabDxf.SelectItem(2);  // a covered page's buttons take no press
-    Press(page2.cmdNofile);
-    page2.lstSosFile.SetSelected(0, true);
+    Press(PicturePeer::cmdNofile(page2));
+    PicturePeer::lstSosFile(page2).SetSelected(0, true);
     DialogStep name;
     name.kind = DialogKind::Text;
     name.dialogPicture = QStringLiteral("dialog-file-name.png");

@@ -45,6 +45,12 @@ public:
     DestinationPage(const DestinationPage&) = delete;
     DestinationPage& operator=(const DestinationPage&) = delete;
 
+private:
+    // The tests (tests/ui) and the guide's pictures (pictures/) work the
+    // controls as a user does; nothing else reaches them.
+    friend class DestinationPageTestPeer;
+    friend class PicturePeer;
+
     // The controls, named as the window's layout names them; a frame comes
     // before the controls it holds.
     toolkit::Frame fraDstDir;
@@ -57,6 +63,7 @@ public:
     toolkit::CommandButton cmdDelDir;
     toolkit::TextBox txtNewDir;
 
+public:
     // --- what the run and the settings ask of the page ---
     // The drive list's text ("d:").
     QString Drive() const { return lstDstDrv.Drive(); }
@@ -72,6 +79,12 @@ public:
 
     // The job's save mode: 0 while no naming option was chosen.
     int SaveMode() const { return job_.saveMode; }
+    // The caption of the naming option of `mode` (1 to 4); empty for any
+    // other value.
+    QString SaveModeCaption(int mode) const {
+        if (mode < 1 || mode > optDstFileName.Count()) return QString();
+        return optDstFileName(mode - 1).Caption();
+    }
 
     // Restoring a saved choice; each is false when the page could not take it.
     // Chooses the drive: true when the folder list then lies on it (its

@@ -14,9 +14,7 @@ namespace {
 
 // The caption of the naming option the job was gathered with.
 QString NamingCaption(frmdxf& window) {
-    const int mode = window.job.saveMode;
-    if (mode < 1 || mode > window.destinationPage.optDstFileName.Count()) return QString();
-    return window.destinationPage.optDstFileName(mode - 1).Caption();
+    return window.destinationPage.SaveModeCaption(window.job.saveMode);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ public:
     SourceFilesPage(const SourceFilesPage&) = delete;
     SourceFilesPage& operator=(const SourceFilesPage&) = delete;
 
+private:
+    // The tests (tests/ui) and the guide's pictures (pictures/) work the
+    // controls as a user does; nothing else reaches them.
+    friend class SourceFilesPageTestPeer;
+    friend class PicturePeer;
+
     // The controls, named as the window's layout names them.
     toolkit::DriveList lstSosDrv;
     toolkit::DirList lstSosDir;
@@ -43,6 +49,7 @@ public:
     toolkit::CommandButton cmdNofile;
     toolkit::FileList lstSosFile;
 
+public:
     // --- what the run, the settings and the destination page ask ---
     // The drive list's text ("c:").
     QString Drive() const { return lstSosDrv.Drive(); }

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/destination_page.h"
 #include "ui/toolkit/text.h"
@@ -77,7 +79,7 @@ protected:
     }
 
     DestinationPage& Page() { return window->destinationPage; }
-    toolkit::DirList& DstDir() { return Page().lstDstDir; }
+    toolkit::DirList& DstDir() { return Controls(Page()).lstDstDir; }
 
     // The current drive and the current folder of each drive, in one line.
     std::string Currents() const {
@@ -105,18 +107,21 @@ protected:
     void ExpectDestination(const std::string& folder) {
         EXPECT_EQ(DstDir().Path(), Q(folder));
         EXPECT_EQ(window->job.DstPath, folder);
-        EXPECT_EQ(Page().txtDstDir.Text(), Q(folder));
+        EXPECT_EQ(Controls(Page()).txtDstDir.Text(), Q(folder));
     }
 
-    void OpenDstFolder(const std::string& path) { OpenFolder(Page().lstDstDrv, DstDir(), Q(path)); }
+    void OpenDstFolder(const std::string& path) {
+        OpenFolder(Controls(Page()).lstDstDrv, DstDir(), Q(path));
+    }
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(window->sourceFilesPage.lstSosDrv, window->sourceFilesPage.lstSosDir, Q(path));
+        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
+                   Controls(window->sourceFilesPage).lstSosDir, Q(path));
         ClickTab(3);
     }
     void ChooseSourceDrive(char letter) {
         ClickTab(2);
-        ChooseDrive(window->sourceFilesPage.lstSosDrv, letter);
+        ChooseDrive(Controls(window->sourceFilesPage).lstSosDrv, letter);
         ClickTab(3);
     }
     // Highlights a row of the destination list by its text.
@@ -126,7 +131,7 @@ protected:
         ClickItem(DstDir().Widget(), row);
     }
     bool NewDirHasFocus() const {
-        return QApplication::focusWidget() == window->destinationPage.txtNewDir.Widget();
+        return QApplication::focusWidget() == Controls(window->destinationPage).txtNewDir.Widget();
     }
 };
 
@@ -147,14 +152,14 @@ TEST_P(NamingOptionTest, SetsTheModeAndShowsOrHidesTheDestinationLists) {
     const NamingCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("C:\\work\\src"));
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\out"));
-    Click(Page().optDstFileName(c.button).Widget());
+    Click(Controls(Page()).optDstFileName(c.button).Widget());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Page().optDstFileName(i).Value(), i == c.button ? -1 : 0) << i;
+        EXPECT_EQ(Controls(Page()).optDstFileName(i).Value(), i == c.button ? -1 : 0) << i;
     }
     EXPECT_EQ(window->job.saveMode, c.saveMode);
-    EXPECT_EQ(Page().lstDstDrv.Visible(), c.listsShown);
+    EXPECT_EQ(Controls(Page()).lstDstDrv.Visible(), c.listsShown);
     EXPECT_EQ(DstDir().Visible(), c.listsShown);
-    EXPECT_EQ(Page().txtDstDir.Text(), QString::fromUtf8(c.shownFolder));
+    EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QString::fromUtf8(c.shownFolder));
     EXPECT_EQ(window->job.DstPath, "D:\\out");  // the destination stays chosen
     EXPECT_TRUE(dialogs.Records().empty());
 }
@@ -172,16 +177,16 @@ INSTANTIATE_TEST_SUITE_P(DestinationPageTest, NamingOptionTest,
 TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges) {
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("C:\\work\\src"));
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\out"));
-    Click(Page().optDstFileName(0).Widget());
+    Click(Controls(Page()).optDstFileName(0).Widget());
     // In mode 1 a later change of the source folder does not reach the display.
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("C:\\work"));
-    EXPECT_EQ(Page().txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
+    EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
 
-    Click(Page().optDstFileName(2).Widget());
+    Click(Controls(Page()).optDstFileName(2).Widget());
     EXPECT_EQ(window->job.saveMode, 3);
-    EXPECT_TRUE(Page().lstDstDrv.Visible());
+    EXPECT_TRUE(Controls(Page()).lstDstDrv.Visible());
     EXPECT_TRUE(DstDir().Visible());
-    EXPECT_EQ(Page().txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
+    EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
     EXPECT_EQ(window->job.DstPath, "D:\\out");
 
     DoubleClickItem(DstDir().Widget(), RowOf(DstDir().Widget(), QStringLiteral("sub")));
@@ -190,7 +195,7 @@ TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges)
 
 TEST_F(DestinationPageTest, TextTypedIntoTheDisplayChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\out"));
-    Type(Page().txtDstDir.Widget(), QStringLiteral("C:\\dst"));
+    Type(Controls(Page()).txtDstDir.Widget(), QStringLiteral("C:\\dst"));
     EXPECT_EQ(window->job.DstPath, "D:\\out");
     EXPECT_EQ(DstDir().Path(), QStringLiteral("D:\\out"));
 }
@@ -201,11 +206,11 @@ TEST_F(DestinationPageTest, TheDriveAndFolderListsKeepTheDestinationCurrent) {
     EXPECT_EQ(window->job.DstPath, "");  // nothing chosen yet
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
 
-    ChooseDrive(Page().lstDstDrv, 'D');  // opens the folder current on D:
+    ChooseDrive(Controls(Page()).lstDstDrv, 'D');  // opens the folder current on D:
     ExpectDestination("D:\\out");
     DoubleClickItem(DstDir().Widget(), RowOf(DstDir().Widget(), QStringLiteral("sub")));
     ExpectDestination("D:\\out\\sub");
-    ChooseDrive(Page().lstDstDrv, 'C');
+    ChooseDrive(Controls(Page()).lstDstDrv, 'C');
     ExpectDestination("C:\\");
     DoubleClickItem(DstDir().Widget(), RowOf(DstDir().Widget(), QStringLiteral("dst")));
     ExpectDestination("C:\\dst");
@@ -221,8 +226,8 @@ TEST_F(DestinationPageTest, ADriveThatCannotBeReadLeavesTheFolderAsItWas) {
     std::filesystem::remove_all(drives.root('D'), error);  // like a drive with no medium
     ASSERT_FALSE(error);
 
-    ChooseDrive(Page().lstDstDrv, 'D');
-    EXPECT_EQ(Page().lstDstDrv.Drive(), QStringLiteral("d:"));
+    ChooseDrive(Controls(Page()).lstDstDrv, 'D');
+    EXPECT_EQ(Controls(Page()).lstDstDrv.Drive(), QStringLiteral("d:"));
     ExpectDestination("C:\\dst");
     EXPECT_TRUE(dialogs.Records().empty());
 }
@@ -233,7 +238,7 @@ class ShowFieldTest;
 
 struct ShowFieldCase {
     const char* name;
-    void (*act)(ShowFieldTest&, DestinationPage&);
+    void (*act)(ShowFieldTest&, DestinationPageTestPeer);
 };
 
 class ShowFieldTest : public DestinationPageTest,
@@ -247,10 +252,10 @@ public:
 TEST_P(ShowFieldTest, AnEmptyNameOnlyShowsTheFieldWithTheFocus) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
     const QStringList before = Subfolders();
-    GetParam().act(*this, Page());
-    EXPECT_TRUE(Page().txtNewDir.Visible());
+    GetParam().act(*this, Controls(Page()));
+    EXPECT_TRUE(Controls(Page()).txtNewDir.Visible());
     EXPECT_TRUE(NewDirHasFocus());
-    EXPECT_EQ(Page().txtNewDir.Text(), QString());
+    EXPECT_EQ(Controls(Page()).txtNewDir.Text(), QString());
     ASSERT_TRUE(DstDir().Refresh());
     EXPECT_EQ(Subfolders(), before) << "a folder was made";
     // Showing the field does not go into the folders.
@@ -261,11 +266,11 @@ TEST_P(ShowFieldTest, AnEmptyNameOnlyShowsTheFieldWithTheFocus) {
 INSTANTIATE_TEST_SUITE_P(
     DestinationPageTest, ShowFieldTest,
     ::testing::Values(ShowFieldCase{"FirstPress",
-                                    [](ShowFieldTest& test, DestinationPage& page) {
+                                    [](ShowFieldTest& test, DestinationPageTestPeer page) {
                                         test.Click(page.cmdMakeDir);
                                     }},
                       ShowFieldCase{"PressWithTheFieldEmptiedAgain",
-                                    [](ShowFieldTest& test, DestinationPage& page) {
+                                    [](ShowFieldTest& test, DestinationPageTestPeer page) {
                                         test.Click(page.cmdMakeDir);
                                         test.Type(page.txtNewDir.Widget(), QStringLiteral("a"));
                                         test.PressKey(page.txtNewDir.Widget(), Qt::Key_Backspace);
@@ -273,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         test.Click(page.cmdMakeDir);
                                     }},
                       ShowFieldCase{"EnterInTheEmptyField",
-                                    [](ShowFieldTest& test, DestinationPage& page) {
+                                    [](ShowFieldTest& test, DestinationPageTestPeer page) {
                                         test.Click(page.cmdMakeDir);
                                         test.PressKey(page.txtNewDir.Widget(), Qt::Key_Return);
                                     }}),
@@ -286,13 +291,13 @@ class MakeFolderTest : public DestinationPageTest, public ::testing::WithParamIn
 TEST_P(MakeFolderTest, MakesTheFolderInTheOpenFolderWhateverIsHighlighted) {
     const bool byEnter = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
-    Click(Page().cmdMakeDir);
+    Click(Controls(Page()).cmdMakeDir);
     ASSERT_NO_FATAL_FAILURE(Highlight(QStringLiteral("plain")));
-    Type(Page().txtNewDir.Widget(), QStringLiteral("新規 1"));
+    Type(Controls(Page()).txtNewDir.Widget(), QStringLiteral("新規 1"));
     if (byEnter) {
-        PressKey(Page().txtNewDir.Widget(), Qt::Key_Return);
+        PressKey(Controls(Page()).txtNewDir.Widget(), Qt::Key_Return);
     } else {
-        Click(Page().cmdMakeDir);
+        Click(Controls(Page()).cmdMakeDir);
     }
 
     EXPECT_TRUE(fs.IsFolder("C:\\dst\\新規 1"));
@@ -301,8 +306,8 @@ TEST_P(MakeFolderTest, MakesTheFolderInTheOpenFolderWhateverIsHighlighted) {
     ExpectDestination("C:\\dst");
     EXPECT_TRUE(Subfolders().contains(QStringLiteral("C:\\dst\\新規 1")));
     EXPECT_EQ(DstDir().ListIndex(), -1);
-    EXPECT_EQ(Page().txtNewDir.Text(), QString());
-    EXPECT_TRUE(Page().txtNewDir.Visible());
+    EXPECT_EQ(Controls(Page()).txtNewDir.Text(), QString());
+    EXPECT_TRUE(Controls(Page()).txtNewDir.Visible());
     EXPECT_EQ(Currents(), "C C=C:\\dst D=D:\\");
     EXPECT_TRUE(dialogs.Records().empty());
 }
@@ -314,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(DestinationPageTest, MakeFolderTest, ::testing::Bool(),
 
 TEST_F(DestinationPageTest, AFolderOnAnotherDriveLeavesTheSourceDriveCurrent) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\"));
-    Click(Page().cmdMakeDir);
-    Type(Page().txtNewDir.Widget(), QStringLiteral("new"));
-    Click(Page().cmdMakeDir);
+    Click(Controls(Page()).cmdMakeDir);
+    Type(Controls(Page()).txtNewDir.Widget(), QStringLiteral("new"));
+    Click(Controls(Page()).cmdMakeDir);
     EXPECT_TRUE(fs.IsFolder("D:\\new"));
     EXPECT_TRUE(Subfolders().contains(QStringLiteral("D:\\new")));
     // Only D:'s own current folder moved; C: stays the current drive.
@@ -342,14 +347,14 @@ TEST_P(MakeFolderFailureTest, ShowsTheMessageAndKeepsTheName) {
     if (*c.removedAfterwards != '\0') {
         ASSERT_NO_FATAL_FAILURE(RemoveNative(c.removedAfterwards));
     }
-    Click(Page().cmdMakeDir);
-    Type(Page().txtNewDir.Widget(), QString::fromUtf8(c.typed));
-    Page().cmdDelDir.Widget()->setFocus();
-    Click(Page().cmdMakeDir);
+    Click(Controls(Page()).cmdMakeDir);
+    Type(Controls(Page()).txtNewDir.Widget(), QString::fromUtf8(c.typed));
+    Controls(Page()).cmdDelDir.Widget()->setFocus();
+    Click(Controls(Page()).cmdMakeDir);
 
     EXPECT_EQ(dialogs.Records(),
               std::vector<Record>{Message(MakeFolderFailed(c.openFolder, c.triedPath))});
-    EXPECT_EQ(Page().txtNewDir.Text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(Controls(Page()).txtNewDir.Text(), QString::fromUtf8(c.typed));
     EXPECT_TRUE(NewDirHasFocus());
     EXPECT_EQ(DstDir().Path(), QString::fromUtf8(c.openFolder));
     EXPECT_EQ(Currents(), c.currents);
@@ -386,7 +391,7 @@ TEST_P(DeleteRefusalTest, AFolderWithSubfoldersIsRefusedBeforeAnyQuestion) {
     const RefusalCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder(c.openFolder));
     ASSERT_NO_FATAL_FAILURE(Highlight(QString::fromUtf8(c.highlighted)));
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(kSubfoldersFirst)});
     // The highlighted folder is now open and named as the destination.
@@ -411,7 +416,7 @@ TEST_F(DestinationPageTest, AnsweringNoDeletesNothing) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
     ASSERT_NO_FATAL_FAILURE(Highlight(QStringLiteral("plain")));
     dialogs.QueueYesNo(platform::kAnswerNo);
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Question(DeleteQuestion("C:\\dst\\plain"))});
     ExpectDestination("C:\\dst\\plain");
@@ -426,7 +431,7 @@ TEST_F(DestinationPageTest, YesDeletesAHighlightedSubfolderWithItsFiles) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
     ASSERT_NO_FATAL_FAILURE(Highlight(QStringLiteral("plain")));
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Question(DeleteQuestion("C:\\dst\\plain"))});
     EXPECT_FALSE(Exists("C:\\dst\\plain"));
@@ -446,7 +451,7 @@ TEST_F(DestinationPageTest, TheDeletionFollowsNoLinkOutOfTheFolder) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("C:\\dst"));
     ASSERT_NO_FATAL_FAILURE(Highlight(QStringLiteral("plain")));
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_FALSE(Exists("C:\\dst\\plain"));
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("C:\\outside.dxf")), "mine");
@@ -471,7 +476,7 @@ TEST_P(DeleteOpenFolderTest, DeletesItsFilesAndRemovesItUnlessItIsCurrent) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder(c.folder));
     ASSERT_EQ(DstDir().ListIndex(), -1);
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     std::vector<Record> expected{Question(DeleteQuestion(c.folder))};
     if (!c.removed) expected.push_back(Message(kFolderInUse));
@@ -507,7 +512,7 @@ TEST_F(DestinationPageTest, AnUnreadableSourceDriveEndsTheDeletionSilently) {
     std::error_code error;
     std::filesystem::remove_all(drives.root('D'), error);
     ASSERT_FALSE(error);
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_TRUE(Exists("C:\\dst\\plain\\a.dxf"));
@@ -539,9 +544,9 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     if (c.highlighted != nullptr) {
         ASSERT_NO_FATAL_FAILURE(Highlight(Q(c.highlighted)));
     }
-    ASSERT_EQ(window->sourceFilesPage.lstSosFile.ListCount(), 1);  // a.dxf
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 1);  // a.dxf
     ASSERT_NO_FATAL_FAILURE(RemoveNative(c.gone));
-    Click(Page().cmdDelDir);
+    Click(Controls(Page()).cmdDelDir);
 
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{
                                       std::string("ﾌｫﾙﾀﾞｰがなくなっています\nパス名 = ") + c.gone});
@@ -549,7 +554,7 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     EXPECT_TRUE(Exists("C:\\dst\\nested\\inner"));
     ExpectDestination(c.after);
     EXPECT_FALSE(Subfolders().contains(Q(c.gone)));
-    const SourceFilesPage& source = window->sourceFilesPage;
+    const auto source = Controls(window->sourceFilesPage);
     EXPECT_EQ(source.lstSosDir.Path(), Q(c.after));
     QStringList files;
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) files.append(source.lstSosFile.List(i));

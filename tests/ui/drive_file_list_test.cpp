@@ -13,6 +13,7 @@
 
 #include "platform/file_system.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/drive_list.h"
 #include "ui/toolkit/file_list.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         OpenWindow();
         ClickTab(2);
-        drive = &window->sourceFilesPage.lstSosDrv;
+        drive = &Controls(window->sourceFilesPage).lstSosDrv;
         drive->Change = [this] {
             ++changes;
             driveSeenByChange = drive->Drive();

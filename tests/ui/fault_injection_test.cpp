@@ -35,7 +35,9 @@
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -179,15 +181,16 @@ protected:
         Type(field, QStringLiteral("1-0"));
         PressKey(field, Qt::Key_Return);
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(namingButton).Widget());
+        Click(Controls(window->destinationPage).optDstFileName(namingButton).Widget());
         if (namingButton != 0) {
-            ASSERT_NO_FATAL_FAILURE(ChooseDrive(window->destinationPage.lstDstDrv, 'D'));
+            ASSERT_NO_FATAL_FAILURE(ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D'));
         }
     }
 
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(window->sourceFilesPage.lstSosFile.Widget(), Qt::Key_A, Qt::ControlModifier);
+        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+                 Qt::ControlModifier);
     }
 
     void Run() { Click(window->cmdAct); }
@@ -243,7 +246,7 @@ TEST_F(FaultInjectionTest, BadFilesAreToldInTurnAndTheGoodOnesWritten) {
     const auto sources = Folder("C:\\work\\src");
     ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
     SelectAllFiles();
-    ASSERT_EQ(window->sourceFilesPage.lstSosFile.ListCount(), 7);
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 7);
 
     Run();
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kNotDxf),

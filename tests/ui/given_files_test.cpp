@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/given_files.h"
 #include "ui/toolkit/text.h"
@@ -72,7 +74,7 @@ protected:
     }
     // The chosen files of page 2, in list order.
     std::vector<std::string> Chosen() const { return window->sourceFilesPage.ChosenFiles(); }
-    QString SourceFolder() const { return window->sourceFilesPage.lstSosDir.Path(); }
+    QString SourceFolder() const { return Controls(window->sourceFilesPage).lstSosDir.Path(); }
 };
 
 struct DropCase {
@@ -90,7 +92,7 @@ class DropTest : public GivenFilesTest, public ::testing::WithParamInterface<Dro
 TEST_P(DropTest, OpensTheFolderOfTheFirstOnPageTwoAndChoosesExactlyTheGivenFiles) {
     const DropCase& c = GetParam();
     ClickTab(2);
-    ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), kDxfFiles);
+    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), kDxfFiles);
     ClickTab(1);
     std::vector<QString> paths;
     for (const std::string& path : c.dropped) paths.push_back(Url(path));
@@ -165,7 +167,9 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
     Type(field, QStringLiteral("1-0"));
     PressKey(field, Qt::Key_Return);
     ClickTab(3);
-    Click(window->destinationPage.optDstFileName(1).Widget());  // "$" + name, into the root of C:
+    Click(Controls(window->destinationPage)
+              .optDstFileName(1)
+              .Widget());  // "$" + name, into the root of C:
 
     ASSERT_TRUE(Drop(
         {Url("C:\\work\\src\\a.dxf"), Url("C:\\work\\src\\b.dxf"), Url("C:\\work\\src\\d.dxf")}));
@@ -180,16 +184,17 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
 // A drop on a text field is a drop on the window: no path is typed into it.
 TEST_F(GivenFilesTest, ADropOnAFieldIsADropOnTheWindow) {
     QWidget* fields[] = {Controls(window->elementLayerPage).cmbDelRayer.EditField(),
-                         window->destinationPage.txtDstDir.Widget(),
-                         window->destinationPage.txtNewDir.Widget()};
+                         Controls(window->destinationPage).txtDstDir.Widget(),
+                         Controls(window->destinationPage).txtNewDir.Widget()};
     for (QWidget* field : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
         ASSERT_TRUE(Drop({Url("C:\\work\\src\\a.dxf")}, {}, field));
         EXPECT_EQ(Chosen(), std::vector<std::string>{"a.dxf"});
     }
     EXPECT_TRUE(Controls(window->elementLayerPage).cmbDelRayer.Text().isEmpty());
-    EXPECT_TRUE(window->destinationPage.txtNewDir.Text().isEmpty());
-    EXPECT_FALSE(window->destinationPage.txtDstDir.Text().contains(QStringLiteral("a.dxf")));
+    EXPECT_TRUE(Controls(window->destinationPage).txtNewDir.Text().isEmpty());
+    EXPECT_FALSE(
+        Controls(window->destinationPage).txtDstDir.Text().contains(QStringLiteral("a.dxf")));
 }
 
 // What a file manager may also drag: a web address, or files with one.

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "batch/job_checks.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/combo_box.h"
 
@@ -63,7 +65,7 @@ protected:
             // An option group is one stop: Tab reaches its chosen button, or
             // its first while none is chosen (none is, on fresh settings).
             if (qobject_cast<QRadioButton*>(w) != nullptr &&
-                w != window->destinationPage.optDstFileName(0).Widget()) {
+                w != Controls(window->destinationPage).optDstFileName(0).Widget()) {
                 continue;
             }
             all.insert(w);
@@ -107,17 +109,17 @@ TEST_F(KeysTest, ArrowsOnPageTwoNeverMoveTheNamingOptionsBehindIt) {
     MakeFile("C:\\b.dxf");
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    Click(w.destinationPage.optDstFileName(2).Widget());
+    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
     ASSERT_EQ(w.job.saveMode, 3);
     ClickTab(2);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 0);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
         EXPECT_TRUE(MayHoldFocus(Focus(), 1)) << Name(Focus());
     }
     EXPECT_EQ(w.job.saveMode, 3);
-    EXPECT_EQ(w.destinationPage.optDstFileName(2).Value(), -1);
-    EXPECT_EQ(w.destinationPage.optDstFileName(0).Value(), 0);
+    EXPECT_EQ(Controls(w.destinationPage).optDstFileName(2).Value(), -1);
+    EXPECT_EQ(Controls(w.destinationPage).optDstFileName(0).Value(), 0);
     EXPECT_TRUE(dialogs.Records().empty());
 }
 
@@ -204,9 +206,9 @@ TEST_F(KeysTest, APageBroughtToTheFrontTakesTheFocusFromThePageBehind) {
     Click(Controls(w.elementLayerPage).Check1(3).Widget());
     ASSERT_EQ(Focus(), Controls(w.elementLayerPage).Check1(3).Widget());
     ClickTab(2);
-    EXPECT_EQ(Focus(), w.sourceFilesPage.lstSosDrv.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(w.sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
     ClickTab(3);
-    EXPECT_EQ(Focus(), w.destinationPage.txtDstDir.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(w.destinationPage).txtDstDir.Widget()) << Name(Focus());
 
     TabBar()->setFocus(Qt::OtherFocusReason);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Left));
@@ -214,14 +216,14 @@ TEST_F(KeysTest, APageBroughtToTheFrontTakesTheFocusFromThePageBehind) {
     EXPECT_EQ(FrontPage(), 1);
     EXPECT_EQ(Focus(), TabBar());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
-    EXPECT_EQ(Focus(), w.sourceFilesPage.lstSosDrv.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(w.sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
 }
 
 // On the page in front the arrows move the choice within the naming group.
 TEST_F(KeysTest, ArrowsMoveTheNamingChoiceOnThePageInFront) {
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    Click(w.destinationPage.optDstFileName(2).Widget());
+    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
     std::vector<int> modes;
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
@@ -266,9 +268,9 @@ TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
     Type(Controls(w.elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1"));
     QTest::keyClick(Controls(w.elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
     ClickTab(3);
-    Click(w.destinationPage.optDstFileName(1).Widget());  // "$" and the name
+    Click(Controls(w.destinationPage).optDstFileName(1).Widget());  // "$" and the name
     ClickTab(2);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 0);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
     Click(w.cmdAct);
     ASSERT_TRUE(dialogs.Records().empty());
     ASSERT_TRUE(std::filesystem::exists(Native("C:\\$a.dxf")));
@@ -303,8 +305,8 @@ TEST_F(KeysTest, EnterInTheTwoFieldsKeepsItsOwnMeaning) {
     EXPECT_EQ(Controls(w.elementLayerPage).cmbDelRayer.List(0), QStringLiteral("12"));
 
     ClickTab(3);
-    Click(w.destinationPage.cmdMakeDir);
-    ASSERT_EQ(Focus(), w.destinationPage.txtNewDir.Widget());
+    Click(Controls(w.destinationPage).cmdMakeDir);
+    ASSERT_EQ(Focus(), Controls(w.destinationPage).txtNewDir.Widget());
     TypeText(Focus(), QStringLiteral("new"));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/control_setup.h"
 
@@ -314,17 +316,18 @@ TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
         EXPECT_FALSE(p1.lstDxfRayer1.Selected(i)) << i;
         EXPECT_FALSE(p1.lstDxfRayer2.Selected(i)) << i;
     }
-    EXPECT_EQ(w.sourceFilesPage.lstSosFilePatern.ListIndex(), -1);
-    EXPECT_EQ(w.sourceFilesPage.lstSosFile.Pattern(), QStringLiteral("*.dxf"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(w.destinationPage.optDstFileName(i).Value(), 0) << i;
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFilePatern.ListIndex(), -1);
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Controls(w.destinationPage).optDstFileName(i).Value(), 0) << i;
     EXPECT_EQ(w.job.saveMode, 0);
     EXPECT_EQ(w.job.blackMode, 0);
     // The lists show the current drive and folder.
-    EXPECT_EQ(w.sourceFilesPage.lstSosDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(w.sourceFilesPage.lstSosDir.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(w.sourceFilesPage.lstSosFile.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(w.destinationPage.lstDstDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(w.destinationPage.lstDstDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(w.destinationPage).lstDstDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\"));
 }
 
 TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
@@ -333,14 +336,16 @@ TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\work"));
     frmdxf& w = OpenWindow();
-    for (toolkit::DriveList* drive : {&w.sourceFilesPage.lstSosDrv, &w.destinationPage.lstDstDrv}) {
+    for (toolkit::DriveList* drive :
+         {&Controls(w.sourceFilesPage).lstSosDrv, &Controls(w.destinationPage).lstDstDrv}) {
         EXPECT_EQ(drive->Drive(), QStringLiteral("d:"));
     }
-    for (toolkit::DirList* dir : {&w.sourceFilesPage.lstSosDir, &w.destinationPage.lstDstDir}) {
+    for (toolkit::DirList* dir :
+         {&Controls(w.sourceFilesPage).lstSosDir, &Controls(w.destinationPage).lstDstDir}) {
         EXPECT_EQ(dir->Path(), QStringLiteral("D:\\work"));
         EXPECT_EQ(dir->List(0), QStringLiteral("D:\\work\\sub"));
     }
-    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(0), QStringLiteral("a.dxf"));
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
 }
 
 TEST_F(LayoutTest, TheWindowItself) {

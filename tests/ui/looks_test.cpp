@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
@@ -40,8 +41,8 @@ std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
             {2, &w.fraTab(1)},
             {3, &w.fraTab(2)},
             {1, &Controls(w.elementLayerPage).fraRayerElement},
-            {3, &w.destinationPage.fraDstDir},
-            {3, &w.destinationPage.fraDstFileName(0)}};
+            {3, &Controls(w.destinationPage).fraDstDir},
+            {3, &Controls(w.destinationPage).fraDstFileName(0)}};
 }
 
 bool IsDark(QColor c) { return c.lightness() < 160; }
@@ -97,9 +98,9 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
     MakeFolder("C:\\a very long folder name that does not fit the box\\and another one");
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    auto* box = qobject_cast<QPlainTextEdit*>(w.destinationPage.txtDstDir.Widget());
+    auto* box = qobject_cast<QPlainTextEdit*>(Controls(w.destinationPage).txtDstDir.Widget());
     ASSERT_NE(box, nullptr);
-    OpenFolder(w.destinationPage.lstDstDrv, w.destinationPage.lstDstDir,
+    OpenFolder(Controls(w.destinationPage).lstDstDrv, Controls(w.destinationPage).lstDstDir,
                QStringLiteral("C:\\a very long folder name that does not fit the box\\and "
                               "another one"));
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());

@@ -27,7 +27,9 @@
 #include "engine/layer_census.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/preview_command.h"
 #include "ui/toolkit/text.h"
@@ -98,14 +100,15 @@ protected:
     }
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(window->sourceFilesPage.lstSosFile.Widget(), Qt::Key_A, Qt::ControlModifier);
+        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+                 Qt::ControlModifier);
     }
     // 0: over the source, 1: "$" + name, 2: the same name, 3: asked; the
     // destination D:\out.
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(button).Widget());
-        if (button != 0) ChooseDrive(window->destinationPage.lstDstDrv, 'D');
+        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
+        if (button != 0) ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
     }
     PreviewDialog* OpenPreview() {
         Choose(window->mnuPreview);
@@ -504,10 +507,10 @@ TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
     support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
     OpenWindow();
     ClickTab(2);
-    ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
-    const int row = window->sourceFilesPage.lstSosFile.ListCount() - 1;
-    ASSERT_EQ(window->sourceFilesPage.lstSosFile.List(row), QStringLiteral("b.dxf."));
-    ClickItem(window->sourceFilesPage.lstSosFile.Widget(), row);
+    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = Controls(window->sourceFilesPage).lstSosFile.ListCount() - 1;
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.List(row), QStringLiteral("b.dxf."));
+    ClickItem(Controls(window->sourceFilesPage).lstSosFile.Widget(), row);
 
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);

@@ -25,8 +25,10 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/event_watcher.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/run_batch.h"
 #include "ui/run_progress.h"
@@ -110,7 +112,7 @@ protected:
     }
 
     // --- page 2 ---
-    QListWidget* FileListWidget() { return window->sourceFilesPage.lstSosFile.Widget(); }
+    QListWidget* FileListWidget() { return Controls(window->sourceFilesPage).lstSosFile.Widget(); }
     int FileRow(const QString& name) {
         QListWidget* list = FileListWidget();
         for (int row = 0; row < list->count(); ++row) {
@@ -134,13 +136,13 @@ protected:
     // --- page 3 ---
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(button).Widget());
+        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
     }
     // Picks a drive in the destination drive list with the arrow keys: it
     // opens that drive's current folder.
     void ChooseDestinationDrive(char letter) {
         ClickTab(3);
-        ChooseDrive(window->destinationPage.lstDstDrv, letter);
+        ChooseDrive(Controls(window->destinationPage).lstDstDrv, letter);
     }
 
     void Run() { Click(window->cmdAct); }
@@ -253,7 +255,7 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectAllFiles();
-    ASSERT_EQ(window->sourceFilesPage.lstSosFile.ListCount(), c.files);
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), c.files);
 
     Run();
     const auto written = std::distance(std::filesystem::directory_iterator(Native("D:\\out")),
@@ -715,7 +717,7 @@ TEST_F(RunBatchTest, ANameThatAWindowsPathReadsOtherwiseFailsAloneAndLeadsToNoOt
     ChooseLineOnLayer10();
     ChooseNaming(0);  // over the source itself
     ClickTab(2);
-    ClickItem(w.sourceFilesPage.lstSosFilePatern.Widget(), 0);  // "*.*"
+    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
     SelectFiles({"back\\slash.dxf", "trail.dxf.", "blank.dxf ", "z.dxf"});
     dialogs.QueueYesNo(platform::kAnswerYes);  // z.dxf alone is replaced
 
@@ -763,8 +765,8 @@ TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
     ChooseLineOnLayer10();
     ChooseNaming(1);  // "$" and the name, into the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 2);
-    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
+    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 2);
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
     SelectFiles({"b.dxf", "caf\uFFFD.dxf"});
 
     Run();
@@ -794,18 +796,19 @@ TEST_F(RunBatchTest, AFolderWhoseNameIsNotUtf8OpensAndRunsLikeAnyOther) {
     ChooseLineOnLayer10();
     ChooseNaming(2);  // the same name, in the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    QListWidget* dstDir = w.destinationPage.lstDstDir.Widget();
+    QListWidget* dstDir = Controls(w.destinationPage).lstDstDir.Widget();
     ASSERT_GE(RowOf(dstDir, QStringLiteral("d\uFFFDst")), 0);
     DoubleClickItem(dstDir, RowOf(dstDir, QStringLiteral("d\uFFFDst")));
-    EXPECT_EQ(w.destinationPage.lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
-    EXPECT_EQ(w.destinationPage.txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(w.destinationPage).txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
     ClickTab(2);
-    QListWidget* sosDir = w.sourceFilesPage.lstSosDir.Widget();
+    QListWidget* sosDir = Controls(w.sourceFilesPage).lstSosDir.Widget();
     ASSERT_GE(RowOf(sosDir, QStringLiteral("caf\uFFFD")), 0);
     DoubleClickItem(sosDir, RowOf(sosDir, QStringLiteral("caf\uFFFD")));
-    EXPECT_EQ(w.sourceFilesPage.lstSosDir.Path(), QStringLiteral("C:\\work\\src\\caf\uFFFD"));
-    ASSERT_EQ(w.sourceFilesPage.lstSosFile.ListCount(), 1);
-    EXPECT_EQ(w.sourceFilesPage.lstSosFile.List(0), QStringLiteral("a.dxf"));
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(),
+              QStringLiteral("C:\\work\\src\\caf\uFFFD"));
+    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 1);
+    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
     SelectFiles({"a.dxf"});
 
     Run();

@@ -12,7 +12,9 @@
 #include "platform/dialogs.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -51,13 +53,13 @@ protected:
         TypeText(Controls(window->elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1-0"));
         PressKey(Controls(window->elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(2).Widget());
-        ChooseDrive(window->destinationPage.lstDstDrv, 'D');
+        Click(Controls(window->destinationPage).optDstFileName(2).Widget());
+        ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
         ChooseFiles(rows);
     }
     void ChooseFiles(const std::vector<int>& rows) {
         ClickTab(2);
-        QListWidget* list = window->sourceFilesPage.lstSosFile.Widget();
+        QListWidget* list = Controls(window->sourceFilesPage).lstSosFile.Widget();
         // A click on the first, Ctrl and a click on each further one.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ClickItem(list, rows[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);

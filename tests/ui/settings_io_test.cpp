@@ -33,7 +33,9 @@
 #include "settings/settings_texts.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/text.h"
@@ -145,7 +147,7 @@ Choices Observe(const frmdxf& w) {
     for (int i = 0; i < 9; ++i) c.checks.push_back(Controls(w.elementLayerPage).Check1(i).Value());
     const toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
     for (int i = 0; i < layers.ListCount(); ++i) c.layers.push_back(ToUtf8(layers.List(i)));
-    const SourceFilesPage& source = w.sourceFilesPage;
+    const auto source = Controls(w.sourceFilesPage);
     c.sosDrive = ToUtf8(source.lstSosDrv.Drive());
     c.sosDir = ToUtf8(source.lstSosDir.Path());
     c.patternIndex = source.lstSosFilePatern.ListIndex();
@@ -153,7 +155,7 @@ Choices Observe(const frmdxf& w) {
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) {
         c.files.push_back(ToUtf8(source.lstSosFile.List(i)));
     }
-    const DestinationPage& destination = w.destinationPage;
+    const auto destination = Controls(w.destinationPage);
     c.dstDrive = ToUtf8(destination.lstDstDrv.Drive());
     c.dstDir = ToUtf8(destination.lstDstDir.Path());
     c.dstPath = w.job.DstPath;
@@ -263,13 +265,13 @@ public:
     // --- gestures ---
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(window->sourceFilesPage.lstSosDrv, window->sourceFilesPage.lstSosDir,
-                   ToQString(path));
+        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
+                   Controls(window->sourceFilesPage).lstSosDir, ToQString(path));
     }
     void OpenDestinationFolder(const std::string& path) {
         ClickTab(3);
-        OpenFolder(window->destinationPage.lstDstDrv, window->destinationPage.lstDstDir,
-                   ToQString(path));
+        OpenFolder(Controls(window->destinationPage).lstDstDrv,
+                   Controls(window->destinationPage).lstDstDir, ToQString(path));
     }
     void TypeLayer(const QString& name) {
         ClickTab(1);
@@ -291,11 +293,11 @@ public:
     }
     void ChoosePattern(int row) {
         ClickTab(2);
-        ClickItem(window->sourceFilesPage.lstSosFilePatern.Widget(), row);
+        ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), row);
     }
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(window->destinationPage.optDstFileName(button).Widget());
+        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
     }
     void Exit() { Click(window->cmdEnd); }
 };
@@ -728,7 +730,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     MakeFolder("C:\\work\\out\\\xE9t\xE9");
     OpenWindow();
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\\uFFFD\\sub"));  // from D:\ down
-    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9\\sub");
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9\\sub");
     ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("C:\\work\\out\\\uFFFDt\uFFFD"));
     ASSERT_EQ(window->job.DstPath, "C:\\work\\out\\\xE9t\xE9");
     ASSERT_TRUE(dialogs.Records().empty());
@@ -749,7 +751,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(next.sourceFilesPage.lstSosDir.Path(), QStringLiteral("D:\\"));
+    EXPECT_EQ(Controls(next.sourceFilesPage).lstSosDir.Path(), QStringLiteral("D:\\"));
     EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
 }
 
@@ -763,7 +765,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldFromTheStartKeepsTheDrivesRoot)
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\\xE9"));
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     OpenWindow();
-    ASSERT_EQ(window->sourceFilesPage.lstSosDir.Folder(), "D:\\\xE9");
+    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9");
     Exit();
 
     EXPECT_EQ(dialogs.Messages(),
@@ -811,7 +813,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
 
     // The run takes the restored choices as they stand.
     ClickTab(2);
-    ClickItem(next.sourceFilesPage.lstSosFile.Widget(), 0);
+    ClickItem(Controls(next.sourceFilesPage).lstSosFile.Widget(), 0);
     Click(next.cmdAct);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
@@ -963,14 +965,14 @@ TEST_P(FolderCommandTest, TheSettingsStayInTheFolderTheProgramStartedIn) {
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
-    EXPECT_EQ(next.destinationPage.lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
+    EXPECT_EQ(Controls(next.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsTest, FolderCommandTest,
     ::testing::Values(FolderCommandCase{"MakeFolder",
                                         [](SettingsTest& test) {
-                                            DestinationPage& page = test.window->destinationPage;
+                                            auto page = Controls(test.window->destinationPage);
                                             test.Click(page.cmdMakeDir);
                                             test.Type(page.txtNewDir.Widget(),
                                                       QStringLiteral("新規"));
@@ -980,7 +982,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         }},
                       FolderCommandCase{"DeleteFolder",
                                         [](SettingsTest& test) {
-                                            DestinationPage& page = test.window->destinationPage;
+                                            auto page = Controls(test.window->destinationPage);
                                             QListWidget* list = page.lstDstDir.Widget();
                                             test.ClickItem(list, SettingsTest::RowOf(
                                                                      list, QStringLiteral("old")));

@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/source_files_page.h"
 
@@ -62,7 +64,7 @@ protected:
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\data"));
         OpenWindow();
         ClickTab(2);
-        page = &window->sourceFilesPage;
+        page.emplace(window->sourceFilesPage);
         ASSERT_EQ(page->lstSosDir.Path(), QStringLiteral("C:\\work"));
     }
 
@@ -91,7 +93,7 @@ protected:
             .toStdString();
     }
 
-    SourceFilesPage* page = nullptr;
+    std::optional<SourceFilesPageTestPeer> page;  // once the window is open
 };
 
 TEST_F(SourceFilesPageTest, AtStartTheListsShowTheCurrentFolderAndItsDrawings) {

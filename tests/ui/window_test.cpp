@@ -15,7 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_menu.h"
 #include "ui/toolkit/control_setup.h"
@@ -104,15 +106,15 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     ClickItem(p1.lstDxfRayer1.Widget(), 0);
     ClickItem(p1.lstDxfRayer1.Widget(), 15, Qt::ControlModifier);
     ClickTab(2);
-    ClickItem(w.sourceFilesPage.lstSosFilePatern.Widget(), 1);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 0);
-    ClickItem(w.sourceFilesPage.lstSosFile.Widget(), 2, Qt::ControlModifier);
-    ClickItem(w.sourceFilesPage.lstSosDir.Widget(), 1);  // highlights C:\work
+    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 1);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
+    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 2, Qt::ControlModifier);
+    ClickItem(Controls(w.sourceFilesPage).lstSosDir.Widget(), 1);  // highlights C:\work
     ClickTab(3);
-    Click(w.destinationPage.optDstFileName(2).Widget());
-    Type(w.destinationPage.txtDstDir.Widget(), QStringLiteral("D:\\out"));
-    w.destinationPage.txtNewDir.SetVisible(true);
-    Type(w.destinationPage.txtNewDir.Widget(), QStringLiteral("新規"));
+    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
+    Type(Controls(w.destinationPage).txtDstDir.Widget(), QStringLiteral("D:\\out"));
+    Controls(w.destinationPage).txtNewDir.SetVisible(true);
+    Type(Controls(w.destinationPage).txtNewDir.Widget(), QStringLiteral("新規"));
 
     const auto before = ControlStates(w);
     ASSERT_TRUE(before.at(QStringLiteral("Check1(2)")).endsWith(QStringLiteral(" on")));
@@ -124,7 +126,7 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
 
 TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     frmdxf& w = OpenWindow();
-    w.destinationPage.txtNewDir.SetVisible(true);
+    Controls(w.destinationPage).txtNewDir.SetVisible(true);
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
     for (QPushButton* button : w.form.Widget()->findChildren<QPushButton*>()) {
         spies.emplace_back(button->objectName(),
@@ -137,14 +139,14 @@ TEST_F(WindowTest, EnterAndEscapePressNoButton) {
         {1, Controls(w.elementLayerPage).lstDxfRayer2.Widget()},
         {1, Controls(w.elementLayerPage).Check1(0).Widget()},
         {1, Controls(w.elementLayerPage).chcBlack.Widget()},
-        {2, w.sourceFilesPage.lstSosDrv.Widget()},
-        {2, w.sourceFilesPage.lstSosDir.Widget()},
-        {2, w.sourceFilesPage.lstSosFilePatern.Widget()},
-        {2, w.sourceFilesPage.lstSosFile.Widget()},
-        {3, w.destinationPage.txtDstDir.Widget()},
-        {3, w.destinationPage.txtNewDir.Widget()},
-        {3, w.destinationPage.optDstFileName(0).Widget()},
-        {3, w.destinationPage.lstDstDir.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosDrv.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosDir.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosFilePatern.Widget()},
+        {2, Controls(w.sourceFilesPage).lstSosFile.Widget()},
+        {3, Controls(w.destinationPage).txtDstDir.Widget()},
+        {3, Controls(w.destinationPage).txtNewDir.Widget()},
+        {3, Controls(w.destinationPage).optDstFileName(0).Widget()},
+        {3, Controls(w.destinationPage).lstDstDir.Widget()},
     };
     for (const auto& [tab, field] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
