@@ -44,12 +44,6 @@ std::string ReadError(std::string_view file, platform::FsStatus why) {
            platform::ExplainRead(why) + "\n";
 }
 
-std::vector<std::string> Arguments(std::vector<std::string> more) {
-    std::vector<std::string> arguments = kDrawingSelection;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 class DeviceFaults : public E2eTest {
 protected:
     const std::string filtered = WithCrLf(kDrawingFilteredLines);

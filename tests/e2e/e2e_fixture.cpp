@@ -71,4 +71,10 @@ bool WaitUntilCaught(pid_t pid, int signal) {
     return false;
 }
 
+std::vector<std::string> Arguments(std::vector<std::string> more) {
+    std::vector<std::string> arguments = kDrawingSelection;
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
 }  // namespace tolvaner::e2e

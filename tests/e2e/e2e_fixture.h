@@ -42,6 +42,9 @@ extern const LineList kDrawingFilteredLines;
 // The options that filter kDrawingLines into kDrawingFilteredLines.
 extern const std::vector<std::string> kDrawingSelection;
 
+// kDrawingSelection followed by more arguments.
+std::vector<std::string> Arguments(std::vector<std::string> more);
+
 // The drawing with comment lines ("999" and its text) in front, so that it
 // has `lines` lines in all; the filter copies them as they are.
 LineList PaddedDrawing(std::size_t lines, const LineList& drawing);

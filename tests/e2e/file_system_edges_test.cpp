@@ -36,12 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Arguments(std::vector<std::string> more) {
-    std::vector<std::string> arguments = kDrawingSelection;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 std::string WriteErrorOf(std::string_view file) {
     return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + ": ";
 }

@@ -30,12 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Arguments(std::vector<std::string> more) {
-    std::vector<std::string> arguments = kDrawingSelection;
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 std::string WriteError(std::string_view file, std::string_view reason) {
     return std::string(file) + ": " + std::string(engine::kWriteErrorMessage) + ": " +
            std::string(reason) + "\n";
