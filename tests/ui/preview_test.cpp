@@ -88,16 +88,6 @@ protected:
         ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
     }
-    void Tick(int box) {
-        ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(box).Widget());
-    }
-    void TypeLayer(const QString& name) {
-        ClickTab(1);
-        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
-        Type(field, name);
-        PressKey(field, Qt::Key_Return);
-    }
     void SelectAllFiles() {
         ClickTab(2);
         PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,

@@ -95,16 +95,6 @@ protected:
     }
 
     // --- page 1 ---
-    void Tick(int box) {
-        ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(box).Widget());
-    }
-    void TypeLayer(const QString& name) {
-        ClickTab(1);
-        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
-        Type(field, name);
-        PressKey(field, Qt::Key_Return);
-    }
     // LINE ticked and layer 1-0 listed: enough for a run.
     void ChooseLineOnLayer10() {
         Tick(0);

@@ -233,7 +233,9 @@ public:
     using WindowFixture::Native;
     using WindowFixture::RowOf;
     using WindowFixture::settingsFilePath;
+    using WindowFixture::Tick;
     using WindowFixture::Type;
+    using WindowFixture::TypeLayer;
     using WindowFixture::window;
 
     void SetUp() override { LayOutDrives(); }
@@ -273,12 +275,6 @@ public:
         OpenFolder(Controls(window->destinationPage).lstDstDrv,
                    Controls(window->destinationPage).lstDstDir, ToQString(path));
     }
-    void TypeLayer(const QString& name) {
-        ClickTab(1);
-        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
-        Type(field, name);
-        PressKey(field, Qt::Key_Return);
-    }
     // Builds group digit g with layer digits `layers` and adds them.
     void AddBuiltLayers(int group, std::initializer_list<int> layers) {
         ClickTab(1);
@@ -286,10 +282,6 @@ public:
         ClickItem(page.lstDxfRayer2.Widget(), group);
         for (int layer : layers) ClickItem(page.lstDxfRayer1.Widget(), layer, Qt::ControlModifier);
         Click(page.cmdAdd);
-    }
-    void Tick(int box) {
-        ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(box).Widget());
     }
     void ChoosePattern(int row) {
         ClickTab(2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/settings_texts.h"
+#include "tests/ui/element_layer_page_test_peer.h"
 
 namespace tolvaner::ui::testing {
 
@@ -80,6 +81,18 @@ bool WindowFixture::SettingsFileExists() const {
 
 void WindowFixture::Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void WindowFixture::Tick(int box) {
+    ClickTab(1);
+    Click(Controls(window->elementLayerPage).Check1(box).Widget());
+}
+
+void WindowFixture::TypeLayer(const QString& name) {
+    ClickTab(1);
+    QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+    Type(field, name);
+    PressKey(field, Qt::Key_Return);
 }
 
 void WindowFixture::ClickTab(int index) {

@@ -71,6 +71,9 @@ protected:
     void DoubleClickItem(QListWidget* list, int row);
     void Type(QWidget* widget, const QString& text);
     void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    // On page 1: ticks entity box `box`; types a layer name and presses Enter.
+    void Tick(int box);
+    void TypeLayer(const QString& name);
     // Chooses a menu entry as a click on it does.
     void Choose(toolkit::MenuEntry& entry);
     // Closes the window from its frame (title bar, system menu).
