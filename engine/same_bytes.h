@@ -59,4 +59,16 @@ inline std::uint64_t HeadWord(std::string_view name) {
     return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
 }
 
+// HeadWord of the n bytes at p, where eight bytes from p may be read: one
+// load where the machine is little-endian.
+inline std::uint64_t HeadWordOfReadable(const char* p, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t head;
+        std::memcpy(&head, p, sizeof head);
+        return n >= kHeadBytes ? head : head & ((std::uint64_t{1} << (8 * n)) - 1);
+    } else {
+        return HeadWord(std::string_view(p, n));
+    }
+}
+
 }  // namespace tolvaner::engine
