@@ -81,6 +81,10 @@ private:
     friend void OpenGivenPaths(frmdxf& window, const std::vector<std::filesystem::path>& paths);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
+    // The tests (tests/ui, and the benchmarks that drive the window) and the
+    // guide's pictures (pictures/) work the controls as a user does.
+    friend class FrmdxfTestPeer;
+    friend class PicturePeer;
 
     // --- the platform ---
     platform::FileSystem& fs;
@@ -111,6 +115,8 @@ public:
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;
     RunProgress prgRun;  // in the row of cmdAct and cmdEnd while a run hides them
+
+private:
     toolkit::ControlArray<toolkit::Menu> mnuFile;
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator
@@ -119,7 +125,6 @@ public:
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
-private:
     void ConnectEvents();
     void EndProgram();
 

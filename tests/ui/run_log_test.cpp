@@ -14,6 +14,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -141,7 +142,7 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenIsToldAfterTheRun) {
 TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
     ASSERT_NO_FATAL_FAILURE(MakeDrawings());
     OpenWindow();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録はまだありません。\nC:\\tolvaner.log"});
     EXPECT_TRUE(viewer.opened.empty());
@@ -149,12 +150,12 @@ TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
     ChooseRun({1});
     Click(window->cmdAct);
     dialogs.Clear();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(viewer.opened, std::vector<std::filesystem::path>{Native("C:\\tolvaner.log")});
 
     viewer.opens = false;
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録を開けません。\nC:\\tolvaner.log"});
 }

@@ -35,6 +35,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
@@ -671,7 +672,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     ASSERT_TRUE(dialogs.Records().empty());
 
     if (c.throughTheMenu) {
-        Choose(window->mnuFileSub(1));
+        Choose(Controls(*window).mnuFileSub(1));
     } else {
         Exit();
     }
