@@ -15,6 +15,7 @@ public:
     static toolkit::Menu& mnuFile(frmdxf& window, int index) { return window.mnuFile(index); }
     static toolkit::MenuEntry& mnuPreview(frmdxf& window) { return window.mnuPreview; }
     static toolkit::MenuEntry& mnuDrawingLayers(frmdxf& window) { return window.mnuDrawingLayers; }
+    static toolkit::CommandButton& cmdAct(frmdxf& window) { return window.cmdAct; }
 
     static toolkit::SimpleComboBox& cmbDelRayer(ElementLayerPage& page) { return page.cmbDelRayer; }
     static toolkit::CommandButton& cmdAdd(ElementLayerPage& page) { return page.cmdAdd; }

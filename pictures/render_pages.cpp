@@ -190,7 +190,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     overwrite.dialogPicture = QStringLiteral("dialog-overwrite.png");
     overwrite.yesNo = tolvaner::platform::kAnswerYes;
     dialogs.Expect(overwrite);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 
@@ -207,7 +207,7 @@ bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
     name.dialogPicture = QStringLiteral("dialog-file-name.png");
     name.accept = false;
     dialogs.Expect(name);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 

@@ -111,12 +111,12 @@ public:
     ElementLayerPage elementLayerPage;             // in fraTab(0)
     SourceFilesPage sourceFilesPage;               // in fraTab(1)
     DestinationPage destinationPage;               // in fraTab(2)
+
+private:
     toolkit::CommandButton cmdAct;
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;
     RunProgress prgRun;  // in the row of cmdAct and cmdEnd while a run hides them
-
-private:
     toolkit::ControlArray<toolkit::Menu> mnuFile;
     toolkit::ControlArray<toolkit::MenuEntry> mnuFileSub;
     toolkit::MenuEntry mnuPreview;        // 実行前の確認, F5; above the separator

@@ -80,7 +80,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     OpenWindow();
     ChooseRun({0, 1, 2});
     dialogs.QueueYesNo(platform::kAnswerNo);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{{Kind::Message, kBroken, {}, {}},
                                                       {Kind::YesNo, kOverwrite, {}, {}}}));
     const std::string first =
@@ -110,7 +110,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     dialogs.Clear();
     ChooseFiles({2});
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     const std::string second =
         "==== DATE, tolvaner\n"
         "types: LINE\n"
@@ -133,10 +133,10 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenIsToldAfterTheRun) {
     MakeFolder("C:\\tolvaner.log");  // a folder where the log should be
     OpenWindow();
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"ﾛｸﾞ書込 ｴﾗｰです"});
     EXPECT_TRUE(std::filesystem::exists(Native("D:\\out\\b.dxf")));  // the run stands
-    EXPECT_TRUE(window->cmdAct.Visible());
+    EXPECT_TRUE(Controls(*window).cmdAct.Visible());
 }
 
 TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
@@ -148,7 +148,7 @@ TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
     EXPECT_TRUE(viewer.opened.empty());
 
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     dialogs.Clear();
     Choose(Controls(*window).mnuRunLog);
     EXPECT_TRUE(dialogs.Records().empty());

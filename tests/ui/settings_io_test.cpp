@@ -292,7 +292,7 @@ public:
         ClickTab(3);
         Click(Controls(window->destinationPage).optDstFileName(button).Widget());
     }
-    void Exit() { Click(window->cmdEnd); }
+    void Exit() { Click(Controls(*window).cmdEnd); }
 };
 
 // --- the first start ---
@@ -807,7 +807,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     // The run takes the restored choices as they stand.
     ClickTab(2);
     ClickItem(Controls(next.sourceFilesPage).lstSosFile.Widget(), 0);
-    Click(next.cmdAct);
+    Click(Controls(next).cmdAct);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
 

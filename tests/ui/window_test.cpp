@@ -191,9 +191,11 @@ TEST_P(EndingTest, EndsTheProgramOnce) {
 INSTANTIATE_TEST_SUITE_P(
     WindowTest, EndingTest,
     ::testing::Values(
-        EndingCase{"Cancel", [](EndingTest& test) { test.Click(test.window->cmdCansel); }, true},
+        EndingCase{"Cancel", [](EndingTest& test) { test.Click(Controls(*test.window).cmdCansel); },
+                   true},
         EndingCase{"CloseFromFrame", [](EndingTest& test) { test.CloseFromFrame(); }, true},
-        EndingCase{"ExitButton", [](EndingTest& test) { test.Click(test.window->cmdEnd); }, false},
+        EndingCase{"ExitButton",
+                   [](EndingTest& test) { test.Click(Controls(*test.window).cmdEnd); }, false},
         EndingCase{"ExitEntry",
                    [](EndingTest& test) { test.Choose(Controls(*test.window).mnuFileSub(1)); },
                    false}),
