@@ -40,6 +40,7 @@
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "ui/frmdxf.h"
 #include "ui/run_batch.h"
@@ -109,7 +110,8 @@ int main(int argc, char* argv[]) {
     int previewRemoved = 0, dryRunRemoved = 0, layerRows = 0, rows = 0, bareRemoved = 0;
     for (int round = 0; round < runs + 1; ++round) {  // one warm-up round
         const auto showPreview = [&] {
-            preview.push_back(Milliseconds([&] { window.mnuPreview.Action()->trigger(); }));
+            preview.push_back(
+                Milliseconds([&] { Controls(window).mnuPreview.Action()->trigger(); }));
             ui::PreviewDialog* dialog = window.OpenPreview();
             rows = dialog != nullptr ? dialog->lstPreview->topLevelItemCount() : 0;
             previewRemoved = dialog != nullptr ? dialog->Shown().RemovedRecords() : -1;

@@ -104,7 +104,7 @@ bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
 
 // The File menu open: its separator, then "終了(&X)".
 bool PictureFileMenu(frmdxf& window, PictureDialogs& dialogs) {
-    QMenu* menu = window.mnuFile(0).Widget();
+    QMenu* menu = PicturePeer::mnuFile(window, 0).Widget();
     QMenuBar* bar = window.form.MenuBar();
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
     QApplication::processEvents();
@@ -128,7 +128,7 @@ bool PictureDialog(QDialog* dialog, QPushButton* close, PictureDialogs& dialogs,
 
 // 図面のレイヤー on the chosen drawings, the layer 1-2 checked.
 bool PictureDrawingLayers(frmdxf& window, PictureDialogs& dialogs) {
-    window.mnuDrawingLayers.Action()->trigger();
+    PicturePeer::mnuDrawingLayers(window).Action()->trigger();
     tolvaner::ui::DrawingLayersDialog* layers = window.OpenDrawingLayers();
     if (layers != nullptr && layers->lstLayers->topLevelItemCount() > 2) {
         layers->lstLayers->topLevelItem(2)->setCheckState(0, Qt::Checked);
@@ -139,7 +139,7 @@ bool PictureDrawingLayers(frmdxf& window, PictureDialogs& dialogs) {
 
 // 実行前の確認 of the run about to start, the first drawing's layers open.
 bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
-    window.mnuPreview.Action()->trigger();
+    PicturePeer::mnuPreview(window).Action()->trigger();
     tolvaner::ui::PreviewDialog* preview = window.OpenPreview();
     if (preview != nullptr && preview->lstPreview->topLevelItemCount() > 0) {
         preview->lstPreview->expandItem(preview->lstPreview->topLevelItem(0));
@@ -190,7 +190,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     overwrite.dialogPicture = QStringLiteral("dialog-overwrite.png");
     overwrite.yesNo = tolvaner::platform::kAnswerYes;
     dialogs.Expect(overwrite);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 
@@ -207,7 +207,7 @@ bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
     name.dialogPicture = QStringLiteral("dialog-file-name.png");
     name.accept = false;
     dialogs.Expect(name);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/destination_page.h"

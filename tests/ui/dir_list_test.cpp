@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 

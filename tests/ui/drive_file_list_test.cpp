@@ -13,6 +13,7 @@
 
 #include "platform/file_system.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/drive_list.h"

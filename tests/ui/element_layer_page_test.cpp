@@ -12,6 +12,7 @@
 
 #include "settings/settings_parse.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {

@@ -37,6 +37,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -186,7 +187,7 @@ protected:
                  Qt::ControlModifier);
     }
 
-    void Run() { Click(window->cmdAct); }
+    void Run() { Click(Controls(*window).cmdAct); }
 
     // A run over every source file that answers yes to the overwrite
     // question `yesAnswers` times.
@@ -202,10 +203,10 @@ protected:
     }
     // The run is over and the window is back as before it.
     void ExpectWindowBack() const {
-        EXPECT_TRUE(window->cmdAct.Visible());
-        EXPECT_TRUE(window->cmdEnd.Visible());
-        EXPECT_EQ(QApplication::focusWidget(), window->cmdEnd.Widget());
-        EXPECT_FALSE(window->prgRun.Visible());
+        EXPECT_TRUE(Controls(*window).cmdAct.Visible());
+        EXPECT_TRUE(Controls(*window).cmdEnd.Visible());
+        EXPECT_EQ(QApplication::focusWidget(), Controls(*window).cmdEnd.Widget());
+        EXPECT_FALSE(Controls(*window).prgRun.Visible());
     }
 };
 
@@ -300,15 +301,15 @@ TEST_F(FaultInjectionTest, DestinationFolderRemovedDuringTheRunFailsEachFileAfte
     bool firstWritten = false;
     EventWatcher watcher([&](QEvent::Type type) {
         if (type != QEvent::Paint || removed) return;
-        if (!window->prgRun.Text().startsWith(QStringLiteral("2 / 3"))) return;
+        if (!Controls(*window).prgRun.Text().startsWith(QStringLiteral("2 / 3"))) return;
         firstWritten = fs::exists(Native("D:\\out\\a.dxf"));
         fs::remove_all(Native("D:\\out"));
         removed = true;
     });
-    window->prgRun.Widget()->installEventFilter(&watcher);
+    Controls(*window).prgRun.Widget()->installEventFilter(&watcher);
 
     Run();
-    window->prgRun.Widget()->removeEventFilter(&watcher);
+    Controls(*window).prgRun.Widget()->removeEventFilter(&watcher);
     ASSERT_TRUE(removed) << "the bar never showed the second file";
     EXPECT_TRUE(firstWritten);
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError)}));

@@ -20,6 +20,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/given_files.h"
@@ -173,7 +174,7 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
 
     ASSERT_TRUE(Drop(
         {Url("C:\\work\\src\\a.dxf"), Url("C:\\work\\src\\b.dxf"), Url("C:\\work\\src\\d.dxf")}));
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Records(), std::vector<support::ScriptedDialogs::Record>{});
     for (const char* name : {"$a.dxf", "$b.dxf", "$d.dxf"}) {
         EXPECT_TRUE(std::filesystem::exists(Native(std::string("C:\\") + name))) << name;

@@ -20,6 +20,7 @@
 #include "batch/job_checks.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/combo_box.h"
@@ -43,8 +44,10 @@ protected:
 
     // What may hold the focus while page `front` (0 to 2) is in front.
     bool MayHoldFocus(const QWidget* w, int front) const {
-        return w == TabBar() || w == window->cmdAct.Widget() || w == window->cmdCansel.Widget() ||
-               w == window->cmdEnd.Widget() || window->fraTab(front).Widget()->isAncestorOf(w);
+        return w == TabBar() || w == Controls(*window).cmdAct.Widget() ||
+               w == Controls(*window).cmdCansel.Widget() ||
+               w == Controls(*window).cmdEnd.Widget() ||
+               window->fraTab(front).Widget()->isAncestorOf(w);
     }
     static std::string Name(const QWidget* w) {
         if (w == nullptr) return "(none)";
@@ -57,8 +60,9 @@ protected:
     // Every widget of the window that Tab should reach with page `front` in
     // front: the tab bar, the front page's shown controls, the three buttons.
     std::set<const QWidget*> Reachable(int front) const {
-        std::set<const QWidget*> all{TabBar(), window->cmdAct.Widget(), window->cmdCansel.Widget(),
-                                     window->cmdEnd.Widget()};
+        std::set<const QWidget*> all{TabBar(), Controls(*window).cmdAct.Widget(),
+                                     Controls(*window).cmdCansel.Widget(),
+                                     Controls(*window).cmdEnd.Widget()};
         QWidget* page = window->fraTab(front).Widget();
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisibleTo(page)) continue;
@@ -251,7 +255,7 @@ TEST_F(KeysTest, EnterAndSpacePressTheFocusedButtonAndEscapeNothing) {
         p.cmdNothing.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(p.Check1(8).Value(), 0);
-        w.cmdAct.SetFocus();
+        Controls(w).cmdAct.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(dialogs.Records().size(), c.ticked ? 1u : 0u);  // no file chosen
         dialogs.Clear();
@@ -271,10 +275,10 @@ TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
     Click(Controls(w.destinationPage).optDstFileName(1).Widget());  // "$" and the name
     ClickTab(2);
     ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
-    Click(w.cmdAct);
+    Click(Controls(w).cmdAct);
     ASSERT_TRUE(dialogs.Records().empty());
     ASSERT_TRUE(std::filesystem::exists(Native("C:\\$a.dxf")));
-    ASSERT_EQ(Focus(), w.cmdEnd.Widget());
+    ASSERT_EQ(Focus(), Controls(w).cmdEnd.Widget());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     EXPECT_EQ(endProgramCalls, 0);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
@@ -285,7 +289,7 @@ TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
 // The two buttons that end the program, pressed by Enter.
 TEST_F(KeysTest, EnterOnCancelEndsWithoutSaving) {
     frmdxf& w = OpenWindow();
-    w.cmdCansel.SetFocus();
+    Controls(w).cmdCansel.SetFocus();
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     EXPECT_EQ(endProgramCalls, 0);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));

@@ -23,6 +23,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/control_setup.h"
@@ -439,13 +440,13 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
             }
         }
     }
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFile(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFile(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_F));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuHelp(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuHelp(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_H));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFileSub(1).Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFileSub(1).Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuRunLog.Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuRunLog.Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_R));
 }
 

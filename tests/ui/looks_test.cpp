@@ -24,6 +24,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/label.h"
@@ -110,11 +111,11 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
 
 TEST_F(LooksTest, TheFileMenuDrawsItsLeadingSeparator) {
     frmdxf& w = OpenWindow();
-    QMenu* menu = w.mnuFile(0).Widget();
+    QMenu* menu = Controls(w).mnuFile(0).Widget();
     menu->popup(w.form.Widget()->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    const QRect separator = menu->actionGeometry(w.mnuFileSub(0).Action());
-    const QRect exit = menu->actionGeometry(w.mnuFileSub(1).Action());
+    const QRect separator = menu->actionGeometry(Controls(w).mnuFileSub(0).Action());
+    const QRect exit = menu->actionGeometry(Controls(w).mnuFileSub(1).Action());
     // As tall as a Windows menu's separator, not a strip under the border.
     EXPECT_GE(separator.height(), menu->fontMetrics().height() / 2);
     EXPECT_LT(separator.top(), exit.top());

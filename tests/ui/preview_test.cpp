@@ -29,6 +29,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/preview_command.h"
@@ -94,11 +95,11 @@ protected:
         if (button != 0) ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
     }
     PreviewDialog* OpenPreview() {
-        Choose(window->mnuPreview);
+        Choose(Controls(*window).mnuPreview);
         return window->OpenPreview();
     }
     DrawingLayersDialog* OpenLayers() {
-        Choose(window->mnuDrawingLayers);
+        Choose(Controls(*window).mnuDrawingLayers);
         return window->OpenDrawingLayers();
     }
     // Ticks the rows of the layer dialog whose names are given, as the keys
@@ -331,13 +332,13 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
 // the File menu's separator.
 TEST_F(PreviewRunTest, F5OpensThePreview) {
     ASSERT_NO_FATAL_FAILURE(SetUpJob());
-    const QList<QAction*> entries = window->mnuFile(0).Widget()->actions();
+    const QList<QAction*> entries = Controls(*window).mnuFile(0).Widget()->actions();
     const auto at = [&](const toolkit::MenuEntry& entry) {
         return entries.indexOf(entry.Action());
     };
-    EXPECT_LT(at(window->mnuPreview), at(window->mnuFileSub(0)));
-    EXPECT_LT(at(window->mnuDrawingLayers), at(window->mnuFileSub(0)));
-    EXPECT_GE(at(window->mnuPreview), 0);
+    EXPECT_LT(at(Controls(*window).mnuPreview), at(Controls(*window).mnuFileSub(0)));
+    EXPECT_LT(at(Controls(*window).mnuDrawingLayers), at(Controls(*window).mnuFileSub(0)));
+    EXPECT_GE(at(Controls(*window).mnuPreview), 0);
     QTest::keyClick(window->form.Widget(), Qt::Key_F5);
     ASSERT_NE(window->OpenPreview(), nullptr);
     EXPECT_EQ(window->OpenPreview()->Shown().files.size(), 2u);

@@ -28,6 +28,7 @@
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/event_watcher.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/run_batch.h"
@@ -125,7 +126,7 @@ protected:
         ChooseDrive(Controls(window->destinationPage).lstDstDrv, letter);
     }
 
-    void Run() { Click(window->cmdAct); }
+    void Run() { Click(Controls(*window).cmdAct); }
 
     bool Exists(std::string_view programPath) const {
         return std::filesystem::exists(Native(programPath));
@@ -133,9 +134,11 @@ protected:
     std::string Read(std::string_view programPath) const {
         return support::TempDrives::ReadBytes(Native(programPath));
     }
-    bool ButtonsShown() const { return window->cmdAct.Visible() && window->cmdEnd.Visible(); }
+    bool ButtonsShown() const {
+        return Controls(*window).cmdAct.Visible() && Controls(*window).cmdEnd.Visible();
+    }
     bool ExitButtonHasFocus() const {
-        return QApplication::focusWidget() == window->cmdEnd.Widget();
+        return QApplication::focusWidget() == Controls(*window).cmdEnd.Widget();
     }
 };
 
@@ -172,14 +175,14 @@ TEST_P(RunCheckTest, OnlyTheFirstFailingCheckIsToldAndNothingRuns) {
     if (c.selectFile) SelectFiles({"a.dxf"});
     int hides = 0;
     EventWatcher watcher([&hides](QObject*, QEvent::Type type) { hides += type == QEvent::Hide; });
-    window->cmdAct.Widget()->installEventFilter(&watcher);
-    window->cmdEnd.Widget()->installEventFilter(&watcher);
+    Controls(*window).cmdAct.Widget()->installEventFilter(&watcher);
+    Controls(*window).cmdEnd.Widget()->installEventFilter(&watcher);
 
     Run();
     EXPECT_EQ(hides, 0);
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_TRUE(ButtonsShown());
-    EXPECT_FALSE(window->prgRun.Visible());
+    EXPECT_FALSE(Controls(*window).prgRun.Visible());
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
 }
 
@@ -812,15 +815,16 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"c.dxf", "a.dxf", "b.dxf"});
-    EXPECT_FALSE(w.prgRun.Visible());
+    EXPECT_FALSE(Controls(w).prgRun.Visible());
     std::vector<Seen> seen;
     EventWatcher watcher([&](QObject*, QEvent::Type type) {
         if (type != QEvent::Paint) return;
-        const Seen now{w.cmdAct.Visible(), w.cmdCansel.Visible(), w.cmdEnd.Visible(),
-                       w.prgRun.Text(),    w.prgRun.Value(),      w.prgRun.Maximum()};
+        const Seen now{Controls(w).cmdAct.Visible(), Controls(w).cmdCansel.Visible(),
+                       Controls(w).cmdEnd.Visible(), Controls(w).prgRun.Text(),
+                       Controls(w).prgRun.Value(),   Controls(w).prgRun.Maximum()};
         if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
     });
-    w.prgRun.Widget()->installEventFilter(&watcher);
+    Controls(w).prgRun.Widget()->installEventFilter(&watcher);
 
     Run();
     EXPECT_EQ(seen, (std::vector<Seen>{
@@ -830,15 +834,15 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
                         {false, true, false, QStringLiteral("3 / 3  c.dxf"), 2, 3},
                     }));
     EXPECT_TRUE(ButtonsShown());
-    EXPECT_FALSE(w.prgRun.Visible());
+    EXPECT_FALSE(Controls(w).prgRun.Visible());
     EXPECT_TRUE(ExitButtonHasFocus());
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
         EXPECT_EQ(Read(std::string("D:\\out\\") + name), kFiltered) << name;
     }
     // The bar takes the places of the hidden buttons, below the tab strip.
-    const QRect bar = w.prgRun.Widget()->geometry();
-    EXPECT_TRUE(bar.contains(w.cmdAct.Widget()->geometry()));
-    EXPECT_TRUE(bar.contains(w.cmdEnd.Widget()->geometry()));
+    const QRect bar = Controls(w).prgRun.Widget()->geometry();
+    EXPECT_TRUE(bar.contains(Controls(w).cmdAct.Widget()->geometry()));
+    EXPECT_TRUE(bar.contains(Controls(w).cmdEnd.Widget()->geometry()));
     EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
     EXPECT_TRUE(w.form.Client()->rect().contains(bar));
 }
@@ -856,7 +860,7 @@ TEST_F(RunBatchTest, TheBarDoesNotCountTheFileInHandAsDone) {
     SelectFiles({"a.dxf", "b.dxf"});
     std::vector<std::pair<QString, int>> seen;  // the bar's text and value at each question
     dialogs.whileShown = [&](const Record&) {
-        seen.emplace_back(w.prgRun.Text(), w.prgRun.Value());
+        seen.emplace_back(Controls(w).prgRun.Text(), Controls(w).prgRun.Value());
     };
     dialogs.QueueYesNo(platform::kAnswerYes);
     dialogs.QueueYesNo(platform::kAnswerYes);
@@ -873,21 +877,21 @@ TEST_F(RunBatchTest, TheBarDoesNotCountTheFileInHandAsDone) {
 // that fills; a longer one is shortened in the middle and keeps its end.
 TEST_F(RunBatchTest, TheProgressTextOfALongNameIsDrawnWholeBesideTheFill) {
     frmdxf& w = OpenWindow();
-    RunProgressBar* bar = w.prgRun.Widget();
+    RunProgressBar* bar = Controls(w).prgRun.Widget();
     const QString forty[] = {
         QStringLiteral("KOUJI_2024_HEIMEN_1F_REV3_FINAL_A123.dxf"),
         QStringLiteral(
             "令和六年度市立第二小学校体育館改修工事一階平面図改訂三版最終提出用図面.dxf"),
         QStringLiteral("2024年度_第2工区_1階平面図_設備配管_改訂3_最終版_A.dxf"),
     };
-    w.prgRun.Start(260);
+    Controls(w).prgRun.Start(260);
     EXPECT_FALSE(bar->TextRect().intersects(bar->FillRect()));
     EXPECT_TRUE(bar->rect().contains(bar->FillRect()));
     const QFontMetrics metrics(bar->font());
     for (const QString& name : forty) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_LE(name.size(), 40);
-        w.prgRun.Step(260, name);
+        Controls(w).prgRun.Step(260, name);
         const QStringList lines = bar->TextLines();
         EXPECT_EQ(lines.join(QString()), QStringLiteral("260 / 260  ") + name);
         EXPECT_LE(lines.size() * metrics.height(), bar->TextRect().height());
@@ -895,12 +899,12 @@ TEST_F(RunBatchTest, TheProgressTextOfALongNameIsDrawnWholeBesideTheFill) {
             EXPECT_LE(metrics.horizontalAdvance(line), bar->TextRect().width());
         }
     }
-    w.prgRun.Step(260, forty[1] + forty[1] + QStringLiteral("end.dxf"));
+    Controls(w).prgRun.Step(260, forty[1] + forty[1] + QStringLiteral("end.dxf"));
     const QStringList lines = bar->TextLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("end.dxf")));
     EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
-    w.prgRun.Finish();
+    Controls(w).prgRun.Finish();
 }
 
 }  // namespace

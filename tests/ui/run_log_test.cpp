@@ -14,6 +14,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     OpenWindow();
     ChooseRun({0, 1, 2});
     dialogs.QueueYesNo(platform::kAnswerNo);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{{Kind::Message, kBroken, {}, {}},
                                                       {Kind::YesNo, kOverwrite, {}, {}}}));
     const std::string first =
@@ -106,7 +107,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     dialogs.Clear();
     ChooseFiles({2});
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     const std::string second =
         "==== DATE, tolvaner\n"
         "types: LINE\n"
@@ -129,29 +130,29 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenIsToldAfterTheRun) {
     MakeFolder("C:\\tolvaner.log");  // a folder where the log should be
     OpenWindow();
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"ﾛｸﾞ書込 ｴﾗｰです"});
     EXPECT_TRUE(std::filesystem::exists(Native("D:\\out\\b.dxf")));  // the run stands
-    EXPECT_TRUE(window->cmdAct.Visible());
+    EXPECT_TRUE(Controls(*window).cmdAct.Visible());
 }
 
 TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
     ASSERT_NO_FATAL_FAILURE(MakeDrawings());
     OpenWindow();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録はまだありません。\nC:\\tolvaner.log"});
     EXPECT_TRUE(viewer.opened.empty());
 
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     dialogs.Clear();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(viewer.opened, std::vector<std::filesystem::path>{Native("C:\\tolvaner.log")});
 
     viewer.opens = false;
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録を開けません。\nC:\\tolvaner.log"});
 }

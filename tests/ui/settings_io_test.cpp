@@ -35,6 +35,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
@@ -291,7 +292,7 @@ public:
         ClickTab(3);
         Click(Controls(window->destinationPage).optDstFileName(button).Widget());
     }
-    void Exit() { Click(window->cmdEnd); }
+    void Exit() { Click(Controls(*window).cmdEnd); }
 };
 
 // --- the first start ---
@@ -671,7 +672,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     ASSERT_TRUE(dialogs.Records().empty());
 
     if (c.throughTheMenu) {
-        Choose(window->mnuFileSub(1));
+        Choose(Controls(*window).mnuFileSub(1));
     } else {
         Exit();
     }
@@ -806,7 +807,7 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
     // The run takes the restored choices as they stand.
     ClickTab(2);
     ClickItem(Controls(next.sourceFilesPage).lstSosFile.Widget(), 0);
-    Click(next.cmdAct);
+    Click(Controls(next).cmdAct);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
 

@@ -1,4 +1,5 @@
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/frmdxf_test_peer.h"
 
 #include <QApplication>
 #include <QComboBox>

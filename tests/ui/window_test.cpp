@@ -17,6 +17,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_menu.h"
@@ -190,10 +191,13 @@ TEST_P(EndingTest, EndsTheProgramOnce) {
 INSTANTIATE_TEST_SUITE_P(
     WindowTest, EndingTest,
     ::testing::Values(
-        EndingCase{"Cancel", [](EndingTest& test) { test.Click(test.window->cmdCansel); }, true},
+        EndingCase{"Cancel", [](EndingTest& test) { test.Click(Controls(*test.window).cmdCansel); },
+                   true},
         EndingCase{"CloseFromFrame", [](EndingTest& test) { test.CloseFromFrame(); }, true},
-        EndingCase{"ExitButton", [](EndingTest& test) { test.Click(test.window->cmdEnd); }, false},
-        EndingCase{"ExitEntry", [](EndingTest& test) { test.Choose(test.window->mnuFileSub(1)); },
+        EndingCase{"ExitButton",
+                   [](EndingTest& test) { test.Click(Controls(*test.window).cmdEnd); }, false},
+        EndingCase{"ExitEntry",
+                   [](EndingTest& test) { test.Choose(Controls(*test.window).mnuFileSub(1)); },
                    false}),
     [](const ::testing::TestParamInfo<EndingCase>& caseInfo) {
         return std::string(caseInfo.param.name);
@@ -207,10 +211,10 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     w.SetProgramFolder(QString::fromStdString(Native("C:\\").string()));  // no guide there
     Click(Controls(w.elementLayerPage).Check1(0).Widget());
     const auto before = ControlStates(w);
-    Choose(w.mnuFileSub(0));
+    Choose(Controls(w).mnuFileSub(0));
     EXPECT_TRUE(dialogs.Records().empty());
-    Choose(w.mnuHelpSub(0));
-    Choose(w.mnuHelpSub(1));
+    Choose(Controls(w).mnuHelpSub(0));
+    Choose(Controls(w).mnuHelpSub(1));
     EXPECT_EQ(ControlStates(w), before);
     EXPECT_EQ(FrontPage(), 0);
     EXPECT_EQ(endProgramCalls, 0);
