@@ -43,7 +43,7 @@ std::string CliTest::ProgramPath(std::string_view relative) const {
     return fs.FromNativePath(At(relative)).value_or("");
 }
 
-void CliTest::WriteSettingsFile(const settings::SettingsRecord& record) const {
+void CliTest::WriteSettingsFile(const settings::SettingsRecord& record) {
     const platform::FsStatus written =
         settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);
     ASSERT_TRUE(written.ok()) << platform::Describe(written.error);

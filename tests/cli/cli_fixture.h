@@ -42,7 +42,7 @@ protected:
     // the window would have it on this machine; empty on no drive.
     std::string ProgramPath(std::string_view relative) const;
     // tolvaner.ini in the test's folder, written by the window's own settings code.
-    void WriteSettingsFile(const settings::SettingsRecord& record) const;
+    void WriteSettingsFile(const settings::SettingsRecord& record);
 
     // The program's view of this machine, as the window has it.
     platform::FileSystem fs{platform::DriveTable::System()};
