@@ -151,7 +151,7 @@ bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
 // One run of "同名で別ﾌｫﾙﾀﾞｰに保存": LINE and TEXT on the layers 0, 1-0, 1-1
 // and 1-2 removed from three drawings, the results into D:\納品\2024年.
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
-    auto& page1 = window.elementLayerPage;
+    auto& page1 = PicturePeer::elementLayerPage(window);
     window.tabDxf.SelectItem(1);
     page1.SetBoxValue(0, 1);  // LINE
     page1.SetBoxValue(5, 1);  // TEXT
@@ -165,14 +165,14 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     Press(PicturePeer::cmdAdd(page1));
     if (!dialogs.PictureWindow(QStringLiteral("walk2-elements.png"))) return false;
 
-    auto& page2 = window.sourceFilesPage;
+    auto& page2 = PicturePeer::sourceFilesPage(window);
     window.tabDxf.SelectItem(2);
     page2.ChoosePattern(1);  // "*.dxf"
     for (int file = 0; file <= 2; ++file) PicturePeer::lstSosFile(page2).SetSelected(file, true);
     if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
     if (!PictureDrawingLayers(window, dialogs)) return false;
 
-    auto& page3 = window.destinationPage;
+    auto& page3 = PicturePeer::destinationPage(window);
     window.tabDxf.SelectItem(3);
     PicturePeer::optDstFileName(page3, 2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
     if (!PicturePeer::lstDstDrv(page3).SetDrive(QStringLiteral("d:")) ||
@@ -197,8 +197,8 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
 // "名前を指定して保存" asks for each file's path; the question is cancelled,
 // which skips the file.
 bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
-    PicturePeer::optDstFileName(window.destinationPage, 3).SetValue(-1);
-    auto& page2 = window.sourceFilesPage;
+    PicturePeer::optDstFileName(PicturePeer::destinationPage(window), 3).SetValue(-1);
+    auto& page2 = PicturePeer::sourceFilesPage(window);
     window.tabDxf.SelectItem(2);  // a covered page's buttons take no press
     Press(PicturePeer::cmdNofile(page2));
     PicturePeer::lstSosFile(page2).SetSelected(0, true);

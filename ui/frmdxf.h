@@ -108,11 +108,11 @@ public:
     toolkit::Form form;
     toolkit::TabStrip tabDxf;
     toolkit::ControlArray<toolkit::Frame> fraTab;  // the page frames of tabs 1 to 3
-    ElementLayerPage elementLayerPage;             // in fraTab(0)
-    SourceFilesPage sourceFilesPage;               // in fraTab(1)
-    DestinationPage destinationPage;               // in fraTab(2)
 
 private:
+    ElementLayerPage elementLayerPage;  // in fraTab(0)
+    SourceFilesPage sourceFilesPage;    // in fraTab(1)
+    DestinationPage destinationPage;    // in fraTab(2)
     toolkit::CommandButton cmdAct;
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;

@@ -44,7 +44,7 @@ std::vector<std::string> GroupNames(char group) {
 
 class ElementLayerPageTest : public WindowFixture {
 protected:
-    ElementLayerPage& Page() { return window->elementLayerPage; }
+    ElementLayerPage& Page() { return Controls(*window).elementLayerPage; }
 
     // Names the settings restored at start: added as stored.
     void Restore(const std::vector<std::string>& names) {

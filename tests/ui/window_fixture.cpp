@@ -86,12 +86,12 @@ void WindowFixture::Click(QWidget* widget) {
 
 void WindowFixture::Tick(int box) {
     ClickTab(1);
-    Click(Controls(window->elementLayerPage).Check1(box).Widget());
+    Click(Controls(Controls(*window).elementLayerPage).Check1(box).Widget());
 }
 
 void WindowFixture::TypeLayer(const QString& name) {
     ClickTab(1);
-    QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+    QWidget* field = Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField();
     Type(field, name);
     PressKey(field, Qt::Key_Return);
 }
