@@ -36,7 +36,7 @@
 #include "batch/drawing_layers.h"
 #include "batch/run_files.h"
 #include "batch/run_preview.h"
-#include "platform/dialogs.h"
+#include "bench/counting_dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "tests/ui/destination_page_test_peer.h"
@@ -50,26 +50,7 @@ namespace {
 
 constexpr int kExitWrong = 3;
 
-class CountingDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override { Count(text); }
-    int AskYesNo(std::string_view text) override {
-        Count(text);
-        return tolvaner::platform::kAnswerNo;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        Count(prompt);
-        return {};
-    }
-    int Shown() const { return shown_; }
-
-private:
-    void Count(std::string_view text) {
-        std::fprintf(stderr, "dialog: %.*s\n", static_cast<int>(text.size()), text.data());
-        ++shown_;
-    }
-    int shown_ = 0;
-};
+using tolvaner::bench::CountingDialogs;
 
 double Milliseconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();

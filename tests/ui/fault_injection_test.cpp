@@ -162,17 +162,10 @@ private:
     std::function<void(QEvent::Type)> seen_;
 };
 
-// Sources in C:\work\src, results in D:\out (the current folders of their
-// drives), LINE on 1-0 chosen.
+// Sources in C:\work\src, results in D:\out (MakeFolders), LINE on 1-0
+// chosen.
 class FaultInjectionTest : public WindowFixture {
 protected:
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-    }
-
     // Opens the window and chooses LINE on 1-0 and the naming option.
     void OpenAndChoose(int namingButton) {
         OpenWindow();

@@ -82,13 +82,6 @@ RecordCounts CountsOf(const std::string& bytes) {
 
 class PreviewTest : public WindowFixture {
 protected:
-    // C:\work\src is C:'s current folder and D:\out D:'s.
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-    }
     void SelectAllFiles() {
         ClickTab(2);
         PressKey(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,

@@ -82,19 +82,9 @@ std::string Drawing(std::initializer_list<Entity> entities) {
 
 const std::string kLayerZuBytes = "2-\x90\x7d";  // "2-図" in CP932
 
-// C:\work\src is the current folder of C:, D:\out that of D:, so that the
-// window opens with both folder lists on the source folder, and choosing
-// drive D: in the destination list opens D:\out.
+// Runs from C:\work\src into D:\out (MakeFolders).
 class RunBatchTest : public WindowFixture {
 protected:
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-        ASSERT_EQ(fs.CurrentDrive(), 'C');
-    }
-
     // --- page 1 ---
     // LINE ticked and layer 1-0 listed: enough for a run.
     void ChooseLineOnLayer10() {

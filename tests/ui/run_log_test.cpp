@@ -38,10 +38,7 @@ class RunLogTest : public WindowFixture {
 protected:
     // a.dxf is no drawing, b.dxf and c.dxf are; D:\out holds a c.dxf.
     void MakeDrawings() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
         MakeFile("C:\\work\\src\\a.dxf", kNoEntities);
         MakeFile("C:\\work\\src\\b.dxf", kDrawing);
         MakeFile("C:\\work\\src\\c.dxf", kDrawing);

@@ -76,6 +76,14 @@ void WindowFixture::MakeFile(std::string_view programPath, std::string_view byte
     support::TempDrives::WriteBytes(Native(programPath), bytes);
 }
 
+void WindowFixture::MakeFolders() {
+    MakeFolder("C:\\work\\src");
+    MakeFolder("D:\\out");
+    ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
+    ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
+    ASSERT_EQ(fs.CurrentDrive(), 'C');
+}
+
 bool WindowFixture::SettingsFileExists() const {
     return std::filesystem::exists(Native(settingsFilePath));
 }
