@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs.h"
+#include "bench/counting_dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "settings/settings_writer.h"
@@ -37,26 +37,7 @@ namespace {
 
 constexpr int kExitDialogShown = 3;
 
-class CountingDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override { Count(text); }
-    int AskYesNo(std::string_view text) override {
-        Count(text);
-        return tolvaner::platform::kAnswerNo;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        Count(prompt);
-        return {};
-    }
-    int Shown() const { return shown_; }
-
-private:
-    void Count(std::string_view text) {
-        std::fprintf(stderr, "dialog: %.*s\n", static_cast<int>(text.size()), text.data());
-        ++shown_;
-    }
-    int shown_ = 0;
-};
+using tolvaner::bench::CountingDialogs;
 
 // Quits the event loop once the watched widget has been painted.
 class FirstPaint : public QObject {

@@ -26,11 +26,7 @@ public:
     bool Contains(std::string_view name) const {
         const std::uint64_t head = HeadWord(name);
         for (const Entry& entry : entries_) {
-            if (entry.head == head && entry.name.size() == name.size() &&
-                (name.size() <= kHeadBytes ||
-                 SameBytes(entry.name.substr(kHeadBytes), name.substr(kHeadBytes)))) {
-                return true;
-            }
+            if (SameName(entry.head, entry.name, head, name)) return true;
         }
         return false;
     }

@@ -81,6 +81,10 @@ private:
     friend void OpenGivenPaths(frmdxf& window, const std::vector<std::filesystem::path>& paths);
     friend void LoadSettings(frmdxf& window);
     friend bool WriteSettings(frmdxf& window);
+    // The tests (tests/ui, and the benchmarks that drive the window) and the
+    // guide's pictures (pictures/) work the controls as a user does.
+    friend class FrmdxfTestPeer;
+    friend class PicturePeer;
 
     // --- the platform ---
     platform::FileSystem& fs;
@@ -104,9 +108,11 @@ public:
     toolkit::Form form;
     toolkit::TabStrip tabDxf;
     toolkit::ControlArray<toolkit::Frame> fraTab;  // the page frames of tabs 1 to 3
-    ElementLayerPage elementLayerPage;             // in fraTab(0)
-    SourceFilesPage sourceFilesPage;               // in fraTab(1)
-    DestinationPage destinationPage;               // in fraTab(2)
+
+private:
+    ElementLayerPage elementLayerPage;  // in fraTab(0)
+    SourceFilesPage sourceFilesPage;    // in fraTab(1)
+    DestinationPage destinationPage;    // in fraTab(2)
     toolkit::CommandButton cmdAct;
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;
@@ -119,7 +125,6 @@ public:
     toolkit::ControlArray<toolkit::Menu> mnuHelp;
     toolkit::ControlArray<toolkit::MenuEntry> mnuHelpSub;
 
-private:
     void ConnectEvents();
     void EndProgram();
 

@@ -17,6 +17,7 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/destination_page.h"
@@ -78,7 +79,7 @@ protected:
         ClickTab(3);
     }
 
-    DestinationPage& Page() { return window->destinationPage; }
+    DestinationPage& Page() { return Controls(*window).destinationPage; }
     toolkit::DirList& DstDir() { return Controls(Page()).lstDstDir; }
 
     // The current drive and the current folder of each drive, in one line.
@@ -115,13 +116,13 @@ protected:
     }
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
-                   Controls(window->sourceFilesPage).lstSosDir, Q(path));
+        OpenFolder(Controls(Controls(*window).sourceFilesPage).lstSosDrv,
+                   Controls(Controls(*window).sourceFilesPage).lstSosDir, Q(path));
         ClickTab(3);
     }
     void ChooseSourceDrive(char letter) {
         ClickTab(2);
-        ChooseDrive(Controls(window->sourceFilesPage).lstSosDrv, letter);
+        ChooseDrive(Controls(Controls(*window).sourceFilesPage).lstSosDrv, letter);
         ClickTab(3);
     }
     // Highlights a row of the destination list by its text.
@@ -131,7 +132,8 @@ protected:
         ClickItem(DstDir().Widget(), row);
     }
     bool NewDirHasFocus() const {
-        return QApplication::focusWidget() == Controls(window->destinationPage).txtNewDir.Widget();
+        return QApplication::focusWidget() ==
+               Controls(Controls(*window).destinationPage).txtNewDir.Widget();
     }
 };
 
@@ -544,7 +546,7 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     if (c.highlighted != nullptr) {
         ASSERT_NO_FATAL_FAILURE(Highlight(Q(c.highlighted)));
     }
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 1);  // a.dxf
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), 1);  // a.dxf
     ASSERT_NO_FATAL_FAILURE(RemoveNative(c.gone));
     Click(Controls(Page()).cmdDelDir);
 
@@ -554,7 +556,7 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     EXPECT_TRUE(Exists("C:\\dst\\nested\\inner"));
     ExpectDestination(c.after);
     EXPECT_FALSE(Subfolders().contains(Q(c.gone)));
-    const auto source = Controls(window->sourceFilesPage);
+    const auto source = Controls(Controls(*window).sourceFilesPage);
     EXPECT_EQ(source.lstSosDir.Path(), Q(c.after));
     QStringList files;
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) files.append(source.lstSosFile.List(i));

@@ -12,6 +12,7 @@
 
 #include "settings/settings_parse.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
 namespace tolvaner::ui::testing {
@@ -43,7 +44,7 @@ std::vector<std::string> GroupNames(char group) {
 
 class ElementLayerPageTest : public WindowFixture {
 protected:
-    ElementLayerPage& Page() { return window->elementLayerPage; }
+    ElementLayerPage& Page() { return Controls(*window).elementLayerPage; }
 
     // Names the settings restored at start: added as stored.
     void Restore(const std::vector<std::string>& names) {

@@ -23,6 +23,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/control_setup.h"
@@ -306,7 +307,7 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
 
 TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
     frmdxf& w = OpenWindow();
-    ElementLayerPageTestPeer p1(w.elementLayerPage);
+    ElementLayerPageTestPeer p1(Controls(w).elementLayerPage);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(p1.Check1(i).Value(), 0) << i;
     EXPECT_EQ(p1.chcBlack.Value(), 0);
     EXPECT_EQ(p1.cmbDelRayer.Text(), QString());
@@ -316,18 +317,18 @@ TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
         EXPECT_FALSE(p1.lstDxfRayer1.Selected(i)) << i;
         EXPECT_FALSE(p1.lstDxfRayer2.Selected(i)) << i;
     }
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFilePatern.ListIndex(), -1);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFilePatern.ListIndex(), -1);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Controls(w.destinationPage).optDstFileName(i).Value(), 0) << i;
+        EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(i).Value(), 0) << i;
     EXPECT_EQ(w.job.saveMode, 0);
     EXPECT_EQ(w.job.blackMode, 0);
     // The lists show the current drive and folder.
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDir.Path(), QStringLiteral("C:\\"));
 }
 
 TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
@@ -336,16 +337,16 @@ TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\work"));
     frmdxf& w = OpenWindow();
-    for (toolkit::DriveList* drive :
-         {&Controls(w.sourceFilesPage).lstSosDrv, &Controls(w.destinationPage).lstDstDrv}) {
+    for (toolkit::DriveList* drive : {&Controls(Controls(w).sourceFilesPage).lstSosDrv,
+                                      &Controls(Controls(w).destinationPage).lstDstDrv}) {
         EXPECT_EQ(drive->Drive(), QStringLiteral("d:"));
     }
-    for (toolkit::DirList* dir :
-         {&Controls(w.sourceFilesPage).lstSosDir, &Controls(w.destinationPage).lstDstDir}) {
+    for (toolkit::DirList* dir : {&Controls(Controls(w).sourceFilesPage).lstSosDir,
+                                  &Controls(Controls(w).destinationPage).lstDstDir}) {
         EXPECT_EQ(dir->Path(), QStringLiteral("D:\\work"));
         EXPECT_EQ(dir->List(0), QStringLiteral("D:\\work\\sub"));
     }
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
 }
 
 TEST_F(LayoutTest, TheWindowItself) {
@@ -367,7 +368,7 @@ TEST_F(LayoutTest, TheWindowItself) {
 
 TEST_F(LayoutTest, TheLayerLabelHasItsOwnFont) {
     frmdxf& w = OpenWindow();
-    QLabel* label = Controls(w.elementLayerPage).lblLayer.Widget();
+    QLabel* label = Controls(Controls(w).elementLayerPage).lblLayer.Widget();
     const QFont font = label->font();
     EXPECT_EQ(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(font.families().contains(QStringLiteral("IPAPGothic")));
@@ -439,13 +440,13 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
             }
         }
     }
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFile(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFile(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_F));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuHelp(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuHelp(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_H));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFileSub(1).Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFileSub(1).Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuRunLog.Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuRunLog.Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_R));
 }
 

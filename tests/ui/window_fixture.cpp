@@ -1,4 +1,5 @@
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/frmdxf_test_peer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,14 @@ void WindowFixture::MakeFile(std::string_view programPath, std::string_view byte
     support::TempDrives::WriteBytes(Native(programPath), bytes);
 }
 
+void WindowFixture::MakeFolders() {
+    MakeFolder("C:\\work\\src");
+    MakeFolder("D:\\out");
+    ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
+    ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
+    ASSERT_EQ(fs.CurrentDrive(), 'C');
+}
+
 bool WindowFixture::SettingsFileExists() const {
     return std::filesystem::exists(Native(settingsFilePath));
 }
@@ -85,12 +94,12 @@ void WindowFixture::Click(QWidget* widget) {
 
 void WindowFixture::Tick(int box) {
     ClickTab(1);
-    Click(Controls(window->elementLayerPage).Check1(box).Widget());
+    Click(Controls(Controls(*window).elementLayerPage).Check1(box).Widget());
 }
 
 void WindowFixture::TypeLayer(const QString& name) {
     ClickTab(1);
-    QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+    QWidget* field = Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField();
     Type(field, name);
     PressKey(field, Qt::Key_Return);
 }
