@@ -92,17 +92,17 @@ int main(int argc, char* argv[]) {
     window.Show();
     dialogs = CountingDialogs();  // the first start's notice
 
-    ui::ElementLayerPage& page1 = window.elementLayerPage;
+    ui::ElementLayerPage& page1 = Controls(window).elementLayerPage;
     for (const int box : {0, 2, 3, 5, 6}) page1.SetBoxValue(box, 1);  // the generator's types
     for (const char* layer : {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"}) {
         page1.AddStoredLayer(layer);
     }
     page1.SetColourOption(1);
-    auto page2 = Controls(window.sourceFilesPage);
+    auto page2 = Controls(Controls(window).sourceFilesPage);
     if (!page2.lstSosDir.SetPath(ToQString(*source))) return 2;
     const int chosen = std::min(count, page2.lstSosFile.ListCount());
     for (int i = 0; i < chosen; ++i) page2.lstSosFile.SetSelected(i, true);
-    auto page3 = Controls(window.destinationPage);
+    auto page3 = Controls(Controls(window).destinationPage);
     page3.optDstFileName(2).SetValue(-1);
     if (!page3.lstDstDir.SetPath(ToQString(*dest))) return 2;
 
@@ -124,8 +124,8 @@ int main(int argc, char* argv[]) {
                 options.write = false;
                 tolvaner::engine::DxfLineBuffer sourceLines;
                 tolvaner::engine::ResultRuns resultRuns;
-                dryRunRemoved = tolvaner::batch::RunFiles(window.job, fs, dialogs, sourceLines,
-                                                          resultRuns, {}, options)
+                dryRunRemoved = tolvaner::batch::RunFiles(Controls(window).job, fs, dialogs,
+                                                          sourceLines, resultRuns, {}, options)
                                     .removedRecords;
             }));
         };
@@ -140,16 +140,17 @@ int main(int argc, char* argv[]) {
             if (!ui::GatherCheckedJob(window)) return;
             tolvaner::engine::DxfLineBuffer sourceLines;
             tolvaner::engine::ResultRuns resultRuns;
-            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultRuns,
-                                                      ui::WindowRunOptions())
+            bareRemoved = tolvaner::batch::PreviewRun(Controls(window).job, fs, sourceLines,
+                                                      resultRuns, ui::WindowRunOptions())
                               .RemovedRecords();
         }));
         layers.push_back(Milliseconds([&] {
             tolvaner::engine::DxfLineBuffer sourceLines;
-            layerRows = static_cast<int>(tolvaner::batch::ReadDrawingLayers(
-                                             fs, *source, window.sourceFilesPage.ChosenFiles(),
-                                             sourceLines, tolvaner::engine::MaxLines)
-                                             .layers.size());
+            layerRows =
+                static_cast<int>(tolvaner::batch::ReadDrawingLayers(
+                                     fs, *source, Controls(window).sourceFilesPage.ChosenFiles(),
+                                     sourceLines, tolvaner::engine::MaxLines)
+                                     .layers.size());
         }));
         if (round == 0) {
             preview.clear();

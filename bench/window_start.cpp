@@ -108,7 +108,7 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFile, [] { QCoreApplication::exit(0); });
     const double constructMs = lap.Next();
     FirstPaint firstPaint;
-    window.form.Widget()->installEventFilter(&firstPaint);
+    window.Widget()->installEventFilter(&firstPaint);
     window.Load();  // what Show would run first, timed on its own
     const double loadMs = lap.Next();
     window.Show();
@@ -123,7 +123,9 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
 }
 
 int ShowBareWindow(int argc, char* argv[], bool withLabel) {
+    Lap lap;
     QApplication application(argc, argv);
+    const double applicationMs = lap.Next();
     QWidget window;
     // The client area of frmdxf (5580 x 6180 twips).
     window.resize(tolvaner::ui::toolkit::TwipsToPixels(5580),
@@ -136,7 +138,12 @@ int ShowBareWindow(int argc, char* argv[], bool withLabel) {
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();
-    return QApplication::exec();
+    const double showMs = lap.Next();
+    const int status = QApplication::exec();
+    const double paintMs = lap.Next();
+    std::printf("{\"qapplication_ms\": %.2f, \"show_ms\": %.2f, \"first_paint_ms\": %.2f}\n",
+                applicationMs, showMs, paintMs);
+    return status;
 }
 
 }  // namespace

@@ -12,9 +12,13 @@ namespace tolvaner::ui {
 
 class PicturePeer {
 public:
+    static toolkit::TabStrip& tabDxf(frmdxf& window) { return window.tabDxf; }
     static toolkit::Menu& mnuFile(frmdxf& window, int index) { return window.mnuFile(index); }
     static toolkit::MenuEntry& mnuPreview(frmdxf& window) { return window.mnuPreview; }
     static toolkit::MenuEntry& mnuDrawingLayers(frmdxf& window) { return window.mnuDrawingLayers; }
+    static ElementLayerPage& elementLayerPage(frmdxf& window) { return window.elementLayerPage; }
+    static SourceFilesPage& sourceFilesPage(frmdxf& window) { return window.sourceFilesPage; }
+    static DestinationPage& destinationPage(frmdxf& window) { return window.destinationPage; }
     static toolkit::CommandButton& cmdAct(frmdxf& window) { return window.cmdAct; }
 
     static toolkit::SimpleComboBox& cmbDelRayer(ElementLayerPage& page) { return page.cmbDelRayer; }

@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\data"));
         OpenWindow();
         ClickTab(2);
-        list = &Controls(window->sourceFilesPage).lstSosDir;
+        list = &Controls(Controls(*window).sourceFilesPage).lstSosDir;
         list->Change = [this] {
             ++changes;
             pathSeenByChange = list->Path();

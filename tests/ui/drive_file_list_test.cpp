@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         OpenWindow();
         ClickTab(2);
-        drive = &Controls(window->sourceFilesPage).lstSosDrv;
+        drive = &Controls(Controls(*window).sourceFilesPage).lstSosDrv;
         drive->Change = [this] {
             ++changes;
             driveSeenByChange = drive->Drive();

@@ -170,20 +170,21 @@ protected:
     void OpenAndChoose(int namingButton) {
         OpenWindow();
         ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(0).Widget());
-        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+        Click(Controls(Controls(*window).elementLayerPage).Check1(0).Widget());
+        QWidget* field = Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField();
         Type(field, QStringLiteral("1-0"));
         PressKey(field, Qt::Key_Return);
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(namingButton).Widget());
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(namingButton).Widget());
         if (namingButton != 0) {
-            ASSERT_NO_FATAL_FAILURE(ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D'));
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D'));
         }
     }
 
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+        PressKey(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
                  Qt::ControlModifier);
     }
 
@@ -240,7 +241,7 @@ TEST_F(FaultInjectionTest, BadFilesAreToldInTurnAndTheGoodOnesWritten) {
     const auto sources = Folder("C:\\work\\src");
     ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
     SelectAllFiles();
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 7);
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), 7);
 
     Run();
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kNotDxf),

@@ -37,7 +37,7 @@ class JapaneseFontTest : public WindowFixture {};
 
 TEST_F(JapaneseFontTest, TheLayerLabelFindsAGothicFace) {
     OpenWindow();
-    QLabel* label = Controls(window->elementLayerPage).lblLayer.Widget();
+    QLabel* label = Controls(Controls(*window).elementLayerPage).lblLayer.Widget();
     const QString family = QFontInfo(label->font()).family();
     EXPECT_TRUE(PGothicFamilies().contains(family))
         << "drawn with " << family.toStdString() << ", none of the Japanese gothic faces";

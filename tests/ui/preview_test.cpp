@@ -84,15 +84,15 @@ class PreviewTest : public WindowFixture {
 protected:
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+        PressKey(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
                  Qt::ControlModifier);
     }
     // 0: over the source, 1: "$" + name, 2: the same name, 3: asked; the
     // destination D:\out.
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
-        if (button != 0) ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(button).Widget());
+        if (button != 0) ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D');
     }
     PreviewDialog* OpenPreview() {
         Choose(Controls(*window).mnuPreview);
@@ -126,7 +126,7 @@ protected:
         return support::TempDrives::ReadBytes(Native(programPath));
     }
     std::vector<std::string> LayerListNames() const {
-        return window->elementLayerPage.LayerListNames();
+        return Controls(*window).elementLayerPage.LayerListNames();
     }
     // Every file under a folder of the machine with its bytes.
     std::map<std::string, std::string> Snapshot(std::string_view programFolder) const {
@@ -163,8 +163,8 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
     }
     OpenWindow();
     ClickTab(1);
-    Click(Controls(window->elementLayerPage).cmdAll);
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).cmdAll);
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     SelectAllFiles();
     DrawingLayersDialog* layers = OpenLayers();
     ASSERT_NE(layers, nullptr);
@@ -339,7 +339,7 @@ TEST_F(PreviewRunTest, F5OpensThePreview) {
     EXPECT_LT(at(Controls(*window).mnuPreview), at(Controls(*window).mnuFileSub(0)));
     EXPECT_LT(at(Controls(*window).mnuDrawingLayers), at(Controls(*window).mnuFileSub(0)));
     EXPECT_GE(at(Controls(*window).mnuPreview), 0);
-    QTest::keyClick(window->form.Widget(), Qt::Key_F5);
+    QTest::keyClick(window->Widget(), Qt::Key_F5);
     ASSERT_NE(window->OpenPreview(), nullptr);
     EXPECT_EQ(window->OpenPreview()->Shown().files.size(), 2u);
 }
@@ -466,7 +466,7 @@ TEST_F(DrawingLayersTest, CheckedNamesKeepTheLayerListsRules) {
     ASSERT_NO_FATAL_FAILURE(SetUpDrawings());
     TypeLayer(QStringLiteral("1-0"));
     for (int i = 1; i < 255; ++i) {
-        window->elementLayerPage.AddStoredLayer("n" + std::to_string(i));
+        Controls(*window).elementLayerPage.AddStoredLayer("n" + std::to_string(i));
     }
     ASSERT_EQ(LayerListNames().size(), 255u);
     DrawingLayersDialog* dialog = OpenLayers();
@@ -491,10 +491,11 @@ TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
     support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
     OpenWindow();
     ClickTab(2);
-    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
-    const int row = Controls(window->sourceFilesPage).lstSosFile.ListCount() - 1;
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.List(row), QStringLiteral("b.dxf."));
-    ClickItem(Controls(window->sourceFilesPage).lstSosFile.Widget(), row);
+    ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount() - 1;
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.List(row),
+              QStringLiteral("b.dxf."));
+    ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), row);
 
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);

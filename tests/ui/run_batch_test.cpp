@@ -93,7 +93,9 @@ protected:
     }
 
     // --- page 2 ---
-    QListWidget* FileListWidget() { return Controls(window->sourceFilesPage).lstSosFile.Widget(); }
+    QListWidget* FileListWidget() {
+        return Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget();
+    }
     int FileRow(const QString& name) {
         QListWidget* list = FileListWidget();
         for (int row = 0; row < list->count(); ++row) {
@@ -117,13 +119,13 @@ protected:
     // --- page 3 ---
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(button).Widget());
     }
     // Picks a drive in the destination drive list with the arrow keys: it
     // opens that drive's current folder.
     void ChooseDestinationDrive(char letter) {
         ClickTab(3);
-        ChooseDrive(Controls(window->destinationPage).lstDstDrv, letter);
+        ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, letter);
     }
 
     void Run() { Click(Controls(*window).cmdAct); }
@@ -233,12 +235,13 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
     OpenWindow();
     Tick(0);
     for (int i = 0; i < c.layers; ++i) {
-        Controls(window->elementLayerPage).cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
+        Controls(Controls(*window).elementLayerPage)
+            .cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
     }
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectAllFiles();
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), c.files);
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), c.files);
 
     Run();
     const auto written = std::distance(std::filesystem::directory_iterator(Native("D:\\out")),
@@ -283,7 +286,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     Tick(8);
     Tick(2);
     Tick(0);
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("2-図"));
     TypeLayer(QStringLiteral("1-0"));
     ChooseNaming(2);
@@ -298,7 +301,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_FALSE(Exists("D:\\out\\b.dxf"));  // not selected
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), source);
     // Types in box order, layers and files in list order.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     ASSERT_EQ(job.DelElement.Count(), 3);
     EXPECT_EQ(job.DelElement[1], "LINE");
     EXPECT_EQ(job.DelElement[2], "CIRCLE");
@@ -346,7 +349,7 @@ TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
     OpenWindow();
     Tick(0);  // LINE
     Tick(2);  // CIRCLE
-    ElementLayerPageTestPeer page(window->elementLayerPage);
+    ElementLayerPageTestPeer page(Controls(*window).elementLayerPage);
     for (const int digit : {2, 15}) {
         ClickItem(page.lstDxfRayer2.Widget(), digit);
         ClickItem(page.lstDxfRayer1.Widget(), digit == 2 ? 5 : 15);
@@ -385,7 +388,8 @@ TEST_F(RunBatchTest, TypedWildcardsTakeTheLayersTheyDescribe) {
     Tick(0);
     TypeLayer(QStringLiteral("A-*"));
     TypeLayer(QStringLiteral("3-?"));
-    EXPECT_EQ(window->elementLayerPage.LayerListNames(), (std::vector<std::string>{"A-*", "3-?"}));
+    EXPECT_EQ(Controls(*window).elementLayerPage.LayerListNames(),
+              (std::vector<std::string>{"A-*", "3-?"}));
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"a.dxf"});
@@ -427,7 +431,7 @@ TEST_P(EntityBoxTest, RemovesItsOwnTypeOnly) {
     MakeFile("C:\\work\\src\\a.dxf", source + tail);
     OpenWindow();
     Tick(c.box);
-    ASSERT_TRUE(Controls(window->elementLayerPage)
+    ASSERT_TRUE(Controls(Controls(*window).elementLayerPage)
                     .Check1(c.box)
                     .Caption()
                     .startsWith(QString::fromUtf8(c.type == std::string_view("TRACE") ? "TORACE"
@@ -494,9 +498,9 @@ TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
 
     Run();
     EXPECT_EQ(dialogs.Records(), expected);
-    EXPECT_EQ(window->job.DstFile[1], c.expected);
-    EXPECT_EQ(window->job.SosFullName, c.sosFullName);
-    EXPECT_EQ(window->job.DstFullName, c.expected);
+    EXPECT_EQ(Controls(*window).job.DstFile[1], c.expected);
+    EXPECT_EQ(Controls(*window).job.SosFullName, c.sosFullName);
+    EXPECT_EQ(Controls(*window).job.DstFullName, c.expected);
     EXPECT_EQ(Read(c.expected), kFiltered);
     if (c.button != 0) {
         EXPECT_EQ(Read(folder + "a.dxf"), kSource);
@@ -541,7 +545,7 @@ TEST_F(RunBatchTest, WithoutANamingOptionEveryAcceptedFileFailsToWrite) {
     OpenWindow();
     ChooseLineOnLayer10();
     SelectAllFiles();
-    ASSERT_EQ(window->job.saveMode, 0);
+    ASSERT_EQ(Controls(*window).job.saveMode, 0);
 
     Run();
     const Record failed = Message("dxf_file 書き込みｴﾗｰ");
@@ -623,7 +627,7 @@ TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
-    EXPECT_EQ(window->job.writeAllowed, batch::kAllowed);
+    EXPECT_EQ(Controls(*window).job.writeAllowed, batch::kAllowed);
     EXPECT_TRUE(ButtonsShown());
 }
 
@@ -666,7 +670,7 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
     // The first run's later entries are kept, and not used.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     EXPECT_EQ(job.SosFile.Count(), 1);
     EXPECT_EQ(job.DstFile.Count(), 1);
     EXPECT_EQ(job.SosFile[3], "c.dxf");
@@ -700,7 +704,7 @@ TEST_F(RunBatchTest, ANameThatAWindowsPathReadsOtherwiseFailsAloneAndLeadsToNoOt
     ChooseLineOnLayer10();
     ChooseNaming(0);  // over the source itself
     ClickTab(2);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
     SelectFiles({"back\\slash.dxf", "trail.dxf.", "blank.dxf ", "z.dxf"});
     dialogs.QueueYesNo(platform::kAnswerYes);  // z.dxf alone is replaced
 
@@ -748,8 +752,9 @@ TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
     ChooseLineOnLayer10();
     ChooseNaming(1);  // "$" and the name, into the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 2);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
+    ASSERT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.ListCount(), 2);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(1),
+              QStringLiteral("caf\uFFFD.dxf"));
     SelectFiles({"b.dxf", "caf\uFFFD.dxf"});
 
     Run();
@@ -779,19 +784,21 @@ TEST_F(RunBatchTest, AFolderWhoseNameIsNotUtf8OpensAndRunsLikeAnyOther) {
     ChooseLineOnLayer10();
     ChooseNaming(2);  // the same name, in the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    QListWidget* dstDir = Controls(w.destinationPage).lstDstDir.Widget();
+    QListWidget* dstDir = Controls(Controls(w).destinationPage).lstDstDir.Widget();
     ASSERT_GE(RowOf(dstDir, QStringLiteral("d\uFFFDst")), 0);
     DoubleClickItem(dstDir, RowOf(dstDir, QStringLiteral("d\uFFFDst")));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
-    EXPECT_EQ(Controls(w.destinationPage).txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDir.Path(),
+              QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).txtDstDir.Text(),
+              QStringLiteral("D:\\out\\d\uFFFDst"));
     ClickTab(2);
-    QListWidget* sosDir = Controls(w.sourceFilesPage).lstSosDir.Widget();
+    QListWidget* sosDir = Controls(Controls(w).sourceFilesPage).lstSosDir.Widget();
     ASSERT_GE(RowOf(sosDir, QStringLiteral("caf\uFFFD")), 0);
     DoubleClickItem(sosDir, RowOf(sosDir, QStringLiteral("caf\uFFFD")));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(),
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(),
               QStringLiteral("C:\\work\\src\\caf\uFFFD"));
-    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 1);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
+    ASSERT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.ListCount(), 1);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
     SelectFiles({"a.dxf"});
 
     Run();
@@ -843,8 +850,8 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     const QRect bar = Controls(w).prgRun.Widget()->geometry();
     EXPECT_TRUE(bar.contains(Controls(w).cmdAct.Widget()->geometry()));
     EXPECT_TRUE(bar.contains(Controls(w).cmdEnd.Widget()->geometry()));
-    EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
-    EXPECT_TRUE(w.form.Client()->rect().contains(bar));
+    EXPECT_GT(bar.top(), Controls(w).tabDxf.Widget()->geometry().bottom());
+    EXPECT_TRUE(Controls(w).form.Client()->rect().contains(bar));
 }
 
 // The bar counts the files done: while the last file's overwrite question is

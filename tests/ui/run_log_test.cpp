@@ -47,17 +47,19 @@ protected:
     // LINE on 1-0, the same names in D:\out, the files chosen by row.
     void ChooseRun(const std::vector<int>& rows) {
         ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(0).Widget());
-        TypeText(Controls(window->elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1-0"));
-        PressKey(Controls(window->elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
+        Click(Controls(Controls(*window).elementLayerPage).Check1(0).Widget());
+        TypeText(Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField(),
+                 QStringLiteral("1-0"));
+        PressKey(Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField(),
+                 Qt::Key_Return);
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(2).Widget());
-        ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(2).Widget());
+        ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D');
         ChooseFiles(rows);
     }
     void ChooseFiles(const std::vector<int>& rows) {
         ClickTab(2);
-        QListWidget* list = Controls(window->sourceFilesPage).lstSosFile.Widget();
+        QListWidget* list = Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget();
         // A click on the first, Ctrl and a click on each further one.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ClickItem(list, rows[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
