@@ -25,11 +25,7 @@ struct TypeName {
     TypeName(std::string_view bytes, std::uint64_t headWord) : name(bytes), head(headWord) {}
     explicit TypeName(std::string_view bytes) : TypeName(bytes, HeadWord(bytes)) {}
 
-    bool Is(const TypeName& other) const {
-        return head == other.head && name.size() == other.name.size() &&
-               (name.size() <= kHeadBytes ||
-                SameBytes(name.substr(kHeadBytes), other.name.substr(kHeadBytes)));
-    }
+    bool Is(const TypeName& other) const { return SameName(head, name, other.head, other.name); }
 
     std::string_view name;
     std::uint64_t head;

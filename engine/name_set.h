@@ -25,7 +25,7 @@ public:
         for (const std::string& name : names) {
             const std::uint64_t head = HeadWord(name);
             if (Contains(name, head)) continue;
-            std::size_t i = Slot(head, name.size());
+            std::size_t i = HeadSlot(head, name.size(), mask_);
             while (slots_[i].used) i = (i + 1) & mask_;
             slots_[i] = {name, head, true};
         }
@@ -36,14 +36,10 @@ public:
     bool Contains(std::string_view name) const { return Contains(name, HeadWord(name)); }
     // The same, with the name's HeadWord at hand.
     bool Contains(std::string_view name, std::uint64_t head) const {
-        for (std::size_t i = Slot(head, name.size());; i = (i + 1) & mask_) {
+        for (std::size_t i = HeadSlot(head, name.size(), mask_);; i = (i + 1) & mask_) {
             const Entry& entry = slots_[i];
             if (!entry.used) return false;
-            if (entry.head == head && entry.name.size() == name.size() &&
-                (name.size() <= kHeadBytes ||
-                 SameBytes(entry.name.substr(kHeadBytes), name.substr(kHeadBytes)))) {
-                return true;
-            }
+            if (SameName(entry.head, entry.name, head, name)) return true;
         }
     }
 
@@ -55,11 +51,6 @@ private:
         bool used = false;
     };
     static constexpr std::size_t kFewestSlots = 8;
-
-    std::size_t Slot(std::uint64_t head, std::size_t size) const {
-        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
-        return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask_;
-    }
 
     std::vector<Entry> slots_;
     std::size_t mask_ = 0;

@@ -41,10 +41,8 @@ fi
 
 scripts/install-deps.sh --fuzz
 # Debug keeps the assertions; -O1 keeps the runs quick.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DTOLVANER_FUZZ=ON -DTOLVANER_SANITIZE=ON -DTOLVANER_WERROR=ON -DTOLVANER_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target tolvaner_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 rm -rf "$build/seeds"
 "$build/tests/fuzz/tolvaner_fuzz_seeds" "$corpus" "$build/seeds"
