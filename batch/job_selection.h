@@ -14,6 +14,6 @@ namespace tolvaner::batch {
 // default in tolvaner-batch.
 engine::DeleteSelection MakeDeleteSelection(const BatchJob& job,
                                             bool jwcadForm = engine::kJwcadFormByDefault,
-                                            bool wildcards = true);
+                                            bool wildcards = engine::kWildcardsByDefault);
 
 }  // namespace tolvaner::batch

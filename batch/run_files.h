@@ -59,8 +59,8 @@ struct RunOptions {
     bool countRecords = false;  // true: FileReport::records is filled
     bool jwcadForm =
         engine::kJwcadFormByDefault;  // see engine::DeleteSelection; off with --exact-layers
-    bool wildcards = true;            // the same
-    int maxLines = engine::MaxLines;  // engine::kNoLineLimit: files of any length
+    bool wildcards = engine::kWildcardsByDefault;  // the same
+    int maxLines = engine::MaxLines;               // engine::kNoLineLimit: files of any length
     // How the user changes the line limit, said after the reason of a file
     // over it; the window has no way to, and says nothing.
     std::string_view lineLimitAdvice;

@@ -50,7 +50,7 @@ struct RunPreview {
     int blackMode = 0;
     int saveMode = 0;
     bool jwcadForm = engine::kJwcadFormByDefault;
-    bool wildcards = false;
+    bool wildcards = engine::kWildcardsByDefault;
     std::string sosPath;
     std::string dstPath;
     std::vector<FilePreview> files;

@@ -134,18 +134,16 @@ void WriteHead(DrawingWriter& w) {
     w.Pair(0, "TABLE");
     w.Pair(2, "LAYER");
     w.Integer(70, int(kDrawingLayers.size()) + 1);
-    w.Pair(0, "LAYER");
-    w.Pair(2, "0");
-    w.Integer(70, 0);
-    w.Integer(62, 7);
-    w.Pair(6, "CONTINUOUS");
-    for (std::size_t i = 0; i < kDrawingLayers.size(); ++i) {
+    const auto layer = [&w](std::string_view name, int colour) {
         w.Pair(0, "LAYER");
-        w.Pair(2, kDrawingLayers[i]);
+        w.Pair(2, name);
         w.Integer(70, 0);
-        w.Integer(62, 1 + int(i % 9));
+        w.Integer(62, colour);
         w.Pair(6, "CONTINUOUS");
-    }
+    };
+    layer("0", 7);
+    for (std::size_t i = 0; i < kDrawingLayers.size(); ++i)
+        layer(kDrawingLayers[i], 1 + int(i % 9));
     w.Pair(0, "ENDTAB");
 
     w.Pair(0, "TABLE");

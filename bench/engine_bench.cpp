@@ -17,13 +17,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "bench/counting_dialogs.h"
 #include "bench/drawing_generator.h"
 #include "engine/delete_selection.h"
 #include "engine/dxf_file.h"
 #include "engine/dxf_line_buffer.h"
 #include "engine/entity_filter.h"
 #include "engine/line_ends.h"
-#include "platform/dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 
@@ -34,28 +34,7 @@ using tolvaner::engine::DeleteSelection;
 using tolvaner::engine::DxfLineBuffer;
 using tolvaner::engine::ResultRuns;
 
-// Any dialog means the benchmark measured something else than it says.
-class NoDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override { Unexpected(text); }
-    int AskYesNo(std::string_view text) override {
-        Unexpected(text);
-        return tolvaner::platform::kAnswerNo;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        Unexpected(prompt);
-        return {};
-    }
-    bool Quiet() const { return quiet_; }
-
-private:
-    void Unexpected(std::string_view text) {
-        std::fprintf(stderr, "unexpected dialog: %.*s\n", static_cast<int>(text.size()),
-                     text.data());
-        quiet_ = false;
-    }
-    bool quiet_ = true;
-};
+using tolvaner::bench::CountingDialogs;
 
 DeleteSelection AllTypesOn(std::initializer_list<std::string_view> layers, bool blackMode) {
     DeleteSelection selection;
@@ -119,7 +98,7 @@ constexpr std::string_view kDestination = "C:\\dst\\図面.dxf";
 // The run's work for one file, as the batch loop does it.
 void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
     tolvaner::platform::FileSystem fs(Drive().Table());
-    NoDialogs dialogs;
+    CountingDialogs dialogs;
     DxfLineBuffer sourceLines;
     ResultRuns resultRuns;
     int removed = 0;
@@ -133,41 +112,54 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
         fsys::remove(Drive().Destination());
         state.ResumeTiming();
     }
-    if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
+    if (dialogs.Shown() > 0) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
     state.counters["removed"] = removed;
     state.counters["kept_lines"] = tolvaner::engine::ScanLineEnds(resultRuns.Text()).lines;
 }
 
 // The filter alone, on a file read once: it leaves the source as it was.
-void FilterOnly(benchmark::State& state, DeleteSelection selection) {
+void FilterBy(benchmark::State& state, const DeleteSelection& selection,
+              tolvaner::engine::RecordWalk walk) {
     tolvaner::platform::FileSystem fs(Drive().Table());
-    NoDialogs dialogs;
+    CountingDialogs dialogs;
     DxfLineBuffer sourceLines;
     ResultRuns resultRuns;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tolvaner::engine::FilterEntities(selection, sourceLines, resultRuns, dialogs));
+        benchmark::DoNotOptimize(tolvaner::engine::FilterEntities(
+            selection, sourceLines, resultRuns, dialogs, nullptr, walk));
     }
-    if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
+    if (dialogs.Shown() > 0) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
+}
+
+// As a run filters: by blocks where it can.
+void FilterOnly(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::Blocks);
+}
+// The same by the block walk with SSE2 alone, and by the pair walk throughout.
+void FilterBaseline(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::BaselineBlocks);
+}
+void FilterByPairs(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::Pairs);
 }
 
 void ReadOnly(benchmark::State& state) {
     tolvaner::platform::FileSystem fs(Drive().Table());
-    NoDialogs dialogs;
+    CountingDialogs dialogs;
     DxfLineBuffer sourceLines;
     for (auto _ : state) {
         benchmark::DoNotOptimize(tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs));
     }
-    if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
+    if (dialogs.Shown() > 0) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
 }
 
 void WriteOnly(benchmark::State& state) {
     tolvaner::platform::FileSystem fs(Drive().Table());
-    NoDialogs dialogs;
+    CountingDialogs dialogs;
     DxfLineBuffer sourceLines;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
     for (auto _ : state) {
@@ -176,7 +168,7 @@ void WriteOnly(benchmark::State& state) {
         fsys::remove(Drive().Destination());
         state.ResumeTiming();
     }
-    if (!dialogs.Quiet()) state.SkipWithError("a dialog was shown");
+    if (dialogs.Shown() > 0) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
 }
 
@@ -186,6 +178,9 @@ BENCHMARK_CAPTURE(ReadFilterWrite, DropThirdColour, DropThird(true))->Unit(bench
 BENCHMARK_CAPTURE(FilterOnly, KeepAll, KeepAll())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FilterOnly, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FilterOnly, DropThirdColour, DropThird(true))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterBaseline, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterByPairs, KeepAll, KeepAll())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterByPairs, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteOnly)->Unit(benchmark::kMillisecond);
 

@@ -36,10 +36,11 @@
 #include "batch/drawing_layers.h"
 #include "batch/run_files.h"
 #include "batch/run_preview.h"
-#include "platform/dialogs.h"
+#include "bench/counting_dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "ui/frmdxf.h"
 #include "ui/run_batch.h"
@@ -49,26 +50,7 @@ namespace {
 
 constexpr int kExitWrong = 3;
 
-class CountingDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override { Count(text); }
-    int AskYesNo(std::string_view text) override {
-        Count(text);
-        return tolvaner::platform::kAnswerNo;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        Count(prompt);
-        return {};
-    }
-    int Shown() const { return shown_; }
-
-private:
-    void Count(std::string_view text) {
-        std::fprintf(stderr, "dialog: %.*s\n", static_cast<int>(text.size()), text.data());
-        ++shown_;
-    }
-    int shown_ = 0;
-};
+using tolvaner::bench::CountingDialogs;
 
 double Milliseconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -110,17 +92,17 @@ int main(int argc, char* argv[]) {
     window.Show();
     dialogs = CountingDialogs();  // the first start's notice
 
-    ui::ElementLayerPage& page1 = window.elementLayerPage;
+    ui::ElementLayerPage& page1 = Controls(window).elementLayerPage;
     for (const int box : {0, 2, 3, 5, 6}) page1.SetBoxValue(box, 1);  // the generator's types
     for (const char* layer : {"1-0", "1-1", "1-2", "1-3", "1-4", "1-5", "1-A", "1-F"}) {
         page1.AddStoredLayer(layer);
     }
     page1.SetColourOption(1);
-    auto page2 = Controls(window.sourceFilesPage);
+    auto page2 = Controls(Controls(window).sourceFilesPage);
     if (!page2.lstSosDir.SetPath(ToQString(*source))) return 2;
     const int chosen = std::min(count, page2.lstSosFile.ListCount());
     for (int i = 0; i < chosen; ++i) page2.lstSosFile.SetSelected(i, true);
-    auto page3 = Controls(window.destinationPage);
+    auto page3 = Controls(Controls(window).destinationPage);
     page3.optDstFileName(2).SetValue(-1);
     if (!page3.lstDstDir.SetPath(ToQString(*dest))) return 2;
 
@@ -128,7 +110,8 @@ int main(int argc, char* argv[]) {
     int previewRemoved = 0, dryRunRemoved = 0, layerRows = 0, rows = 0, bareRemoved = 0;
     for (int round = 0; round < runs + 1; ++round) {  // one warm-up round
         const auto showPreview = [&] {
-            preview.push_back(Milliseconds([&] { window.mnuPreview.Action()->trigger(); }));
+            preview.push_back(
+                Milliseconds([&] { Controls(window).mnuPreview.Action()->trigger(); }));
             ui::PreviewDialog* dialog = window.OpenPreview();
             rows = dialog != nullptr ? dialog->lstPreview->topLevelItemCount() : 0;
             previewRemoved = dialog != nullptr ? dialog->Shown().RemovedRecords() : -1;
@@ -141,8 +124,8 @@ int main(int argc, char* argv[]) {
                 options.write = false;
                 tolvaner::engine::DxfLineBuffer sourceLines;
                 tolvaner::engine::ResultRuns resultRuns;
-                dryRunRemoved = tolvaner::batch::RunFiles(window.job, fs, dialogs, sourceLines,
-                                                          resultRuns, {}, options)
+                dryRunRemoved = tolvaner::batch::RunFiles(Controls(window).job, fs, dialogs,
+                                                          sourceLines, resultRuns, {}, options)
                                     .removedRecords;
             }));
         };
@@ -157,16 +140,17 @@ int main(int argc, char* argv[]) {
             if (!ui::GatherCheckedJob(window)) return;
             tolvaner::engine::DxfLineBuffer sourceLines;
             tolvaner::engine::ResultRuns resultRuns;
-            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultRuns,
-                                                      ui::WindowRunOptions())
+            bareRemoved = tolvaner::batch::PreviewRun(Controls(window).job, fs, sourceLines,
+                                                      resultRuns, ui::WindowRunOptions())
                               .RemovedRecords();
         }));
         layers.push_back(Milliseconds([&] {
             tolvaner::engine::DxfLineBuffer sourceLines;
-            layerRows = static_cast<int>(tolvaner::batch::ReadDrawingLayers(
-                                             fs, *source, window.sourceFilesPage.ChosenFiles(),
-                                             sourceLines, tolvaner::engine::MaxLines)
-                                             .layers.size());
+            layerRows =
+                static_cast<int>(tolvaner::batch::ReadDrawingLayers(
+                                     fs, *source, Controls(window).sourceFilesPage.ChosenFiles(),
+                                     sourceLines, tolvaner::engine::MaxLines)
+                                     .layers.size());
         }));
         if (round == 0) {
             preview.clear();

@@ -20,7 +20,6 @@ if [ "$free_kb" -lt $((1024 * 1024)) ]; then
     exit 1
 fi
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANER_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench --target tolvaner-batch tolvaner-bench-drawings tolvaner-bench-engine \
-    tolvaner-bench-window-start tolvaner-bench-file-list tolvaner-bench-preview
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 exec /usr/bin/python3 bench/run_all.py --build build/bench "$@"

@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialogs.h"
+#include "bench/counting_dialogs.h"
 #include "platform/drive_table.h"
 #include "platform/file_system.h"
 #include "settings/settings_writer.h"
@@ -37,26 +37,7 @@ namespace {
 
 constexpr int kExitDialogShown = 3;
 
-class CountingDialogs : public tolvaner::platform::Dialogs {
-public:
-    void ShowMessage(std::string_view text) override { Count(text); }
-    int AskYesNo(std::string_view text) override {
-        Count(text);
-        return tolvaner::platform::kAnswerNo;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        Count(prompt);
-        return {};
-    }
-    int Shown() const { return shown_; }
-
-private:
-    void Count(std::string_view text) {
-        std::fprintf(stderr, "dialog: %.*s\n", static_cast<int>(text.size()), text.data());
-        ++shown_;
-    }
-    int shown_ = 0;
-};
+using tolvaner::bench::CountingDialogs;
 
 // Quits the event loop once the watched widget has been painted.
 class FirstPaint : public QObject {
@@ -127,7 +108,7 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFile, [] { QCoreApplication::exit(0); });
     const double constructMs = lap.Next();
     FirstPaint firstPaint;
-    window.form.Widget()->installEventFilter(&firstPaint);
+    window.Widget()->installEventFilter(&firstPaint);
     window.Load();  // what Show would run first, timed on its own
     const double loadMs = lap.Next();
     window.Show();
@@ -142,7 +123,9 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
 }
 
 int ShowBareWindow(int argc, char* argv[], bool withLabel) {
+    Lap lap;
     QApplication application(argc, argv);
+    const double applicationMs = lap.Next();
     QWidget window;
     // The client area of frmdxf (5580 x 6180 twips).
     window.resize(tolvaner::ui::toolkit::TwipsToPixels(5580),
@@ -155,7 +138,12 @@ int ShowBareWindow(int argc, char* argv[], bool withLabel) {
     FirstPaint firstPaint;
     window.installEventFilter(&firstPaint);
     window.show();
-    return QApplication::exec();
+    const double showMs = lap.Next();
+    const int status = QApplication::exec();
+    const double paintMs = lap.Next();
+    std::printf("{\"qapplication_ms\": %.2f, \"show_ms\": %.2f, \"first_paint_ms\": %.2f}\n",
+                applicationMs, showMs, paintMs);
+    return status;
 }
 
 }  // namespace

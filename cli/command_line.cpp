@@ -293,7 +293,8 @@ as the Tolvaner window's run does.
                        does a wildcard that matches g-l ("3-?")
       --exact-layers   no wildcards and no Jw_cad form: every listed name
                        matches the layer of exactly that name only
-  -k, --black          set the colour of every kept entity to 7
+  -k, --black          set the colour value (group code 62) of every kept
+                       entity that has one to 7
   -g, --group-numbers  the Jw_cad form (the default; kept for old scripts)
   -m, --mode N         1: over the source file; 2: "$" + name in --dest;
                        3: same name in --dest

@@ -22,6 +22,10 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The steps of a plan: each fills in its part of the plan, or says why it
+// cannot.
+using Refusal = std::optional<std::string>;
+
 // The items of a settings file that a run takes.
 struct SettingsItems {
     std::vector<std::string> types;
@@ -31,51 +35,53 @@ struct SettingsItems {
     std::string dstPath;  // a program path as the window wrote it; may be empty
 };
 
-std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::string_view typed,
-                                        SettingsItems& items) {
+// The file's bytes, from a file (not a folder) no larger than a settings
+// file can be.
+Refusal ReadSettingsBytes(const platform::FileSystem& fs, std::string_view typed,
+                          std::string& bytes) {
     const auto path = ProgramPathOf(fs, typed);
     if (!path) return "the settings file " + Quoted(typed) + " is not a path on a drive";
     if (fs.IsFolder(*path)) {
         return "the settings file " + Quoted(typed) + " is a folder: name the tolvaner.ini in it";
     }
-    std::string bytes;
-    if (const platform::FsStatus read = fs.ReadFile(*path, bytes, settings::kMaxSettingsFileBytes);
-        !read) {
-        if (read.error == platform::FsError::TooLarge) {
-            return "the settings file " + Quoted(typed) +
-                   " is larger than a settings file can be (" +
-                   std::to_string(settings::kMaxSettingsFileBytes) + " bytes): it is not read";
-        }
-        return "cannot read the settings file " + Quoted(typed) + ": " +
-               platform::Describe(read.error);
+    const platform::FsStatus read = fs.ReadFile(*path, bytes, settings::kMaxSettingsFileBytes);
+    if (read) return std::nullopt;
+    if (read.error == platform::FsError::TooLarge) {
+        return "the settings file " + Quoted(typed) + " is larger than a settings file can be (" +
+               std::to_string(settings::kMaxSettingsFileBytes) + " bytes): it is not read";
     }
-    const settings::SettingsParse parse = settings::ParseSettings(bytes);
-    if (const auto& failure = parse.failure) {
-        const std::string line = std::to_string(failure->line);
-        switch (failure->problem) {
-            case settings::LineProblem::NotUtf8:
-                return "the settings file " + Quoted(typed) +
-                       " begins with the UTF-8 byte-order mark, but line " + line + " (" +
-                       settings::Describe(failure->item) +
-                       ") is not UTF-8: save it again from the window, or as UTF-8";
-            case settings::LineProblem::TooLong:
-                return "the settings file " + Quoted(typed) + " holds a layer name on line " +
-                       line + " longer than " + std::to_string(settings::kMaxLayerNameBytes) +
-                       " bytes, which no drawing's layer can have";
-            case settings::LineProblem::Missing:
-                break;
-        }
-        return "the settings file " + Quoted(typed) + " holds no " +
-               settings::Describe(failure->item) + " on line " + line;
-    }
+    return "cannot read the settings file " + Quoted(typed) + ": " + platform::Describe(read.error);
+}
 
-    const settings::SettingsRecord& record = parse.record;
+// Which line of the file is not as the window writes it, and how.
+std::string WhyNotParsed(std::string_view typed, const settings::SettingsFailure& failure) {
+    const std::string line = std::to_string(failure.line);
+    switch (failure.problem) {
+        case settings::LineProblem::NotUtf8:
+            return "the settings file " + Quoted(typed) +
+                   " begins with the UTF-8 byte-order mark, but line " + line + " (" +
+                   settings::Describe(failure.item) +
+                   ") is not UTF-8: save it again from the window, or as UTF-8";
+        case settings::LineProblem::TooLong:
+            return "the settings file " + Quoted(typed) + " holds a layer name on line " + line +
+                   " longer than " + std::to_string(settings::kMaxLayerNameBytes) +
+                   " bytes, which no drawing's layer can have";
+        case settings::LineProblem::Missing:
+            break;
+    }
+    return "the settings file " + Quoted(typed) + " holds no " + settings::Describe(failure.item) +
+           " on line " + line;
+}
+
+// The ticked types, the listed layers (slots past the count hold names left
+// from a longer list), the colour option, the naming and the destination.
+SettingsItems ItemsOf(const settings::SettingsRecord& record) {
+    SettingsItems items;
     for (int i = 0; i < batch::kEntityBoxCount; ++i) {
         if (record.IniCheck[static_cast<std::size_t>(i)] == 1) {
             items.types.emplace_back(batch::kEntityTypeNames[static_cast<std::size_t>(i)]);
         }
     }
-    // Slots past the count hold names left from a longer list.
     const int count = settings::StoredLayerCount(batch::CountValue(record.IniLayer[0]));
     for (int k = 1; k <= count; ++k) {
         items.layers.push_back(record.IniLayer[static_cast<std::size_t>(k)]);
@@ -83,16 +89,21 @@ std::optional<std::string> ReadSettings(const platform::FileSystem& fs, std::str
     items.blackMode = record.IniBlackMode;
     items.saveMode = record.IniSaveMode;
     items.dstPath = record.IniDstPath;
+    return items;
+}
+
+Refusal ReadSettings(const platform::FileSystem& fs, std::string_view typed, SettingsItems& items) {
+    std::string bytes;
+    if (Refusal refused = ReadSettingsBytes(fs, typed, bytes)) return refused;
+    const settings::SettingsParse parse = settings::ParseSettings(bytes);
+    if (parse.failure) return WhyNotParsed(typed, *parse.failure);
+    items = ItemsOf(parse.record);
     return std::nullopt;
 }
 
 PlanResult Refused(std::string message) { return {std::nullopt, std::move(message)}; }
 
 std::string ModeName(int mode) { return "mode " + std::to_string(mode); }
-
-// The steps of a plan: each fills in its part of the plan, or says why it
-// cannot.
-using Refusal = std::optional<std::string>;
 
 // Told before the run, not after it.
 Refusal TakeLog(const CommandLine& line, const platform::FileSystem& fs, RunPlan& plan) {

@@ -31,7 +31,7 @@ struct RunPlan {
     std::vector<std::string> layers;  // UTF-8, in the order given; --list-layers: may be none
     int blackMode = 0;
     bool jwcadForm = engine::kJwcadFormByDefault;  // off with --exact-layers
-    bool wildcards = true;                         // off with --exact-layers
+    bool wildcards = engine::kWildcardsByDefault;  // off with --exact-layers
     // batch::kSaveOverSource, kSaveDollarPrefixed or kSaveSameName; with
     // --output, kSaveAskEachName, its name answered by outputPath. A dry run
     // writes nothing and takes kSaveSameName with no destination.

@@ -4,7 +4,8 @@
 // Windows (CONIN$, CONOUT$). A question goes there, so that with the output
 // redirected into a log (`> log.txt 2>&1`) it still reaches the person and
 // not the file. Each platform implements this header in its own file
-// (terminal_posix.cpp, terminal_win.cpp).
+// (terminal_posix.cpp, terminal_win.cpp); the ownership below is the same
+// on both.
 //
 // Error policy: Open gives nothing when there is no terminal (cron, a
 // service, a session without one); a write that the terminal refuses is
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tolvaner::cli {
 
@@ -22,11 +24,19 @@ class Terminal {
 public:
     static std::optional<Terminal> Open();
 
-    Terminal(Terminal&& other) noexcept;
-    Terminal& operator=(Terminal&& other) noexcept;
+    Terminal(Terminal&& other) noexcept
+        : input_(std::exchange(other.input_, -1)), output_(std::exchange(other.output_, -1)) {}
+    Terminal& operator=(Terminal&& other) noexcept {
+        if (this != &other) {
+            Close();
+            input_ = std::exchange(other.input_, -1);
+            output_ = std::exchange(other.output_, -1);
+        }
+        return *this;
+    }
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
-    ~Terminal();
+    ~Terminal() { Close(); }
 
     void Write(std::string_view utf8);
     // One typed line without its line end; nothing at the input's end.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "cli/terminal.h"
 
@@ -16,20 +15,6 @@ std::optional<Terminal> Terminal::Open() {
     if (fd < 0) return std::nullopt;
     return Terminal(fd, fd);
 }
-
-Terminal::Terminal(Terminal&& other) noexcept
-    : input_(std::exchange(other.input_, -1)), output_(std::exchange(other.output_, -1)) {}
-
-Terminal& Terminal::operator=(Terminal&& other) noexcept {
-    if (this != &other) {
-        Close();
-        input_ = std::exchange(other.input_, -1);
-        output_ = std::exchange(other.output_, -1);
-    }
-    return *this;
-}
-
-Terminal::~Terminal() { Close(); }
 
 void Terminal::Close() {
     if (input_ >= 0) ::close(static_cast<int>(input_));

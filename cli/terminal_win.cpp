@@ -2,8 +2,6 @@
 // console, whatever its standard handles are; text goes and comes wide, so
 // that the Japanese question shows whatever the console's code page.
 
-#include <utility>
-
 #include "cli/terminal.h"
 #include "platform/wide_text_win.h"
 #include "platform/win32_api_win.h"
@@ -40,20 +38,6 @@ std::optional<Terminal> Terminal::Open() {
     }
     return Terminal(input, output);
 }
-
-Terminal::Terminal(Terminal&& other) noexcept
-    : input_(std::exchange(other.input_, -1)), output_(std::exchange(other.output_, -1)) {}
-
-Terminal& Terminal::operator=(Terminal&& other) noexcept {
-    if (this != &other) {
-        Close();
-        input_ = std::exchange(other.input_, -1);
-        output_ = std::exchange(other.output_, -1);
-    }
-    return *this;
-}
-
-Terminal::~Terminal() { Close(); }
 
 void Terminal::Close() {
     if (input_ != -1) ::CloseHandle(AsHandle(input_));

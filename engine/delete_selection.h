@@ -12,6 +12,8 @@ namespace tolvaner::engine {
 // asked not to: the window always does, tolvaner-batch unless given
 // --exact-layers.
 inline constexpr bool kJwcadFormByDefault = true;
+// The same for wildcards (DeleteSelection::wildcards).
+inline constexpr bool kWildcardsByDefault = true;
 
 struct DeleteSelection {
     std::vector<std::string> types;   // in the order they are compared
@@ -22,7 +24,7 @@ struct DeleteSelection {
     // numbers, digits compared without regard to case (layer_pattern.h).
     bool jwcadForm = kJwcadFormByDefault;
     // A listed name holding "*" or "?" is a wildcard (layer_pattern.h).
-    bool wildcards = true;
+    bool wildcards = kWildcardsByDefault;
 };
 
 }  // namespace tolvaner::engine

@@ -7,6 +7,8 @@
 #include <climits>
 #include <string_view>
 
+#include "platform/blanks.h"
+
 namespace tolvaner::engine {
 
 // What GroupCodeOf gives for a line that is not an integer.
@@ -27,7 +29,7 @@ inline bool IsBinaryDxf(std::string_view bytes) { return bytes.starts_with(kBina
 namespace detail {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using platform::IsBlank;
 inline int DigitValue(char c) { return c - '0'; }
 
 // Any line: blanks, an optional sign, digits, blanks. Out of line: it is

@@ -80,7 +80,7 @@ bool ListedLayers::Judge(std::string_view bytes) const {
 
 void ListedLayers::Remember(std::uint64_t head, std::string_view bytes, bool listed) {
     if ((judgedCount_ + 1) * 2 > table_.size()) Grow();
-    std::size_t i = Slot(head, bytes.size(), mask_);
+    std::size_t i = HeadSlot(head, bytes.size(), mask_);
     while (table_[i].used) i = (i + 1) & mask_;
     table_[i] = {head, static_cast<std::uint32_t>(arena_.size()),
                  static_cast<std::uint32_t>(bytes.size()), listed, true};
@@ -94,7 +94,7 @@ void ListedLayers::Grow() {
     mask_ = table_.size() - 1;
     for (const Judged& judged : old) {
         if (!judged.used) continue;
-        std::size_t i = Slot(judged.head, judged.size, mask_);
+        std::size_t i = HeadSlot(judged.head, judged.size, mask_);
         while (table_[i].used) i = (i + 1) & mask_;
         table_[i] = judged;
     }

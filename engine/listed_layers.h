@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,14 +36,15 @@ public:
     // layer. Inline: the filter asks for every record of a chosen type, and
     // almost every time for a value judged already.
     bool Contains(std::string_view layerValueBytes) {
-        const std::uint64_t head = HeadWord(layerValueBytes);
-        for (std::size_t i = Slot(head, layerValueBytes.size(), mask_);; i = (i + 1) & mask_) {
+        return Contains(layerValueBytes, HeadWord(layerValueBytes));
+    }
+    // The same, with the value's HeadWord at hand.
+    bool Contains(std::string_view layerValueBytes, std::uint64_t head) {
+        for (std::size_t i = HeadSlot(head, layerValueBytes.size(), mask_);; i = (i + 1) & mask_) {
             const Judged& judged = table_[i];
             if (!judged.used) break;
-            if (judged.head == head && judged.size == layerValueBytes.size() &&
-                (judged.size <= kHeadBytes ||
-                 std::memcmp(arena_.data() + judged.offset + kHeadBytes,
-                             layerValueBytes.data() + kHeadBytes, judged.size - kHeadBytes) == 0)) {
+            if (SameName(judged.head, std::string_view(arena_.data() + judged.offset, judged.size),
+                         head, layerValueBytes)) {
                 return judged.listed;
             }
         }
@@ -67,11 +67,6 @@ private:
         bool listed = false;
         bool used = false;
     };
-
-    static std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
-        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
-        return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
-    }
 
     // A value not judged yet in this file: decoded, compared and remembered.
     bool JudgeAndRemember(std::uint64_t head, std::string_view bytes);

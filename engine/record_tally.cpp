@@ -1,27 +1,10 @@
 #include "engine/record_tally.h"
 
-#include <cstring>
 #include <utility>
 
 #include "engine/same_bytes.h"
 
 namespace tolvaner::engine {
-namespace {
-
-bool SameBytes(std::uint64_t head, std::string_view kept, std::uint64_t otherHead,
-               std::string_view other) {
-    return head == otherHead && kept.size() == other.size() &&
-           (kept.size() <= kHeadBytes ||
-            std::memcmp(kept.data() + kHeadBytes, other.data() + kHeadBytes,
-                        kept.size() - kHeadBytes) == 0);
-}
-
-std::size_t Slot(std::uint64_t head, std::size_t size, std::size_t mask) {
-    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
-    return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
-}
-
-}  // namespace
 
 void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view type,
                         bool removed) {
@@ -30,7 +13,7 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view 
     // A chain's members, and records drawn one after another, mostly share
     // the layer of the record before.
     if (last_ >= layers_.size() || layers_[last_].hasOwnLayer != hasLayer ||
-        !SameBytes(heads_[last_].layer, layers_[last_].layer, layerHead, layer)) {
+        !SameName(heads_[last_].layer, layers_[last_].layer, layerHead, layer)) {
         last_ = LayerPlace(hasLayer, layerHead, layer);
     }
     // A layer holds a few types: a walk over their heads beats a lookup
@@ -39,7 +22,7 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view 
     std::vector<std::uint64_t>& typeHeads = heads_[last_].types;
     const std::uint64_t typeHead = HeadWord(type);
     std::size_t t = 0;
-    while (t < types.size() && !SameBytes(typeHeads[t], types[t].type, typeHead, type)) ++t;
+    while (t < types.size() && !SameName(typeHeads[t], types[t].type, typeHead, type)) ++t;
     if (t == types.size()) {
         types.push_back(TypeCount{std::string(type), 0, 0});
         typeHeads.push_back(typeHead);
@@ -61,10 +44,10 @@ std::size_t RecordTally::LayerPlace(bool hasLayer, std::uint64_t head, std::stri
     }
     if (table_.empty()) table_.assign(16, kNone);
     const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = Slot(head, layer.size(), mask);; i = (i + 1) & mask) {
+    for (std::size_t i = HeadSlot(head, layer.size(), mask);; i = (i + 1) & mask) {
         const std::size_t place = table_[i];
         if (place == kNone) break;
-        if (SameBytes(heads_[place].layer, layers_[place].layer, head, layer)) return place;
+        if (SameName(heads_[place].layer, layers_[place].layer, head, layer)) return place;
     }
     const std::size_t place = AddLayer(true, head, layer);
     if (2 * (layers_.size() - (noLayer_ == kNone ? 0 : 1)) > table_.size()) {
@@ -87,7 +70,7 @@ std::size_t RecordTally::AddLayer(bool hasLayer, std::uint64_t head, std::string
 
 void RecordTally::Enter(std::size_t place) {
     const std::size_t mask = table_.size() - 1;
-    std::size_t i = Slot(heads_[place].layer, layers_[place].layer.size(), mask);
+    std::size_t i = HeadSlot(heads_[place].layer, layers_[place].layer.size(), mask);
     while (table_[i] != kNone) i = (i + 1) & mask;
     table_[i] = place;
 }

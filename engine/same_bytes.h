@@ -5,7 +5,8 @@
 // to memcmp for each pair would cost more than the comparison. The tables that
 // look names up thousands of times a file (NameSet, ListedLayers,
 // RecordTally) hold each name's first bytes as one word, its HeadWord, so
-// that a name that differs is told apart with one comparison. Nothing fails.
+// that a name that differs is told apart with one comparison (SameName), and
+// place it in a hash table by that word (HeadSlot). Nothing fails.
 
 #include <bit>
 #include <cstddef>
@@ -57,6 +58,35 @@ inline std::uint64_t HeadWord(std::string_view name) {
     }
     if (n == 0) return 0;
     return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+}
+
+// SameBytes for two names whose HeadWords are known: the heads and sizes
+// tell almost every pair apart, and only names longer than the head compare
+// the bytes past it.
+inline bool SameName(std::uint64_t head, std::string_view name, std::uint64_t otherHead,
+                     std::string_view other) {
+    return head == otherHead && name.size() == other.size() &&
+           (name.size() <= kHeadBytes ||
+            SameBytes(name.substr(kHeadBytes), other.substr(kHeadBytes)));
+}
+
+// The slot of a name in an open-addressed table of mask + 1 slots (a power
+// of two), from its HeadWord and size.
+inline std::size_t HeadSlot(std::uint64_t head, std::size_t size, std::size_t mask) {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15u;  // 2^64 / golden ratio
+    return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
+}
+
+// HeadWord of the n bytes at p, where eight bytes from p may be read: one
+// load where the machine is little-endian.
+inline std::uint64_t HeadWordOfReadable(const char* p, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t head;
+        std::memcpy(&head, p, sizeof head);
+        return n >= kHeadBytes ? head : head & ((std::uint64_t{1} << (8 * n)) - 1);
+    } else {
+        return HeadWord(std::string_view(p, n));
+    }
 }
 
 }  // namespace tolvaner::engine

@@ -1,6 +1,7 @@
 #include "engine/text_encoding.h"
 
 #include "engine/dxf_records.h"
+#include "platform/blanks.h"
 #include "platform/utf8.h"
 
 #include <cstddef>
@@ -12,14 +13,6 @@ namespace tolvaner::engine {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -45,7 +38,7 @@ std::optional<int> Digits(std::string_view s) {
 }
 
 bool IsUnicodeVersion(std::string_view acadVersion) {
-    const std::string_view version = Trimmed(acadVersion);
+    const std::string_view version = platform::TrimBlanks(acadVersion);
     if (!StartsWithIgnoringCase(version, "AC")) return false;
     const std::optional<int> number = Digits(version.substr(2));
     return number && *number >= 1021;
@@ -53,7 +46,7 @@ bool IsUnicodeVersion(std::string_view acadVersion) {
 
 // The code page that $DWGCODEPAGE names, or nothing.
 std::optional<int> CodePageNamed(std::string_view dwgCodePage) {
-    const std::string_view name = Trimmed(dwgCodePage);
+    const std::string_view name = platform::TrimBlanks(dwgCodePage);
     std::optional<int> number;
     if (StartsWithIgnoringCase(name, "ANSI_")) {
         number = Digits(name.substr(5));

@@ -1,16 +1,26 @@
 #pragma once
 // The controls that the guide's pictures work as a user works them, under the
-// names the pages give them. The pages open their controls to the tests and
-// to this class alone.
+// names the window and its pages give them. The window and the pages open
+// their controls to the tests and to this class alone.
 
 #include "ui/destination_page.h"
 #include "ui/element_layer_page.h"
+#include "ui/frmdxf.h"
 #include "ui/source_files_page.h"
 
 namespace tolvaner::ui {
 
 class PicturePeer {
 public:
+    static toolkit::TabStrip& tabDxf(frmdxf& window) { return window.tabDxf; }
+    static toolkit::Menu& mnuFile(frmdxf& window, int index) { return window.mnuFile(index); }
+    static toolkit::MenuEntry& mnuPreview(frmdxf& window) { return window.mnuPreview; }
+    static toolkit::MenuEntry& mnuDrawingLayers(frmdxf& window) { return window.mnuDrawingLayers; }
+    static ElementLayerPage& elementLayerPage(frmdxf& window) { return window.elementLayerPage; }
+    static SourceFilesPage& sourceFilesPage(frmdxf& window) { return window.sourceFilesPage; }
+    static DestinationPage& destinationPage(frmdxf& window) { return window.destinationPage; }
+    static toolkit::CommandButton& cmdAct(frmdxf& window) { return window.cmdAct; }
+
     static toolkit::SimpleComboBox& cmbDelRayer(ElementLayerPage& page) { return page.cmbDelRayer; }
     static toolkit::CommandButton& cmdAdd(ElementLayerPage& page) { return page.cmdAdd; }
     static toolkit::ListBox& lstDxfRayer2(ElementLayerPage& page) { return page.lstDxfRayer2; }

@@ -96,7 +96,7 @@ void Press(tolvaner::ui::toolkit::CommandButton& button) { button.Widget()->clic
 bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
     window.Show();
     for (int page = 1; page <= 3; ++page) {
-        window.tabDxf.SelectItem(page);
+        PicturePeer::tabDxf(window).SelectItem(page);
         if (!dialogs.PictureWindow(QStringLiteral("page%1.png").arg(page))) return false;
     }
     return true;
@@ -104,8 +104,8 @@ bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
 
 // The File menu open: its separator, then "終了(&X)".
 bool PictureFileMenu(frmdxf& window, PictureDialogs& dialogs) {
-    QMenu* menu = window.mnuFile(0).Widget();
-    QMenuBar* bar = window.form.MenuBar();
+    QMenu* menu = PicturePeer::mnuFile(window, 0).Widget();
+    QMenuBar* bar = window.Widget()->menuBar();
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
     QApplication::processEvents();
     const bool written = dialogs.PictureOf(menu, QStringLiteral("menu-file.png"));
@@ -128,7 +128,7 @@ bool PictureDialog(QDialog* dialog, QPushButton* close, PictureDialogs& dialogs,
 
 // 図面のレイヤー on the chosen drawings, the layer 1-2 checked.
 bool PictureDrawingLayers(frmdxf& window, PictureDialogs& dialogs) {
-    window.mnuDrawingLayers.Action()->trigger();
+    PicturePeer::mnuDrawingLayers(window).Action()->trigger();
     tolvaner::ui::DrawingLayersDialog* layers = window.OpenDrawingLayers();
     if (layers != nullptr && layers->lstLayers->topLevelItemCount() > 2) {
         layers->lstLayers->topLevelItem(2)->setCheckState(0, Qt::Checked);
@@ -139,7 +139,7 @@ bool PictureDrawingLayers(frmdxf& window, PictureDialogs& dialogs) {
 
 // 実行前の確認 of the run about to start, the first drawing's layers open.
 bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
-    window.mnuPreview.Action()->trigger();
+    PicturePeer::mnuPreview(window).Action()->trigger();
     tolvaner::ui::PreviewDialog* preview = window.OpenPreview();
     if (preview != nullptr && preview->lstPreview->topLevelItemCount() > 0) {
         preview->lstPreview->expandItem(preview->lstPreview->topLevelItem(0));
@@ -151,8 +151,8 @@ bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
 // One run of "同名で別ﾌｫﾙﾀﾞｰに保存": LINE and TEXT on the layers 0, 1-0, 1-1
 // and 1-2 removed from three drawings, the results into D:\納品\2024年.
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
-    auto& page1 = window.elementLayerPage;
-    window.tabDxf.SelectItem(1);
+    auto& page1 = PicturePeer::elementLayerPage(window);
+    PicturePeer::tabDxf(window).SelectItem(1);
     page1.SetBoxValue(0, 1);  // LINE
     page1.SetBoxValue(5, 1);  // TEXT
     PicturePeer::cmbDelRayer(page1).SetText(QStringLiteral("0"));
@@ -165,15 +165,15 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     Press(PicturePeer::cmdAdd(page1));
     if (!dialogs.PictureWindow(QStringLiteral("walk2-elements.png"))) return false;
 
-    auto& page2 = window.sourceFilesPage;
-    window.tabDxf.SelectItem(2);
+    auto& page2 = PicturePeer::sourceFilesPage(window);
+    PicturePeer::tabDxf(window).SelectItem(2);
     page2.ChoosePattern(1);  // "*.dxf"
     for (int file = 0; file <= 2; ++file) PicturePeer::lstSosFile(page2).SetSelected(file, true);
     if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
     if (!PictureDrawingLayers(window, dialogs)) return false;
 
-    auto& page3 = window.destinationPage;
-    window.tabDxf.SelectItem(3);
+    auto& page3 = PicturePeer::destinationPage(window);
+    PicturePeer::tabDxf(window).SelectItem(3);
     PicturePeer::optDstFileName(page3, 2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
     if (!PicturePeer::lstDstDrv(page3).SetDrive(QStringLiteral("d:")) ||
         !PicturePeer::lstDstDir(page3).SetPath(QStringLiteral("D:\\納品\\2024年"))) {
@@ -190,16 +190,16 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     overwrite.dialogPicture = QStringLiteral("dialog-overwrite.png");
     overwrite.yesNo = tolvaner::platform::kAnswerYes;
     dialogs.Expect(overwrite);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 
 // "名前を指定して保存" asks for each file's path; the question is cancelled,
 // which skips the file.
 bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
-    PicturePeer::optDstFileName(window.destinationPage, 3).SetValue(-1);
-    auto& page2 = window.sourceFilesPage;
-    window.tabDxf.SelectItem(2);  // a covered page's buttons take no press
+    PicturePeer::optDstFileName(PicturePeer::destinationPage(window), 3).SetValue(-1);
+    auto& page2 = PicturePeer::sourceFilesPage(window);
+    PicturePeer::tabDxf(window).SelectItem(2);  // a covered page's buttons take no press
     Press(PicturePeer::cmdNofile(page2));
     PicturePeer::lstSosFile(page2).SetSelected(0, true);
     DialogStep name;
@@ -207,7 +207,7 @@ bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
     name.dialogPicture = QStringLiteral("dialog-file-name.png");
     name.accept = false;
     dialogs.Expect(name);
-    Press(window.cmdAct);
+    Press(PicturePeer::cmdAct(window));
     return true;
 }
 
@@ -266,7 +266,7 @@ int main(int argc, char* argv[]) {
     dialogs.Expect(firstStart);
     // There is no settings file on the sample drive, and nothing is saved.
     frmdxf window(fs, dialogs, "C:\\tolvaner.ini", [] {});
-    dialogs.SetWindow(window.form.Widget());
+    dialogs.SetWindow(window.Widget());
 
     const bool done = PictureFirstStart(window, dialogs) && PictureFileMenu(window, dialogs) &&
                       PictureRun(window, dialogs) && PictureNameQuestion(window, dialogs);

@@ -64,8 +64,7 @@ FsResult<std::vector<std::string>> ListNames(const FileSystem& files, std::strin
     for (auto& entry : listing.value) {
         if (keep(entry)) names.push_back(std::move(entry.name));
     }
-    std::sort(names.begin(), names.end(),
-              [](const auto& a, const auto& b) { return NameLess(a, b); });
+    SortByName(names);
     return {std::move(names), FsStatus::Ok()};
 }
 

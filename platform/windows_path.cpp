@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace tolvaner::platform {
 
@@ -318,6 +319,17 @@ bool NameLess(std::string_view a, std::string_view b) {
     const std::u32string foldedB = FoldedCodePoints(b);
     if (foldedA != foldedB) return foldedA < foldedB;
     return a < b;  // names that differ only in case keep one fixed order
+}
+
+void SortByName(std::vector<std::string>& names) {
+    std::vector<std::pair<std::u32string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        std::u32string folded = FoldedCodePoints(name);
+        keyed.emplace_back(std::move(folded), std::move(name));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 }  // namespace tolvaner::platform

@@ -61,6 +61,9 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // Case-insensitive order of file and folder names, as the lists show them.
 bool NameLess(std::string_view a, std::string_view b);
+// Sorts names into NameLess's order, folding each name once rather than at
+// every comparison.
+void SortByName(std::vector<std::string>& names);
 
 // --- implementation of the template ---
 

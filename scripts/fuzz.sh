@@ -41,10 +41,8 @@ fi
 
 scripts/install-deps.sh --fuzz
 # Debug keeps the assertions; -O1 keeps the runs quick.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DTOLVANER_FUZZ=ON -DTOLVANER_SANITIZE=ON -DTOLVANER_WERROR=ON -DTOLVANER_BUILD_UI=OFF >/dev/null
-cmake --build "$build" --target tolvaner_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 rm -rf "$build/seeds"
 "$build/tests/fuzz/tolvaner_fuzz_seeds" "$corpus" "$build/seeds"
@@ -74,7 +72,7 @@ for t in "${targets[@]}"; do
         tail -n 60 "$log" >&2
         failed=1
     else
-        grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE' "$log" || true
+        grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE|^block walk:' "$log" || true
     fi
 done
 exit "$failed"

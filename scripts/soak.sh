@@ -19,9 +19,8 @@ work="$build/run"
 command -v valgrind >/dev/null || { echo "soak.sh: valgrind is not installed" >&2; exit 2; }
 scripts/install-deps.sh
 # Optimised as released, with the symbols valgrind names in its reports.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANER_BUILD_UI=OFF \
-    -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target tolvaner-batch
+cmake --preset soak >/dev/null
+cmake --build --preset soak
 program="$build/cli/tolvaner-batch"
 
 # Drawings of exactly $lines lines, CP932 and CR LF, each a little different

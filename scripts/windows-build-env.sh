@@ -52,7 +52,7 @@ windows_stage_qt() {
 native_batch() {
     local build="$windows_build_env_repo/build/windows-native" log
     log="$(mktemp "${TMPDIR:-/tmp}/tolvaner-native.XXXXXX")"
-    if ! { cmake -S "$windows_build_env_repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANER_BUILD_UI=OFF &&
+    if ! { cmake --preset windows-native -S "$windows_build_env_repo" &&
         cmake --build "$build" --target tolvaner-batch; } >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"

@@ -2,21 +2,15 @@
 
 #include <charconv>
 
+#include "platform/blanks.h"
 #include "platform/code_page.h"
 #include "platform/utf8.h"
 #include "settings/settings_record.h"
 
 namespace tolvaner::settings {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 std::optional<int> ParseWholeNumber(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    text = platform::TrimBlanks(text);
     // from_chars takes a minus sign but no plus sign.
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     int value = 0;

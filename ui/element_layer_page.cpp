@@ -49,7 +49,9 @@ toolkit::ControlArray<toolkit::CheckBox> MakeEntityBoxes(QWidget* frame) {
 
 // Entry i is the hexadecimal digit of i: "0" to "9", then "A" to "F".
 void AddHexDigits(toolkit::ListBox& list) {
-    for (int i = 0; i < 16; ++i) list.AddItem(QString::number(i, 16).toUpper());
+    QStringList digits;
+    for (int i = 0; i < kDigitCount; ++i) digits.append(QString::number(i, 16).toUpper());
+    list.AddItems(digits);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace tolvaner::ui {
 namespace {
 
 // The caption of the naming option the job was gathered with.
-QString NamingCaption(frmdxf& window) {
-    return window.destinationPage.SaveModeCaption(window.job.saveMode);
+QString NamingCaption(const DestinationPage& page, const batch::BatchJob& job) {
+    return page.SaveModeCaption(job.saveMode);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void ShowPreview(frmdxf& window) {
         window.preview_ = std::make_unique<PreviewDialog>(window.form.Widget());
         window.preview_->Run = [&window] { RunFromPreview(window); };
     }
-    window.preview_->ShowPreview(preview, NamingCaption(window));
+    window.preview_->ShowPreview(preview, NamingCaption(window.destinationPage, window.job));
     window.preview_->open();
 }
 
@@ -37,7 +37,7 @@ void RunFromPreview(frmdxf& window) {
                                                     window.ResultLines, WindowRunOptions());
     if (!(now == dialog.Shown())) {
         window.dialogs.ShowMessage(kPreviewChangedText);
-        dialog.ShowPreview(now, NamingCaption(window));
+        dialog.ShowPreview(now, NamingCaption(window.destinationPage, window.job));
         return;
     }
     dialog.accept();

@@ -42,33 +42,31 @@ void AppendToRunLog(platform::FileSystem& fs, platform::Dialogs& dialogs, const 
 
 }  // namespace
 
-void CollectElements(frmdxf& window) {
-    window.job.DelElement.Gather(window.elementLayerPage.ChosenTypes());
+void CollectElements(const ElementLayerPage& page, batch::BatchJob& job) {
+    job.DelElement.Gather(page.ChosenTypes());
 }
 
-void CollectLayers(frmdxf& window) {
-    window.job.DelLayer.Gather(window.elementLayerPage.LayerListNames());
+void CollectLayers(const ElementLayerPage& page, batch::BatchJob& job) {
+    job.DelLayer.Gather(page.LayerListNames());
 }
 
-void CollectSourceFiles(frmdxf& window) {
-    window.job.SosPath = window.sourceFilesPage.FolderPath();
-    window.job.SosFile.Gather(window.sourceFilesPage.ChosenFiles());
+void CollectSourceFiles(const SourceFilesPage& page, batch::BatchJob& job) {
+    job.SosPath = page.FolderPath();
+    job.SosFile.Gather(page.ChosenFiles());
 }
 
-void CollectDestination(frmdxf& window) {
-    window.job.DstPath = window.destinationPage.FolderPath();
+void CollectDestination(const DestinationPage& page, batch::BatchJob& job) {
+    job.DstPath = page.FolderPath();
 }
-
-void BuildDestinationNames(frmdxf& window) { batch::BuildDestinationNames(window.job); }
 
 bool GatherCheckedJob(frmdxf& window) {
     batch::BatchJob& job = window.job;
     job.writeAllowed = batch::kAllowed;
-    CollectElements(window);
-    CollectLayers(window);
-    CollectSourceFiles(window);
-    CollectDestination(window);
-    BuildDestinationNames(window);
+    CollectElements(window.elementLayerPage, job);
+    CollectLayers(window.elementLayerPage, job);
+    CollectSourceFiles(window.sourceFilesPage, job);
+    CollectDestination(window.destinationPage, job);
+    batch::BuildDestinationNames(job);
     // The four checks in their order, then the tables' limits: the first
     // that fails is told, and nothing is hidden or read.
     if (const std::optional<std::string_view> refused = batch::CheckJob(job)) {

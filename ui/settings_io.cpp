@@ -34,11 +34,19 @@ static_assert(batch::MaxLayers == settings::kIniLayerSlots);
 
 std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
 
+// What the loading puts the settings into: the window's pages and its job.
+struct SettingsTargets {
+    ElementLayerPage& elements;
+    SourceFilesPage& source;
+    DestinationPage& destination;
+    batch::BatchJob& job;
+};
+
 // Puts the first `slotsRead` of the entity boxes' states into the boxes;
 // false at the first the box refuses. The boxes have no handler.
-bool RestoreChecks(frmdxf& window, const SettingsRecord& record, int slotsRead) {
+bool RestoreChecks(ElementLayerPage& page, const SettingsRecord& record, int slotsRead) {
     for (int i = 0; i < slotsRead; ++i) {
-        if (!window.elementLayerPage.SetBoxValue(i, record.IniCheck[Slot(i)])) return false;
+        if (!page.SetBoxValue(i, record.IniCheck[Slot(i)])) return false;
     }
     return true;
 }
@@ -47,19 +55,19 @@ bool RestoreChecks(frmdxf& window, const SettingsRecord& record, int slotsRead) 
 // list as they are, in their order, without the page's test for repeats, and
 // only once every slot was read. The slots after the count are left in
 // DelLayer only, which the exit writes back as they are.
-void RestoreLayers(frmdxf& window, const SettingsRecord& record, int slotsRead) {
-    batch::TextTable<batch::MaxLayers>& delLayer = window.job.DelLayer;
+void RestoreLayers(const SettingsTargets& to, const SettingsRecord& record, int slotsRead) {
+    batch::TextTable<batch::MaxLayers>& delLayer = to.job.DelLayer;
     for (int s = 0; s < slotsRead; ++s) delLayer[s] = record.IniLayer[Slot(s)];
     if (slotsRead < settings::kIniLayerSlots) return;
     const int count = settings::StoredLayerCount(delLayer.Count());
-    for (int k = 1; k <= count; ++k) window.elementLayerPage.AddStoredLayer(delLayer[k]);
+    for (int k = 1; k <= count; ++k) to.elements.AddStoredLayer(delLayer[k]);
 }
 
 // Puts an item read whole into its control, whose handlers bring the rest of
 // the window along; false when the control refuses it.
-bool RestoreItem(frmdxf& window, const SettingsRecord& record, SettingsItem item) {
-    SourceFilesPage& source = window.sourceFilesPage;
-    DestinationPage& destination = window.destinationPage;
+bool RestoreItem(const SettingsTargets& to, const SettingsRecord& record, SettingsItem item) {
+    SourceFilesPage& source = to.source;
+    DestinationPage& destination = to.destination;
     switch (item) {
         case SettingsItem::Header:  // read and ignored
         case SettingsItem::Check:
@@ -85,7 +93,7 @@ bool RestoreItem(frmdxf& window, const SettingsRecord& record, SettingsItem item
             return true;
         case SettingsItem::ColourOption:
             // A value the box refuses leaves the option in its start state.
-            return window.elementLayerPage.SetColourOption(record.IniBlackMode);
+            return to.elements.SetColourOption(record.IniBlackMode);
     }
     return false;
 }
@@ -94,14 +102,15 @@ bool RestoreItem(frmdxf& window, const SettingsRecord& record, SettingsItem item
 // item that was not read whole or that its control refuses: the items before
 // it stay restored. The boxes and the layer table take the slots read of a
 // cut-short item too, as they did when each line was put in as it was read.
-bool RestoreItems(frmdxf& window, const settings::SettingsParse& parse) {
+bool RestoreItems(const SettingsTargets& to, const settings::SettingsParse& parse) {
     for (const settings::SettingsItemRow& row : settings::kSettingsItems) {
         const int slotsRead = parse.SlotsRead(row.item);
-        if (row.item == SettingsItem::Check && !RestoreChecks(window, parse.record, slotsRead)) {
+        if (row.item == SettingsItem::Check &&
+            !RestoreChecks(to.elements, parse.record, slotsRead)) {
             return false;
         }
-        if (row.item == SettingsItem::Layer) RestoreLayers(window, parse.record, slotsRead);
-        if (slotsRead < row.slotCount || !RestoreItem(window, parse.record, row.item)) return false;
+        if (row.item == SettingsItem::Layer) RestoreLayers(to, parse.record, slotsRead);
+        if (slotsRead < row.slotCount || !RestoreItem(to, parse.record, row.item)) return false;
     }
     return true;
 }
@@ -150,7 +159,9 @@ void LoadSettings(frmdxf& window) {
     if (read) {
         const settings::SettingsParse parse = settings::ParseSettings(bytes);
         window.settingsRecord = parse.record;
-        if (RestoreItems(window, parse)) return;
+        const SettingsTargets targets{window.elementLayerPage, window.sourceFilesPage,
+                                      window.destinationPage, window.job};
+        if (RestoreItems(targets, parse)) return;
     }
     window.dialogs.ShowMessage(settings::kFirstUseMessage);
 }
@@ -161,7 +172,7 @@ bool WriteSettings(frmdxf& window) {
     for (int i = 0; i < settings::kIniCheckCount; ++i) {
         record.IniCheck[Slot(i)] = window.elementLayerPage.BoxValue(i);
     }
-    CollectLayers(window);
+    CollectLayers(window.elementLayerPage, job);
     // A list longer than a job holds cannot be gathered whole; writing part
     // of it would lose the stored settings to a wrong list.
     if (job.DelLayer.Found() > batch::MaxLayers) {

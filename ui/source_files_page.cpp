@@ -23,8 +23,7 @@ SourceFilesPage::SourceFilesPage(QWidget* frame, platform::FileSystem& fs)
       cmdNofile(frame, QStringLiteral("cmdNofile"), QStringLiteral("選択消"),
                 {3990, 420, 750, 330}),
       lstSosFile(frame, QStringLiteral("lstSosFile"), {2415, 840, 2325, 2970}, fs) {
-    lstSosFilePatern.AddItem(QStringLiteral("*.*"));
-    lstSosFilePatern.AddItem(DefaultPattern());
+    lstSosFilePatern.AddItems({QStringLiteral("*.*"), DefaultPattern()});
     ConnectEvents();
 }
 

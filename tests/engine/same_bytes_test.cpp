@@ -42,5 +42,40 @@ TEST(SameBytes, ComparesEveryByte) {
     EXPECT_FALSE(SameBytes(std::string_view("A\0B", 3), std::string_view("A\0C", 3)));
 }
 
+// With their HeadWords, names compare as their bytes do: names within the
+// head, past it, and differing only past it or only in size.
+TEST(SameBytes, SameNameAgreesWithTheBytes) {
+    const std::string_view names[] = {"",
+                                      "0",
+                                      "LINE",
+                                      "LINE ",
+                                      "POLYLINE",
+                                      "LWPOLYLINE",
+                                      "LWPOLYLINF",
+                                      "1-0_\x95\xC7",
+                                      "1-0_\x95\xC8",
+                                      "1-0_\x95\xC7\x81\x40x",
+                                      "1-0_\x95\xC7\x81\x40y"};
+    for (const std::string_view a : names) {
+        for (const std::string_view b : names) {
+            EXPECT_EQ(SameName(HeadWord(a), a, HeadWord(b), b), SameBytes(a, b))
+                << "'" << a << "' and '" << b << "'";
+        }
+    }
+}
+
+// Read by one load with the bytes after the name in memory, the word is
+// HeadWord's, whatever those bytes are.
+TEST(SameBytes, HeadWordOfReadableIsTheHeadWord) {
+    const std::string bytes = "LWPOLYLINE\x95\xC7\xff\0\r\n\x81\x40";
+    for (std::size_t from = 0; from + kHeadBytes <= bytes.size(); ++from) {
+        for (std::size_t n = 0; from + n <= bytes.size() && n <= kHeadBytes + 2; ++n) {
+            EXPECT_EQ(HeadWordOfReadable(bytes.data() + from, n),
+                      HeadWord(std::string_view(bytes).substr(from, n)))
+                << "from " << from << ", " << n << " bytes";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvaner::engine

@@ -177,5 +177,19 @@ TEST(NameLess, IgnoresCaseThenOrdersByBytes) {
     EXPECT_FALSE(NameLess("a", "a"));
 }
 
+// The lists sort by folded keys made once per name; the order must be
+// NameLess's, case pairs, full-width letters and a bad byte included.
+TEST(NameLess, SortByNameKeepsItsOrder) {
+    const std::vector<std::string> given = {"b.dxf",  "Ｂ.dxf", "A.dxf", "ｂ.dxf", "a.dxf",
+                                            "C.DXF",  "c.dxf",  "_x",    "図面",   "\xff.dxf",
+                                            "10.dxf", "9.dxf",  "Ab",    "aB"};
+    std::vector<std::string> expected = given;
+    std::sort(expected.begin(), expected.end(),
+              [](const std::string& a, const std::string& b) { return NameLess(a, b); });
+    std::vector<std::string> sorted = given;
+    SortByName(sorted);
+    EXPECT_EQ(sorted, expected);
+}
+
 }  // namespace
 }  // namespace tolvaner::platform

@@ -17,6 +17,7 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/destination_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/destination_page.h"
@@ -78,7 +79,7 @@ protected:
         ClickTab(3);
     }
 
-    DestinationPage& Page() { return window->destinationPage; }
+    DestinationPage& Page() { return Controls(*window).destinationPage; }
     toolkit::DirList& DstDir() { return Controls(Page()).lstDstDir; }
 
     // The current drive and the current folder of each drive, in one line.
@@ -106,7 +107,7 @@ protected:
     // What the page shows as the destination and what the run will take.
     void ExpectDestination(const std::string& folder) {
         EXPECT_EQ(DstDir().Path(), Q(folder));
-        EXPECT_EQ(window->job.DstPath, folder);
+        EXPECT_EQ(Controls(*window).job.DstPath, folder);
         EXPECT_EQ(Controls(Page()).txtDstDir.Text(), Q(folder));
     }
 
@@ -115,13 +116,13 @@ protected:
     }
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
-                   Controls(window->sourceFilesPage).lstSosDir, Q(path));
+        OpenFolder(Controls(Controls(*window).sourceFilesPage).lstSosDrv,
+                   Controls(Controls(*window).sourceFilesPage).lstSosDir, Q(path));
         ClickTab(3);
     }
     void ChooseSourceDrive(char letter) {
         ClickTab(2);
-        ChooseDrive(Controls(window->sourceFilesPage).lstSosDrv, letter);
+        ChooseDrive(Controls(Controls(*window).sourceFilesPage).lstSosDrv, letter);
         ClickTab(3);
     }
     // Highlights a row of the destination list by its text.
@@ -131,7 +132,8 @@ protected:
         ClickItem(DstDir().Widget(), row);
     }
     bool NewDirHasFocus() const {
-        return QApplication::focusWidget() == Controls(window->destinationPage).txtNewDir.Widget();
+        return QApplication::focusWidget() ==
+               Controls(Controls(*window).destinationPage).txtNewDir.Widget();
     }
 };
 
@@ -156,11 +158,11 @@ TEST_P(NamingOptionTest, SetsTheModeAndShowsOrHidesTheDestinationLists) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Controls(Page()).optDstFileName(i).Value(), i == c.button ? -1 : 0) << i;
     }
-    EXPECT_EQ(window->job.saveMode, c.saveMode);
+    EXPECT_EQ(Controls(*window).job.saveMode, c.saveMode);
     EXPECT_EQ(Controls(Page()).lstDstDrv.Visible(), c.listsShown);
     EXPECT_EQ(DstDir().Visible(), c.listsShown);
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QString::fromUtf8(c.shownFolder));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");  // the destination stays chosen
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");  // the destination stays chosen
     EXPECT_TRUE(dialogs.Records().empty());
 }
 
@@ -183,11 +185,11 @@ TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges)
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
 
     Click(Controls(Page()).optDstFileName(2).Widget());
-    EXPECT_EQ(window->job.saveMode, 3);
+    EXPECT_EQ(Controls(*window).job.saveMode, 3);
     EXPECT_TRUE(Controls(Page()).lstDstDrv.Visible());
     EXPECT_TRUE(DstDir().Visible());
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");
 
     DoubleClickItem(DstDir().Widget(), RowOf(DstDir().Widget(), QStringLiteral("sub")));
     ExpectDestination("D:\\out\\sub");
@@ -196,14 +198,14 @@ TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges)
 TEST_F(DestinationPageTest, TextTypedIntoTheDisplayChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\out"));
     Type(Controls(Page()).txtDstDir.Widget(), QStringLiteral("C:\\dst"));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");
     EXPECT_EQ(DstDir().Path(), QStringLiteral("D:\\out"));
 }
 
 // --- the destination drive and folder ---
 
 TEST_F(DestinationPageTest, TheDriveAndFolderListsKeepTheDestinationCurrent) {
-    EXPECT_EQ(window->job.DstPath, "");  // nothing chosen yet
+    EXPECT_EQ(Controls(*window).job.DstPath, "");  // nothing chosen yet
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
 
     ChooseDrive(Controls(Page()).lstDstDrv, 'D');  // opens the folder current on D:
@@ -544,7 +546,7 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     if (c.highlighted != nullptr) {
         ASSERT_NO_FATAL_FAILURE(Highlight(Q(c.highlighted)));
     }
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 1);  // a.dxf
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), 1);  // a.dxf
     ASSERT_NO_FATAL_FAILURE(RemoveNative(c.gone));
     Click(Controls(Page()).cmdDelDir);
 
@@ -554,7 +556,7 @@ TEST_P(FolderGoneTest, SaysTheFolderIsGoneAndReadsTheListsAgain) {
     EXPECT_TRUE(Exists("C:\\dst\\nested\\inner"));
     ExpectDestination(c.after);
     EXPECT_FALSE(Subfolders().contains(Q(c.gone)));
-    const auto source = Controls(window->sourceFilesPage);
+    const auto source = Controls(Controls(*window).sourceFilesPage);
     EXPECT_EQ(source.lstSosDir.Path(), Q(c.after));
     QStringList files;
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) files.append(source.lstSosFile.List(i));

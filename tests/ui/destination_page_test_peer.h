@@ -1,6 +1,6 @@
 #pragma once
 // The controls of DestinationPage for the tests' gestures and checks, under the
-// names the page gives them: Controls(window.destinationPage).fraDstDir.
+// names the page gives them: Controls(page).fraDstDir.
 
 #include "ui/destination_page.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\data"));
         OpenWindow();
         ClickTab(2);
-        list = &Controls(window->sourceFilesPage).lstSosDir;
+        list = &Controls(Controls(*window).sourceFilesPage).lstSosDir;
         list->Change = [this] {
             ++changes;
             pathSeenByChange = list->Path();

@@ -13,6 +13,7 @@
 
 #include "platform/file_system.h"
 #include "tests/support/temp_drives.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/drive_list.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         OpenWindow();
         ClickTab(2);
-        drive = &Controls(window->sourceFilesPage).lstSosDrv;
+        drive = &Controls(Controls(*window).sourceFilesPage).lstSosDrv;
         drive->Change = [this] {
             ++changes;
             driveSeenByChange = drive->Drive();

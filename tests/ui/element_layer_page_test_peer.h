@@ -1,6 +1,6 @@
 #pragma once
 // The controls of page 1 for the tests' gestures and checks, under the names
-// the page gives them: Controls(window.elementLayerPage).cmbDelRayer.
+// the page gives them: Controls(page).cmbDelRayer.
 
 #include "ui/element_layer_page.h"
 

@@ -37,6 +37,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -161,39 +162,33 @@ private:
     std::function<void(QEvent::Type)> seen_;
 };
 
-// Sources in C:\work\src, results in D:\out (the current folders of their
-// drives), LINE on 1-0 chosen.
+// Sources in C:\work\src, results in D:\out (MakeFolders), LINE on 1-0
+// chosen.
 class FaultInjectionTest : public WindowFixture {
 protected:
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-    }
-
     // Opens the window and chooses LINE on 1-0 and the naming option.
     void OpenAndChoose(int namingButton) {
         OpenWindow();
         ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(0).Widget());
-        QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+        Click(Controls(Controls(*window).elementLayerPage).Check1(0).Widget());
+        QWidget* field = Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField();
         Type(field, QStringLiteral("1-0"));
         PressKey(field, Qt::Key_Return);
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(namingButton).Widget());
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(namingButton).Widget());
         if (namingButton != 0) {
-            ASSERT_NO_FATAL_FAILURE(ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D'));
+            ASSERT_NO_FATAL_FAILURE(
+                ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D'));
         }
     }
 
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+        PressKey(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
                  Qt::ControlModifier);
     }
 
-    void Run() { Click(window->cmdAct); }
+    void Run() { Click(Controls(*window).cmdAct); }
 
     // A run over every source file that answers yes to the overwrite
     // question `yesAnswers` times.
@@ -209,10 +204,10 @@ protected:
     }
     // The run is over and the window is back as before it.
     void ExpectWindowBack() const {
-        EXPECT_TRUE(window->cmdAct.Visible());
-        EXPECT_TRUE(window->cmdEnd.Visible());
-        EXPECT_EQ(QApplication::focusWidget(), window->cmdEnd.Widget());
-        EXPECT_FALSE(window->prgRun.Visible());
+        EXPECT_TRUE(Controls(*window).cmdAct.Visible());
+        EXPECT_TRUE(Controls(*window).cmdEnd.Visible());
+        EXPECT_EQ(QApplication::focusWidget(), Controls(*window).cmdEnd.Widget());
+        EXPECT_FALSE(Controls(*window).prgRun.Visible());
     }
 };
 
@@ -246,7 +241,7 @@ TEST_F(FaultInjectionTest, BadFilesAreToldInTurnAndTheGoodOnesWritten) {
     const auto sources = Folder("C:\\work\\src");
     ASSERT_NO_FATAL_FAILURE(OpenAndChoose(2));
     SelectAllFiles();
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), 7);
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), 7);
 
     Run();
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kReadError), Message(kNotDxf),
@@ -307,15 +302,15 @@ TEST_F(FaultInjectionTest, DestinationFolderRemovedDuringTheRunFailsEachFileAfte
     bool firstWritten = false;
     EventWatcher watcher([&](QEvent::Type type) {
         if (type != QEvent::Paint || removed) return;
-        if (!window->prgRun.Text().startsWith(QStringLiteral("2 / 3"))) return;
+        if (!Controls(*window).prgRun.Text().startsWith(QStringLiteral("2 / 3"))) return;
         firstWritten = fs::exists(Native("D:\\out\\a.dxf"));
         fs::remove_all(Native("D:\\out"));
         removed = true;
     });
-    window->prgRun.Widget()->installEventFilter(&watcher);
+    Controls(*window).prgRun.Widget()->installEventFilter(&watcher);
 
     Run();
-    window->prgRun.Widget()->removeEventFilter(&watcher);
+    Controls(*window).prgRun.Widget()->removeEventFilter(&watcher);
     ASSERT_TRUE(removed) << "the bar never showed the second file";
     EXPECT_TRUE(firstWritten);
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Message(kWriteError), Message(kWriteError)}));

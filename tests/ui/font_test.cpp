@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 
@@ -36,7 +37,7 @@ class JapaneseFontTest : public WindowFixture {};
 
 TEST_F(JapaneseFontTest, TheLayerLabelFindsAGothicFace) {
     OpenWindow();
-    QLabel* label = Controls(window->elementLayerPage).lblLayer.Widget();
+    QLabel* label = Controls(Controls(*window).elementLayerPage).lblLayer.Widget();
     const QString family = QFontInfo(label->font()).family();
     EXPECT_TRUE(PGothicFamilies().contains(family))
         << "drawn with " << family.toStdString() << ", none of the Japanese gothic faces";

@@ -20,6 +20,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/given_files.h"
@@ -63,7 +64,7 @@ protected:
         data.setUrls(urls);
         // File managers on Linux offer the paths as plain text too.
         data.setText(QStringList(localPaths.begin(), localPaths.end()).join(QLatin1Char('\n')));
-        QWidget* target = onto != nullptr ? onto : window->form.Widget();
+        QWidget* target = onto != nullptr ? onto : window->Widget();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -73,8 +74,12 @@ protected:
         return drop.isAccepted();
     }
     // The chosen files of page 2, in list order.
-    std::vector<std::string> Chosen() const { return window->sourceFilesPage.ChosenFiles(); }
-    QString SourceFolder() const { return Controls(window->sourceFilesPage).lstSosDir.Path(); }
+    std::vector<std::string> Chosen() const {
+        return Controls(*window).sourceFilesPage.ChosenFiles();
+    }
+    QString SourceFolder() const {
+        return Controls(Controls(*window).sourceFilesPage).lstSosDir.Path();
+    }
 };
 
 struct DropCase {
@@ -92,19 +97,19 @@ class DropTest : public GivenFilesTest, public ::testing::WithParamInterface<Dro
 TEST_P(DropTest, OpensTheFolderOfTheFirstOnPageTwoAndChoosesExactlyTheGivenFiles) {
     const DropCase& c = GetParam();
     ClickTab(2);
-    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), kDxfFiles);
+    ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFilePatern.Widget(), kDxfFiles);
     ClickTab(1);
     std::vector<QString> paths;
     for (const std::string& path : c.dropped) paths.push_back(Url(path));
 
     ASSERT_TRUE(Drop(paths));
     EXPECT_EQ(FrontPage(), 1);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(SourceFolder(), QString::fromUtf8(c.folder));
-    EXPECT_TRUE(window->sourceFilesPage.Drive().compare(QString::fromUtf8(c.folder).left(2),
-                                                        Qt::CaseInsensitive) == 0);
+    EXPECT_TRUE(Controls(*window).sourceFilesPage.Drive().compare(
+                    QString::fromUtf8(c.folder).left(2), Qt::CaseInsensitive) == 0);
     EXPECT_EQ(Chosen(), c.chosen);
-    EXPECT_EQ(window->sourceFilesPage.PatternIndex(), c.pattern);
+    EXPECT_EQ(Controls(*window).sourceFilesPage.PatternIndex(), c.pattern);
     if (c.notTaken.empty()) {
         EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{});
     } else {
@@ -162,18 +167,18 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
         MakeFile(std::string("C:\\work\\src\\") + name, drawing);
     }
     ClickTab(1);
-    Click(Controls(window->elementLayerPage).Check1(0).Widget());  // LINE
-    QWidget* field = Controls(window->elementLayerPage).cmbDelRayer.EditField();
+    Click(Controls(Controls(*window).elementLayerPage).Check1(0).Widget());  // LINE
+    QWidget* field = Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField();
     Type(field, QStringLiteral("1-0"));
     PressKey(field, Qt::Key_Return);
     ClickTab(3);
-    Click(Controls(window->destinationPage)
+    Click(Controls(Controls(*window).destinationPage)
               .optDstFileName(1)
               .Widget());  // "$" + name, into the root of C:
 
     ASSERT_TRUE(Drop(
         {Url("C:\\work\\src\\a.dxf"), Url("C:\\work\\src\\b.dxf"), Url("C:\\work\\src\\d.dxf")}));
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Records(), std::vector<support::ScriptedDialogs::Record>{});
     for (const char* name : {"$a.dxf", "$b.dxf", "$d.dxf"}) {
         EXPECT_TRUE(std::filesystem::exists(Native(std::string("C:\\") + name))) << name;
@@ -183,18 +188,19 @@ TEST_F(GivenFilesTest, ARunAfterADropOfThreeFilesWritesThoseThree) {
 
 // A drop on a text field is a drop on the window: no path is typed into it.
 TEST_F(GivenFilesTest, ADropOnAFieldIsADropOnTheWindow) {
-    QWidget* fields[] = {Controls(window->elementLayerPage).cmbDelRayer.EditField(),
-                         Controls(window->destinationPage).txtDstDir.Widget(),
-                         Controls(window->destinationPage).txtNewDir.Widget()};
+    QWidget* fields[] = {Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField(),
+                         Controls(Controls(*window).destinationPage).txtDstDir.Widget(),
+                         Controls(Controls(*window).destinationPage).txtNewDir.Widget()};
     for (QWidget* field : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
         ASSERT_TRUE(Drop({Url("C:\\work\\src\\a.dxf")}, {}, field));
         EXPECT_EQ(Chosen(), std::vector<std::string>{"a.dxf"});
     }
-    EXPECT_TRUE(Controls(window->elementLayerPage).cmbDelRayer.Text().isEmpty());
-    EXPECT_TRUE(Controls(window->destinationPage).txtNewDir.Text().isEmpty());
-    EXPECT_FALSE(
-        Controls(window->destinationPage).txtDstDir.Text().contains(QStringLiteral("a.dxf")));
+    EXPECT_TRUE(Controls(Controls(*window).elementLayerPage).cmbDelRayer.Text().isEmpty());
+    EXPECT_TRUE(Controls(Controls(*window).destinationPage).txtNewDir.Text().isEmpty());
+    EXPECT_FALSE(Controls(Controls(*window).destinationPage)
+                     .txtDstDir.Text()
+                     .contains(QStringLiteral("a.dxf")));
 }
 
 // What a file manager may also drag: a web address, or files with one.

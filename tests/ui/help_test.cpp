@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/guide_window.h"
 #include "ui/help_menu.h"
@@ -61,7 +62,7 @@ protected:
     void ChooseGuide(const std::filesystem::path& programFolder) {
         window->SetGuideViewer(viewer);
         window->SetProgramFolder(Q(programFolder));
-        Choose(window->mnuHelpSub(0));
+        Choose(Controls(*window).mnuHelpSub(0));
     }
     RecordingViewer viewer;
 };
@@ -164,7 +165,7 @@ TEST_F(HelpTest, TheGuideWindowDrawsTheRealGuideWithItsPictures) {
 
 TEST_F(HelpTest, TheVersionEntryTellsTheVersionTheBuildQtAndTheLicences) {
     OpenWindow();
-    Choose(window->mnuHelpSub(1));
+    Choose(Controls(*window).mnuHelpSub(1));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     const QString text = toolkit::ToQString(dialogs.Messages()[0]);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Tolvaner ﾊﾞｰｼﾞｮﾝ 1.0\n"))) << text.toStdString();

@@ -20,6 +20,7 @@
 #include "batch/job_checks.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/combo_box.h"
@@ -32,7 +33,7 @@ using Record = support::ScriptedDialogs::Record;
 class KeysTest : public WindowFixture {
 protected:
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    QTabBar* TabBar() const { return window->tabDxf.Widget()->tabBar(); }
+    QTabBar* TabBar() const { return Controls(*window).tabDxf.Widget()->tabBar(); }
 
     // A key pressed and let go on the widget with the focus.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -43,8 +44,10 @@ protected:
 
     // What may hold the focus while page `front` (0 to 2) is in front.
     bool MayHoldFocus(const QWidget* w, int front) const {
-        return w == TabBar() || w == window->cmdAct.Widget() || w == window->cmdCansel.Widget() ||
-               w == window->cmdEnd.Widget() || window->fraTab(front).Widget()->isAncestorOf(w);
+        return w == TabBar() || w == Controls(*window).cmdAct.Widget() ||
+               w == Controls(*window).cmdCansel.Widget() ||
+               w == Controls(*window).cmdEnd.Widget() ||
+               Controls(*window).fraTab(front).Widget()->isAncestorOf(w);
     }
     static std::string Name(const QWidget* w) {
         if (w == nullptr) return "(none)";
@@ -57,15 +60,16 @@ protected:
     // Every widget of the window that Tab should reach with page `front` in
     // front: the tab bar, the front page's shown controls, the three buttons.
     std::set<const QWidget*> Reachable(int front) const {
-        std::set<const QWidget*> all{TabBar(), window->cmdAct.Widget(), window->cmdCansel.Widget(),
-                                     window->cmdEnd.Widget()};
-        QWidget* page = window->fraTab(front).Widget();
+        std::set<const QWidget*> all{TabBar(), Controls(*window).cmdAct.Widget(),
+                                     Controls(*window).cmdCansel.Widget(),
+                                     Controls(*window).cmdEnd.Widget()};
+        QWidget* page = Controls(*window).fraTab(front).Widget();
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisibleTo(page)) continue;
             // An option group is one stop: Tab reaches its chosen button, or
             // its first while none is chosen (none is, on fresh settings).
             if (qobject_cast<QRadioButton*>(w) != nullptr &&
-                w != Controls(window->destinationPage).optDstFileName(0).Widget()) {
+                w != Controls(Controls(*window).destinationPage).optDstFileName(0).Widget()) {
                 continue;
             }
             all.insert(w);
@@ -85,8 +89,8 @@ TEST_F(KeysTest, TabFromPageOneNeverReachesTheFolderCommandsBehindIt) {
     ASSERT_TRUE(fs.SetCurrentDirectory("C:\\dst"));
     frmdxf& w = OpenWindow();
     ASSERT_EQ(FrontPage(), 0);
-    Click(Controls(w.elementLayerPage).cmdJwcAllSelect);
-    Click(Controls(w.elementLayerPage).cmdJwcAllSelect);
+    Click(Controls(Controls(w).elementLayerPage).cmdJwcAllSelect);
+    Click(Controls(Controls(w).elementLayerPage).cmdJwcAllSelect);
     for (int tab = 1; tab <= 12; ++tab) {
         ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
         EXPECT_TRUE(MayHoldFocus(Focus(), 0)) << "Tab " << tab << ": " << Name(Focus());
@@ -109,17 +113,17 @@ TEST_F(KeysTest, ArrowsOnPageTwoNeverMoveTheNamingOptionsBehindIt) {
     MakeFile("C:\\b.dxf");
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
-    ASSERT_EQ(w.job.saveMode, 3);
+    Click(Controls(Controls(w).destinationPage).optDstFileName(2).Widget());
+    ASSERT_EQ(Controls(w).job.saveMode, 3);
     ClickTab(2);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFile.Widget(), 0);
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
         EXPECT_TRUE(MayHoldFocus(Focus(), 1)) << Name(Focus());
     }
-    EXPECT_EQ(w.job.saveMode, 3);
-    EXPECT_EQ(Controls(w.destinationPage).optDstFileName(2).Value(), -1);
-    EXPECT_EQ(Controls(w.destinationPage).optDstFileName(0).Value(), 0);
+    EXPECT_EQ(Controls(w).job.saveMode, 3);
+    EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(2).Value(), -1);
+    EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(0).Value(), 0);
     EXPECT_TRUE(dialogs.Records().empty());
 }
 
@@ -154,7 +158,7 @@ TEST_F(KeysTest, TabCyclesThroughThePageInFrontTheTabBarAndTheButtons) {
 TEST_F(KeysTest, TheLayerListIsReachedAndWorkedByKeyboard) {
     frmdxf& w = OpenWindow();
     ClickTab(1);
-    toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
+    toolkit::SimpleComboBox& layers = Controls(Controls(w).elementLayerPage).cmbDelRayer;
     QLineEdit* field = layers.EditField();
     for (const char* name : {"1-0", "2-0", "3-0"}) {
         Type(field, QString::fromUtf8(name));
@@ -203,31 +207,31 @@ TEST_F(KeysTest, TheLayerListIsReachedAndWorkedByKeyboard) {
 // arrow keys switch the pages.
 TEST_F(KeysTest, APageBroughtToTheFrontTakesTheFocusFromThePageBehind) {
     frmdxf& w = OpenWindow();
-    Click(Controls(w.elementLayerPage).Check1(3).Widget());
-    ASSERT_EQ(Focus(), Controls(w.elementLayerPage).Check1(3).Widget());
+    Click(Controls(Controls(w).elementLayerPage).Check1(3).Widget());
+    ASSERT_EQ(Focus(), Controls(Controls(w).elementLayerPage).Check1(3).Widget());
     ClickTab(2);
-    EXPECT_EQ(Focus(), Controls(w.sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(Controls(w).sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
     ClickTab(3);
-    EXPECT_EQ(Focus(), Controls(w.destinationPage).txtDstDir.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(Controls(w).destinationPage).txtDstDir.Widget()) << Name(Focus());
 
     TabBar()->setFocus(Qt::OtherFocusReason);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Left));
-    EXPECT_EQ(w.tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(w).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(FrontPage(), 1);
     EXPECT_EQ(Focus(), TabBar());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
-    EXPECT_EQ(Focus(), Controls(w.sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
+    EXPECT_EQ(Focus(), Controls(Controls(w).sourceFilesPage).lstSosDrv.Widget()) << Name(Focus());
 }
 
 // On the page in front the arrows move the choice within the naming group.
 TEST_F(KeysTest, ArrowsMoveTheNamingChoiceOnThePageInFront) {
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
+    Click(Controls(Controls(w).destinationPage).optDstFileName(2).Widget());
     std::vector<int> modes;
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
-        modes.push_back(w.job.saveMode);
+        modes.push_back(Controls(w).job.saveMode);
     }
     EXPECT_EQ(modes, (std::vector<int>{2, 1, 2, 3, 4}));
 }
@@ -244,14 +248,14 @@ TEST_F(KeysTest, EnterAndSpacePressTheFocusedButtonAndEscapeNothing) {
           Case{"Space", Qt::Key_Space, true}, Case{"Escape", Qt::Key_Escape, false}}) {
         SCOPED_TRACE(c.name);
         frmdxf& w = OpenWindow();
-        ElementLayerPageTestPeer p(w.elementLayerPage);
+        ElementLayerPageTestPeer p(Controls(w).elementLayerPage);
         p.cmdAll.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(p.Check1(8).Value(), c.ticked ? 1 : 0);
         p.cmdNothing.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(p.Check1(8).Value(), 0);
-        w.cmdAct.SetFocus();
+        Controls(w).cmdAct.SetFocus();
         ASSERT_NO_FATAL_FAILURE(Key(c.key));
         EXPECT_EQ(dialogs.Records().size(), c.ticked ? 1u : 0u);  // no file chosen
         dialogs.Clear();
@@ -264,17 +268,17 @@ TEST_F(KeysTest, EnterAndSpacePressTheFocusedButtonAndEscapeNothing) {
 TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
     MakeFile("C:\\a.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     frmdxf& w = OpenWindow();
-    Click(Controls(w.elementLayerPage).Check1(0).Widget());
-    Type(Controls(w.elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1"));
-    QTest::keyClick(Controls(w.elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
+    Click(Controls(Controls(w).elementLayerPage).Check1(0).Widget());
+    Type(Controls(Controls(w).elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1"));
+    QTest::keyClick(Controls(Controls(w).elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
     ClickTab(3);
-    Click(Controls(w.destinationPage).optDstFileName(1).Widget());  // "$" and the name
+    Click(Controls(Controls(w).destinationPage).optDstFileName(1).Widget());  // "$" and the name
     ClickTab(2);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
-    Click(w.cmdAct);
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFile.Widget(), 0);
+    Click(Controls(w).cmdAct);
     ASSERT_TRUE(dialogs.Records().empty());
     ASSERT_TRUE(std::filesystem::exists(Native("C:\\$a.dxf")));
-    ASSERT_EQ(Focus(), w.cmdEnd.Widget());
+    ASSERT_EQ(Focus(), Controls(w).cmdEnd.Widget());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     EXPECT_EQ(endProgramCalls, 0);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
@@ -285,7 +289,7 @@ TEST_F(KeysTest, EnterAfterARunLeavesThroughTheExitButton) {
 // The two buttons that end the program, pressed by Enter.
 TEST_F(KeysTest, EnterOnCancelEndsWithoutSaving) {
     frmdxf& w = OpenWindow();
-    w.cmdCansel.SetFocus();
+    Controls(w).cmdCansel.SetFocus();
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     EXPECT_EQ(endProgramCalls, 0);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
@@ -297,16 +301,16 @@ TEST_F(KeysTest, EnterOnCancelEndsWithoutSaving) {
 // field makes the folder; neither presses a button, Escape in them nothing.
 TEST_F(KeysTest, EnterInTheTwoFieldsKeepsItsOwnMeaning) {
     frmdxf& w = OpenWindow();
-    QLineEdit* layer = Controls(w.elementLayerPage).cmbDelRayer.EditField();
+    QLineEdit* layer = Controls(Controls(w).elementLayerPage).cmbDelRayer.EditField();
     Type(layer, QStringLiteral("12"));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));
-    EXPECT_EQ(Controls(w.elementLayerPage).cmbDelRayer.ListCount(), 1);
-    EXPECT_EQ(Controls(w.elementLayerPage).cmbDelRayer.List(0), QStringLiteral("12"));
+    EXPECT_EQ(Controls(Controls(w).elementLayerPage).cmbDelRayer.ListCount(), 1);
+    EXPECT_EQ(Controls(Controls(w).elementLayerPage).cmbDelRayer.List(0), QStringLiteral("12"));
 
     ClickTab(3);
-    Click(Controls(w.destinationPage).cmdMakeDir);
-    ASSERT_EQ(Focus(), Controls(w.destinationPage).txtNewDir.Widget());
+    Click(Controls(Controls(w).destinationPage).cmdMakeDir);
+    ASSERT_EQ(Focus(), Controls(Controls(w).destinationPage).txtNewDir.Widget());
     TypeText(Focus(), QStringLiteral("new"));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Escape));
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Return));

@@ -23,6 +23,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/control_setup.h"
@@ -264,7 +265,7 @@ class LayoutTest : public WindowFixture {};
 
 TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
     OpenWindow();
-    QWidget* top = window->form.Widget();
+    QWidget* top = window->Widget();
     for (const ControlRow& row : kInventory) {
         SCOPED_TRACE(row.name);
         const QString name = QString::fromUtf8(row.name);
@@ -284,7 +285,7 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
 
         const QString parent = QString::fromUtf8(row.parent);
         QWidget* expectedParent = parent == QStringLiteral("frmdxf")
-                                      ? window->form.Client()
+                                      ? Controls(*window).form.Client()
                                       : top->findChild<QWidget*>(parent);
         ASSERT_NE(expectedParent, nullptr) << row.parent;
         EXPECT_EQ(w->parentWidget(), expectedParent) << "parent " << row.parent;
@@ -306,7 +307,7 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
 
 TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
     frmdxf& w = OpenWindow();
-    ElementLayerPageTestPeer p1(w.elementLayerPage);
+    ElementLayerPageTestPeer p1(Controls(w).elementLayerPage);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(p1.Check1(i).Value(), 0) << i;
     EXPECT_EQ(p1.chcBlack.Value(), 0);
     EXPECT_EQ(p1.cmbDelRayer.Text(), QString());
@@ -316,18 +317,18 @@ TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
         EXPECT_FALSE(p1.lstDxfRayer1.Selected(i)) << i;
         EXPECT_FALSE(p1.lstDxfRayer2.Selected(i)) << i;
     }
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFilePatern.ListIndex(), -1);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFilePatern.ListIndex(), -1);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Controls(w.destinationPage).optDstFileName(i).Value(), 0) << i;
-    EXPECT_EQ(w.job.saveMode, 0);
-    EXPECT_EQ(w.job.blackMode, 0);
+        EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(i).Value(), 0) << i;
+    EXPECT_EQ(Controls(w).job.saveMode, 0);
+    EXPECT_EQ(Controls(w).job.blackMode, 0);
     // The lists show the current drive and folder.
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.Path(), QStringLiteral("C:\\"));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDrv.Drive(), QStringLiteral("c:"));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.Path(), QStringLiteral("C:\\"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDrv.Drive(), QStringLiteral("c:"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDir.Path(), QStringLiteral("C:\\"));
 }
 
 TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
@@ -336,27 +337,27 @@ TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\work"));
     frmdxf& w = OpenWindow();
-    for (toolkit::DriveList* drive :
-         {&Controls(w.sourceFilesPage).lstSosDrv, &Controls(w.destinationPage).lstDstDrv}) {
+    for (toolkit::DriveList* drive : {&Controls(Controls(w).sourceFilesPage).lstSosDrv,
+                                      &Controls(Controls(w).destinationPage).lstDstDrv}) {
         EXPECT_EQ(drive->Drive(), QStringLiteral("d:"));
     }
-    for (toolkit::DirList* dir :
-         {&Controls(w.sourceFilesPage).lstSosDir, &Controls(w.destinationPage).lstDstDir}) {
+    for (toolkit::DirList* dir : {&Controls(Controls(w).sourceFilesPage).lstSosDir,
+                                  &Controls(Controls(w).destinationPage).lstDstDir}) {
         EXPECT_EQ(dir->Path(), QStringLiteral("D:\\work"));
         EXPECT_EQ(dir->List(0), QStringLiteral("D:\\work\\sub"));
     }
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
 }
 
 TEST_F(LayoutTest, TheWindowItself) {
     frmdxf& w = OpenWindow();
-    QMainWindow* top = w.form.Widget();
+    QMainWindow* top = w.Widget();
     EXPECT_EQ(top->windowTitle(), QStringLiteral("Ｔｏｌｖａｎｅｒ　Ver 1.0"));
-    EXPECT_EQ(w.form.Client()->size(), QSize(5580 / 15, 6180 / 15));
+    EXPECT_EQ(Controls(w).form.Client()->size(), QSize(5580 / 15, 6180 / 15));
     const QRect screen = top->screen()->availableGeometry();
     const QPoint offset = top->frameGeometry().center() - screen.center();
     EXPECT_LE(offset.manhattanLength(), 1) << "centred on the screen";
-    EXPECT_EQ(w.tabDxf.SelectedItem().Index, 1);
+    EXPECT_EQ(Controls(w).tabDxf.SelectedItem().Index, 1);
     EXPECT_EQ(FrontPage(), 0);
     for (QPushButton* button : top->findChildren<QPushButton*>()) {
         SCOPED_TRACE(button->objectName().toStdString());
@@ -367,7 +368,7 @@ TEST_F(LayoutTest, TheWindowItself) {
 
 TEST_F(LayoutTest, TheLayerLabelHasItsOwnFont) {
     frmdxf& w = OpenWindow();
-    QLabel* label = Controls(w.elementLayerPage).lblLayer.Widget();
+    QLabel* label = Controls(Controls(w).elementLayerPage).lblLayer.Widget();
     const QFont font = label->font();
     EXPECT_EQ(font.families().value(0), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_TRUE(font.families().contains(QStringLiteral("IPAPGothic")));
@@ -377,12 +378,12 @@ TEST_F(LayoutTest, TheLayerLabelHasItsOwnFont) {
     EXPECT_FALSE(font.underline());
     EXPECT_FALSE(font.strikeOut());
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
-    EXPECT_NE(font, w.form.Widget()->font());
+    EXPECT_NE(font, w.Widget()->font());
 }
 
 TEST_F(LayoutTest, EveryLabelHasASingleLineBorder) {
     frmdxf& w = OpenWindow();
-    const QList<QLabel*> labels = w.form.Widget()->findChildren<QLabel*>();
+    const QList<QLabel*> labels = w.Widget()->findChildren<QLabel*>();
     int ours = 0;
     for (QLabel* label : labels) {
         if (label->property(toolkit::kControlKindProperty).toString() != QStringLiteral("Label"))
@@ -416,7 +417,7 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
          {{"mnuHelpSub(0)", "Tolvaner　の使い方"}, {"mnuHelpSub(1)", "ﾊﾞｰｼﾞｮﾝ情報"}}},
     };
     frmdxf& w = OpenWindow();
-    QMenuBar* bar = w.form.MenuBar();
+    QMenuBar* bar = Controls(w).form.MenuBar();
     const QList<QAction*> barActions = bar->actions();
     ASSERT_EQ(barActions.size(), 2);
     for (std::size_t m = 0; m < menus.size(); ++m) {
@@ -439,13 +440,13 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
             }
         }
     }
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFile(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFile(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_F));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuHelp(0).Widget()->title()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuHelp(0).Widget()->title()),
               QKeySequence(Qt::ALT | Qt::Key_H));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuFileSub(1).Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuFileSub(1).Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(QKeySequence::mnemonic(w.mnuRunLog.Action()->text()),
+    EXPECT_EQ(QKeySequence::mnemonic(Controls(w).mnuRunLog.Action()->text()),
               QKeySequence(Qt::ALT | Qt::Key_R));
 }
 

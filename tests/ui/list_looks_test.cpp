@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/toolkit/text.h"
@@ -78,13 +79,13 @@ TEST_F(ListLooksTest, EveryFileAndFolderNameCanBeReadWhole) {
     frmdxf& w = OpenWindow();
     ClickTab(2);
 
-    QListWidget* fileList = Controls(w.sourceFilesPage).lstSosFile.Widget();
+    QListWidget* fileList = Controls(Controls(w).sourceFilesPage).lstSosFile.Widget();
     ASSERT_EQ(fileList->count(), 64);
     for (int row = 0; row < fileList->count(); ++row) ExpectReadableWhole(fileList, row);
     EXPECT_NE(ToolTipOf(fileList, RowOf(fileList, files[0])),
               ToolTipOf(fileList, RowOf(fileList, files[1])));
 
-    QListWidget* dirList = Controls(w.sourceFilesPage).lstSosDir.Widget();
+    QListWidget* dirList = Controls(Controls(w).sourceFilesPage).lstSosDir.Widget();
     const int folderRow = RowOf(dirList, QStringLiteral("外部参照_設備図_最終版_提出用"));
     ASSERT_GE(folderRow, 0);
     const QString text = dirList->item(folderRow)->text();
@@ -107,17 +108,18 @@ TEST_F(ListLooksTest, OpenFoldersAndSubfoldersShowTheirOwnIcons) {
     ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\site"));
     frmdxf& w = OpenWindow();
     ClickTab(2);
-    QListWidget* list = Controls(w.sourceFilesPage).lstSosDir.Widget();
+    QListWidget* list = Controls(Controls(w).sourceFilesPage).lstSosDir.Widget();
     ASSERT_EQ(list->count(), 5);  // c:\, work, site, one, two
     ClickItem(list, 3);           // a single click on "one": highlighted, not opened
-    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\work\\site"));
+    ASSERT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(),
+              QStringLiteral("C:\\work\\site"));
     ClickItem(list, 0);  // the root highlighted: no ancestor row but it differs
     const QImage image = list->viewport()->grab().toImage();
     // The icon of a row: the square at the left of its text, after the indent.
     auto icon = [&](int row) {
         const QRect rect = list->visualItemRect(list->item(row));
         const int side = rect.height() - 2;
-        const int left = Controls(w.sourceFilesPage).lstSosDir.Indent(row);
+        const int left = Controls(Controls(w).sourceFilesPage).lstSosDir.Indent(row);
         return image.copy(QRect(rect.left() + left, rect.top() + 1, side, side));
     };
     EXPECT_EQ(icon(1), icon(2)) << "the open folder and the one above it differ";
@@ -151,11 +153,11 @@ TEST_F(ListLooksTest, EveryListShowsWholeRowsOnly) {
     ClickTab(1);
     for (const char* name : {"1-0", "2-0", "3-0", "4-0", "5-0", "6-0", "7-0", "8-0", "9-0", "10",
                              "11",  "12",  "13",  "14",  "15",  "16",  "17",  "18",  "19",  "20"}) {
-        QWidget* field = Controls(w.elementLayerPage).cmbDelRayer.EditField();
+        QWidget* field = Controls(Controls(w).elementLayerPage).cmbDelRayer.EditField();
         Type(field, QString::fromUtf8(name));
         PressKey(field, Qt::Key_Return);
     }
-    const QList<QListWidget*> lists = w.form.Widget()->findChildren<QListWidget*>();
+    const QList<QListWidget*> lists = w.Widget()->findChildren<QListWidget*>();
     ASSERT_GE(lists.size(), 7);
     for (QListWidget* list : lists) {
         SCOPED_TRACE(list->objectName().isEmpty() ? list->parentWidget()->objectName().toStdString()

@@ -24,6 +24,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/japanese_font.h"
 #include "ui/toolkit/label.h"
@@ -37,12 +38,12 @@ class LooksTest : public WindowFixture {};
 
 // The frames of the window with the tab of the page they are on.
 std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
-    return {{1, &w.fraTab(0)},
-            {2, &w.fraTab(1)},
-            {3, &w.fraTab(2)},
-            {1, &Controls(w.elementLayerPage).fraRayerElement},
-            {3, &Controls(w.destinationPage).fraDstDir},
-            {3, &Controls(w.destinationPage).fraDstFileName(0)}};
+    return {{1, &Controls(w).fraTab(0)},
+            {2, &Controls(w).fraTab(1)},
+            {3, &Controls(w).fraTab(2)},
+            {1, &Controls(Controls(w).elementLayerPage).fraRayerElement},
+            {3, &Controls(Controls(w).destinationPage).fraDstDir},
+            {3, &Controls(Controls(w).destinationPage).fraDstFileName(0)}};
 }
 
 bool IsDark(QColor c) { return c.lightness() < 160; }
@@ -79,7 +80,7 @@ TEST_F(LooksTest, AFrameBorderRunsThroughTheMiddleOfItsCaption) {
 // border stays blank, where the cut "ﾟ" stood before.
 TEST_F(LooksTest, EveryLabelShowsItsWholeCaption) {
     frmdxf& w = OpenWindow();
-    ElementLayerPageTestPeer p(w.elementLayerPage);
+    ElementLayerPageTestPeer p(Controls(w).elementLayerPage);
     for (toolkit::Label* label : {&p.lblLayer, &p.lblJWC, &p.lblJwcGroup, &p.lblJwcLayer}) {
         toolkit::FittingLabel* widget = label->Widget();
         SCOPED_TRACE(widget->text().toStdString());
@@ -98,9 +99,11 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
     MakeFolder("C:\\a very long folder name that does not fit the box\\and another one");
     frmdxf& w = OpenWindow();
     ClickTab(3);
-    auto* box = qobject_cast<QPlainTextEdit*>(Controls(w.destinationPage).txtDstDir.Widget());
+    auto* box =
+        qobject_cast<QPlainTextEdit*>(Controls(Controls(w).destinationPage).txtDstDir.Widget());
     ASSERT_NE(box, nullptr);
-    OpenFolder(Controls(w.destinationPage).lstDstDrv, Controls(w.destinationPage).lstDstDir,
+    OpenFolder(Controls(Controls(w).destinationPage).lstDstDrv,
+               Controls(Controls(w).destinationPage).lstDstDir,
                QStringLiteral("C:\\a very long folder name that does not fit the box\\and "
                               "another one"));
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
@@ -110,11 +113,11 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
 
 TEST_F(LooksTest, TheFileMenuDrawsItsLeadingSeparator) {
     frmdxf& w = OpenWindow();
-    QMenu* menu = w.mnuFile(0).Widget();
-    menu->popup(w.form.Widget()->mapToGlobal(QPoint(0, 0)));
+    QMenu* menu = Controls(w).mnuFile(0).Widget();
+    menu->popup(w.Widget()->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    const QRect separator = menu->actionGeometry(w.mnuFileSub(0).Action());
-    const QRect exit = menu->actionGeometry(w.mnuFileSub(1).Action());
+    const QRect separator = menu->actionGeometry(Controls(w).mnuFileSub(0).Action());
+    const QRect exit = menu->actionGeometry(Controls(w).mnuFileSub(1).Action());
     // As tall as a Windows menu's separator, not a strip under the border.
     EXPECT_GE(separator.height(), menu->fontMetrics().height() / 2);
     EXPECT_LT(separator.top(), exit.top());

@@ -29,6 +29,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/preview_command.h"
@@ -81,31 +82,24 @@ RecordCounts CountsOf(const std::string& bytes) {
 
 class PreviewTest : public WindowFixture {
 protected:
-    // C:\work\src is C:'s current folder and D:\out D:'s.
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-    }
     void SelectAllFiles() {
         ClickTab(2);
-        PressKey(Controls(window->sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
+        PressKey(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), Qt::Key_A,
                  Qt::ControlModifier);
     }
     // 0: over the source, 1: "$" + name, 2: the same name, 3: asked; the
     // destination D:\out.
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
-        if (button != 0) ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(button).Widget());
+        if (button != 0) ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D');
     }
     PreviewDialog* OpenPreview() {
-        Choose(window->mnuPreview);
+        Choose(Controls(*window).mnuPreview);
         return window->OpenPreview();
     }
     DrawingLayersDialog* OpenLayers() {
-        Choose(window->mnuDrawingLayers);
+        Choose(Controls(*window).mnuDrawingLayers);
         return window->OpenDrawingLayers();
     }
     // Ticks the rows of the layer dialog whose names are given, as the keys
@@ -132,7 +126,7 @@ protected:
         return support::TempDrives::ReadBytes(Native(programPath));
     }
     std::vector<std::string> LayerListNames() const {
-        return window->elementLayerPage.LayerListNames();
+        return Controls(*window).elementLayerPage.LayerListNames();
     }
     // Every file under a folder of the machine with its bytes.
     std::map<std::string, std::string> Snapshot(std::string_view programFolder) const {
@@ -169,8 +163,8 @@ TEST_P(PreviewModeTest, CountsAreWhatTheRunRemoves) {
     }
     OpenWindow();
     ClickTab(1);
-    Click(Controls(window->elementLayerPage).cmdAll);
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).cmdAll);
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     SelectAllFiles();
     DrawingLayersDialog* layers = OpenLayers();
     ASSERT_NE(layers, nullptr);
@@ -338,14 +332,14 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
 // the File menu's separator.
 TEST_F(PreviewRunTest, F5OpensThePreview) {
     ASSERT_NO_FATAL_FAILURE(SetUpJob());
-    const QList<QAction*> entries = window->mnuFile(0).Widget()->actions();
+    const QList<QAction*> entries = Controls(*window).mnuFile(0).Widget()->actions();
     const auto at = [&](const toolkit::MenuEntry& entry) {
         return entries.indexOf(entry.Action());
     };
-    EXPECT_LT(at(window->mnuPreview), at(window->mnuFileSub(0)));
-    EXPECT_LT(at(window->mnuDrawingLayers), at(window->mnuFileSub(0)));
-    EXPECT_GE(at(window->mnuPreview), 0);
-    QTest::keyClick(window->form.Widget(), Qt::Key_F5);
+    EXPECT_LT(at(Controls(*window).mnuPreview), at(Controls(*window).mnuFileSub(0)));
+    EXPECT_LT(at(Controls(*window).mnuDrawingLayers), at(Controls(*window).mnuFileSub(0)));
+    EXPECT_GE(at(Controls(*window).mnuPreview), 0);
+    QTest::keyClick(window->Widget(), Qt::Key_F5);
     ASSERT_NE(window->OpenPreview(), nullptr);
     EXPECT_EQ(window->OpenPreview()->Shown().files.size(), 2u);
 }
@@ -472,7 +466,7 @@ TEST_F(DrawingLayersTest, CheckedNamesKeepTheLayerListsRules) {
     ASSERT_NO_FATAL_FAILURE(SetUpDrawings());
     TypeLayer(QStringLiteral("1-0"));
     for (int i = 1; i < 255; ++i) {
-        window->elementLayerPage.AddStoredLayer("n" + std::to_string(i));
+        Controls(*window).elementLayerPage.AddStoredLayer("n" + std::to_string(i));
     }
     ASSERT_EQ(LayerListNames().size(), 255u);
     DrawingLayersDialog* dialog = OpenLayers();
@@ -497,10 +491,11 @@ TEST_F(DrawingLayersTest, ANameThatAWindowsPathReadsOtherwiseIsNotRead) {
     support::TempDrives::WriteBytes(Native("C:\\work\\src") / "b.dxf.", "broken\r\n");
     OpenWindow();
     ClickTab(2);
-    ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
-    const int row = Controls(window->sourceFilesPage).lstSosFile.ListCount() - 1;
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.List(row), QStringLiteral("b.dxf."));
-    ClickItem(Controls(window->sourceFilesPage).lstSosFile.Widget(), row);
+    ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    const int row = Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount() - 1;
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.List(row),
+              QStringLiteral("b.dxf."));
+    ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget(), row);
 
     DrawingLayersDialog* dialog = OpenLayers();
     ASSERT_NE(dialog, nullptr);

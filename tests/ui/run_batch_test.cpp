@@ -28,6 +28,7 @@
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
 #include "tests/ui/event_watcher.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/run_batch.h"
@@ -81,19 +82,9 @@ std::string Drawing(std::initializer_list<Entity> entities) {
 
 const std::string kLayerZuBytes = "2-\x90\x7d";  // "2-図" in CP932
 
-// C:\work\src is the current folder of C:, D:\out that of D:, so that the
-// window opens with both folder lists on the source folder, and choosing
-// drive D: in the destination list opens D:\out.
+// Runs from C:\work\src into D:\out (MakeFolders).
 class RunBatchTest : public WindowFixture {
 protected:
-    void MakeFolders() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
-        ASSERT_EQ(fs.CurrentDrive(), 'C');
-    }
-
     // --- page 1 ---
     // LINE ticked and layer 1-0 listed: enough for a run.
     void ChooseLineOnLayer10() {
@@ -102,7 +93,9 @@ protected:
     }
 
     // --- page 2 ---
-    QListWidget* FileListWidget() { return Controls(window->sourceFilesPage).lstSosFile.Widget(); }
+    QListWidget* FileListWidget() {
+        return Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget();
+    }
     int FileRow(const QString& name) {
         QListWidget* list = FileListWidget();
         for (int row = 0; row < list->count(); ++row) {
@@ -126,16 +119,16 @@ protected:
     // --- page 3 ---
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(button).Widget());
     }
     // Picks a drive in the destination drive list with the arrow keys: it
     // opens that drive's current folder.
     void ChooseDestinationDrive(char letter) {
         ClickTab(3);
-        ChooseDrive(Controls(window->destinationPage).lstDstDrv, letter);
+        ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, letter);
     }
 
-    void Run() { Click(window->cmdAct); }
+    void Run() { Click(Controls(*window).cmdAct); }
 
     bool Exists(std::string_view programPath) const {
         return std::filesystem::exists(Native(programPath));
@@ -143,9 +136,11 @@ protected:
     std::string Read(std::string_view programPath) const {
         return support::TempDrives::ReadBytes(Native(programPath));
     }
-    bool ButtonsShown() const { return window->cmdAct.Visible() && window->cmdEnd.Visible(); }
+    bool ButtonsShown() const {
+        return Controls(*window).cmdAct.Visible() && Controls(*window).cmdEnd.Visible();
+    }
     bool ExitButtonHasFocus() const {
-        return QApplication::focusWidget() == window->cmdEnd.Widget();
+        return QApplication::focusWidget() == Controls(*window).cmdEnd.Widget();
     }
 };
 
@@ -182,14 +177,14 @@ TEST_P(RunCheckTest, OnlyTheFirstFailingCheckIsToldAndNothingRuns) {
     if (c.selectFile) SelectFiles({"a.dxf"});
     int hides = 0;
     EventWatcher watcher([&hides](QObject*, QEvent::Type type) { hides += type == QEvent::Hide; });
-    window->cmdAct.Widget()->installEventFilter(&watcher);
-    window->cmdEnd.Widget()->installEventFilter(&watcher);
+    Controls(*window).cmdAct.Widget()->installEventFilter(&watcher);
+    Controls(*window).cmdEnd.Widget()->installEventFilter(&watcher);
 
     Run();
     EXPECT_EQ(hides, 0);
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_TRUE(ButtonsShown());
-    EXPECT_FALSE(window->prgRun.Visible());
+    EXPECT_FALSE(Controls(*window).prgRun.Visible());
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), kSource);
 }
 
@@ -240,12 +235,13 @@ TEST_P(RunLimitTest, AreRefusedAfterTheFourChecksBeforeAnythingIsRead) {
     OpenWindow();
     Tick(0);
     for (int i = 0; i < c.layers; ++i) {
-        Controls(window->elementLayerPage).cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
+        Controls(Controls(*window).elementLayerPage)
+            .cmbDelRayer.AddItem(toolkit::ToQString(LayerName(i)));
     }
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectAllFiles();
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosFile.ListCount(), c.files);
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosFile.ListCount(), c.files);
 
     Run();
     const auto written = std::distance(std::filesystem::directory_iterator(Native("D:\\out")),
@@ -290,7 +286,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     Tick(8);
     Tick(2);
     Tick(0);
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("2-図"));
     TypeLayer(QStringLiteral("1-0"));
     ChooseNaming(2);
@@ -305,7 +301,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_FALSE(Exists("D:\\out\\b.dxf"));  // not selected
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), source);
     // Types in box order, layers and files in list order.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     ASSERT_EQ(job.DelElement.Count(), 3);
     EXPECT_EQ(job.DelElement[1], "LINE");
     EXPECT_EQ(job.DelElement[2], "CIRCLE");
@@ -353,7 +349,7 @@ TEST_F(RunBatchTest, BuiltNamesTakeTheLayersOfAJwcadDrawing) {
     OpenWindow();
     Tick(0);  // LINE
     Tick(2);  // CIRCLE
-    ElementLayerPageTestPeer page(window->elementLayerPage);
+    ElementLayerPageTestPeer page(Controls(*window).elementLayerPage);
     for (const int digit : {2, 15}) {
         ClickItem(page.lstDxfRayer2.Widget(), digit);
         ClickItem(page.lstDxfRayer1.Widget(), digit == 2 ? 5 : 15);
@@ -392,7 +388,8 @@ TEST_F(RunBatchTest, TypedWildcardsTakeTheLayersTheyDescribe) {
     Tick(0);
     TypeLayer(QStringLiteral("A-*"));
     TypeLayer(QStringLiteral("3-?"));
-    EXPECT_EQ(window->elementLayerPage.LayerListNames(), (std::vector<std::string>{"A-*", "3-?"}));
+    EXPECT_EQ(Controls(*window).elementLayerPage.LayerListNames(),
+              (std::vector<std::string>{"A-*", "3-?"}));
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"a.dxf"});
@@ -434,7 +431,7 @@ TEST_P(EntityBoxTest, RemovesItsOwnTypeOnly) {
     MakeFile("C:\\work\\src\\a.dxf", source + tail);
     OpenWindow();
     Tick(c.box);
-    ASSERT_TRUE(Controls(window->elementLayerPage)
+    ASSERT_TRUE(Controls(Controls(*window).elementLayerPage)
                     .Check1(c.box)
                     .Caption()
                     .startsWith(QString::fromUtf8(c.type == std::string_view("TRACE") ? "TORACE"
@@ -501,9 +498,9 @@ TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
 
     Run();
     EXPECT_EQ(dialogs.Records(), expected);
-    EXPECT_EQ(window->job.DstFile[1], c.expected);
-    EXPECT_EQ(window->job.SosFullName, c.sosFullName);
-    EXPECT_EQ(window->job.DstFullName, c.expected);
+    EXPECT_EQ(Controls(*window).job.DstFile[1], c.expected);
+    EXPECT_EQ(Controls(*window).job.SosFullName, c.sosFullName);
+    EXPECT_EQ(Controls(*window).job.DstFullName, c.expected);
     EXPECT_EQ(Read(c.expected), kFiltered);
     if (c.button != 0) {
         EXPECT_EQ(Read(folder + "a.dxf"), kSource);
@@ -548,7 +545,7 @@ TEST_F(RunBatchTest, WithoutANamingOptionEveryAcceptedFileFailsToWrite) {
     OpenWindow();
     ChooseLineOnLayer10();
     SelectAllFiles();
-    ASSERT_EQ(window->job.saveMode, 0);
+    ASSERT_EQ(Controls(*window).job.saveMode, 0);
 
     Run();
     const Record failed = Message("dxf_file 書き込みｴﾗｰ");
@@ -630,7 +627,7 @@ TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
-    EXPECT_EQ(window->job.writeAllowed, batch::kAllowed);
+    EXPECT_EQ(Controls(*window).job.writeAllowed, batch::kAllowed);
     EXPECT_TRUE(ButtonsShown());
 }
 
@@ -673,7 +670,7 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
     // The first run's later entries are kept, and not used.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     EXPECT_EQ(job.SosFile.Count(), 1);
     EXPECT_EQ(job.DstFile.Count(), 1);
     EXPECT_EQ(job.SosFile[3], "c.dxf");
@@ -707,7 +704,7 @@ TEST_F(RunBatchTest, ANameThatAWindowsPathReadsOtherwiseFailsAloneAndLeadsToNoOt
     ChooseLineOnLayer10();
     ChooseNaming(0);  // over the source itself
     ClickTab(2);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFilePatern.Widget(), 0);  // "*.*"
     SelectFiles({"back\\slash.dxf", "trail.dxf.", "blank.dxf ", "z.dxf"});
     dialogs.QueueYesNo(platform::kAnswerYes);  // z.dxf alone is replaced
 
@@ -755,8 +752,9 @@ TEST_F(RunBatchTest, RunsAFileWhoseNameIsNotUtf8) {
     ChooseLineOnLayer10();
     ChooseNaming(1);  // "$" and the name, into the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 2);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(1), QStringLiteral("caf\uFFFD.dxf"));
+    ASSERT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.ListCount(), 2);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(1),
+              QStringLiteral("caf\uFFFD.dxf"));
     SelectFiles({"b.dxf", "caf\uFFFD.dxf"});
 
     Run();
@@ -786,19 +784,21 @@ TEST_F(RunBatchTest, AFolderWhoseNameIsNotUtf8OpensAndRunsLikeAnyOther) {
     ChooseLineOnLayer10();
     ChooseNaming(2);  // the same name, in the destination folder
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
-    QListWidget* dstDir = Controls(w.destinationPage).lstDstDir.Widget();
+    QListWidget* dstDir = Controls(Controls(w).destinationPage).lstDstDir.Widget();
     ASSERT_GE(RowOf(dstDir, QStringLiteral("d\uFFFDst")), 0);
     DoubleClickItem(dstDir, RowOf(dstDir, QStringLiteral("d\uFFFDst")));
-    EXPECT_EQ(Controls(w.destinationPage).lstDstDir.Path(), QStringLiteral("D:\\out\\d\uFFFDst"));
-    EXPECT_EQ(Controls(w.destinationPage).txtDstDir.Text(), QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).lstDstDir.Path(),
+              QStringLiteral("D:\\out\\d\uFFFDst"));
+    EXPECT_EQ(Controls(Controls(w).destinationPage).txtDstDir.Text(),
+              QStringLiteral("D:\\out\\d\uFFFDst"));
     ClickTab(2);
-    QListWidget* sosDir = Controls(w.sourceFilesPage).lstSosDir.Widget();
+    QListWidget* sosDir = Controls(Controls(w).sourceFilesPage).lstSosDir.Widget();
     ASSERT_GE(RowOf(sosDir, QStringLiteral("caf\uFFFD")), 0);
     DoubleClickItem(sosDir, RowOf(sosDir, QStringLiteral("caf\uFFFD")));
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosDir.Path(),
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(),
               QStringLiteral("C:\\work\\src\\caf\uFFFD"));
-    ASSERT_EQ(Controls(w.sourceFilesPage).lstSosFile.ListCount(), 1);
-    EXPECT_EQ(Controls(w.sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
+    ASSERT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.ListCount(), 1);
+    EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.List(0), QStringLiteral("a.dxf"));
     SelectFiles({"a.dxf"});
 
     Run();
@@ -822,15 +822,16 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     ChooseNaming(2);
     ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
     SelectFiles({"c.dxf", "a.dxf", "b.dxf"});
-    EXPECT_FALSE(w.prgRun.Visible());
+    EXPECT_FALSE(Controls(w).prgRun.Visible());
     std::vector<Seen> seen;
     EventWatcher watcher([&](QObject*, QEvent::Type type) {
         if (type != QEvent::Paint) return;
-        const Seen now{w.cmdAct.Visible(), w.cmdCansel.Visible(), w.cmdEnd.Visible(),
-                       w.prgRun.Text(),    w.prgRun.Value(),      w.prgRun.Maximum()};
+        const Seen now{Controls(w).cmdAct.Visible(), Controls(w).cmdCansel.Visible(),
+                       Controls(w).cmdEnd.Visible(), Controls(w).prgRun.Text(),
+                       Controls(w).prgRun.Value(),   Controls(w).prgRun.Maximum()};
         if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
     });
-    w.prgRun.Widget()->installEventFilter(&watcher);
+    Controls(w).prgRun.Widget()->installEventFilter(&watcher);
 
     Run();
     EXPECT_EQ(seen, (std::vector<Seen>{
@@ -840,17 +841,17 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
                         {false, true, false, QStringLiteral("3 / 3  c.dxf"), 2, 3},
                     }));
     EXPECT_TRUE(ButtonsShown());
-    EXPECT_FALSE(w.prgRun.Visible());
+    EXPECT_FALSE(Controls(w).prgRun.Visible());
     EXPECT_TRUE(ExitButtonHasFocus());
     for (const char* name : {"a.dxf", "b.dxf", "c.dxf"}) {
         EXPECT_EQ(Read(std::string("D:\\out\\") + name), kFiltered) << name;
     }
     // The bar takes the places of the hidden buttons, below the tab strip.
-    const QRect bar = w.prgRun.Widget()->geometry();
-    EXPECT_TRUE(bar.contains(w.cmdAct.Widget()->geometry()));
-    EXPECT_TRUE(bar.contains(w.cmdEnd.Widget()->geometry()));
-    EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
-    EXPECT_TRUE(w.form.Client()->rect().contains(bar));
+    const QRect bar = Controls(w).prgRun.Widget()->geometry();
+    EXPECT_TRUE(bar.contains(Controls(w).cmdAct.Widget()->geometry()));
+    EXPECT_TRUE(bar.contains(Controls(w).cmdEnd.Widget()->geometry()));
+    EXPECT_GT(bar.top(), Controls(w).tabDxf.Widget()->geometry().bottom());
+    EXPECT_TRUE(Controls(w).form.Client()->rect().contains(bar));
 }
 
 // The bar counts the files done: while the last file's overwrite question is
@@ -866,7 +867,7 @@ TEST_F(RunBatchTest, TheBarDoesNotCountTheFileInHandAsDone) {
     SelectFiles({"a.dxf", "b.dxf"});
     std::vector<std::pair<QString, int>> seen;  // the bar's text and value at each question
     dialogs.whileShown = [&](const Record&) {
-        seen.emplace_back(w.prgRun.Text(), w.prgRun.Value());
+        seen.emplace_back(Controls(w).prgRun.Text(), Controls(w).prgRun.Value());
     };
     dialogs.QueueYesNo(platform::kAnswerYes);
     dialogs.QueueYesNo(platform::kAnswerYes);
@@ -883,21 +884,21 @@ TEST_F(RunBatchTest, TheBarDoesNotCountTheFileInHandAsDone) {
 // that fills; a longer one is shortened in the middle and keeps its end.
 TEST_F(RunBatchTest, TheProgressTextOfALongNameIsDrawnWholeBesideTheFill) {
     frmdxf& w = OpenWindow();
-    RunProgressBar* bar = w.prgRun.Widget();
+    RunProgressBar* bar = Controls(w).prgRun.Widget();
     const QString forty[] = {
         QStringLiteral("KOUJI_2024_HEIMEN_1F_REV3_FINAL_A123.dxf"),
         QStringLiteral(
             "令和六年度市立第二小学校体育館改修工事一階平面図改訂三版最終提出用図面.dxf"),
         QStringLiteral("2024年度_第2工区_1階平面図_設備配管_改訂3_最終版_A.dxf"),
     };
-    w.prgRun.Start(260);
+    Controls(w).prgRun.Start(260);
     EXPECT_FALSE(bar->TextRect().intersects(bar->FillRect()));
     EXPECT_TRUE(bar->rect().contains(bar->FillRect()));
     const QFontMetrics metrics(bar->font());
     for (const QString& name : forty) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_LE(name.size(), 40);
-        w.prgRun.Step(260, name);
+        Controls(w).prgRun.Step(260, name);
         const QStringList lines = bar->TextLines();
         EXPECT_EQ(lines.join(QString()), QStringLiteral("260 / 260  ") + name);
         EXPECT_LE(lines.size() * metrics.height(), bar->TextRect().height());
@@ -905,12 +906,12 @@ TEST_F(RunBatchTest, TheProgressTextOfALongNameIsDrawnWholeBesideTheFill) {
             EXPECT_LE(metrics.horizontalAdvance(line), bar->TextRect().width());
         }
     }
-    w.prgRun.Step(260, forty[1] + forty[1] + QStringLiteral("end.dxf"));
+    Controls(w).prgRun.Step(260, forty[1] + forty[1] + QStringLiteral("end.dxf"));
     const QStringList lines = bar->TextLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("end.dxf")));
     EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
-    w.prgRun.Finish();
+    Controls(w).prgRun.Finish();
 }
 
 }  // namespace

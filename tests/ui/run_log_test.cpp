@@ -14,6 +14,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 
@@ -37,10 +38,7 @@ class RunLogTest : public WindowFixture {
 protected:
     // a.dxf is no drawing, b.dxf and c.dxf are; D:\out holds a c.dxf.
     void MakeDrawings() {
-        MakeFolder("C:\\work\\src");
-        MakeFolder("D:\\out");
-        ASSERT_TRUE(fs.SetCurrentDirectory("C:\\work\\src"));
-        ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders());
         MakeFile("C:\\work\\src\\a.dxf", kNoEntities);
         MakeFile("C:\\work\\src\\b.dxf", kDrawing);
         MakeFile("C:\\work\\src\\c.dxf", kDrawing);
@@ -49,17 +47,19 @@ protected:
     // LINE on 1-0, the same names in D:\out, the files chosen by row.
     void ChooseRun(const std::vector<int>& rows) {
         ClickTab(1);
-        Click(Controls(window->elementLayerPage).Check1(0).Widget());
-        TypeText(Controls(window->elementLayerPage).cmbDelRayer.EditField(), QStringLiteral("1-0"));
-        PressKey(Controls(window->elementLayerPage).cmbDelRayer.EditField(), Qt::Key_Return);
+        Click(Controls(Controls(*window).elementLayerPage).Check1(0).Widget());
+        TypeText(Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField(),
+                 QStringLiteral("1-0"));
+        PressKey(Controls(Controls(*window).elementLayerPage).cmbDelRayer.EditField(),
+                 Qt::Key_Return);
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(2).Widget());
-        ChooseDrive(Controls(window->destinationPage).lstDstDrv, 'D');
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(2).Widget());
+        ChooseDrive(Controls(Controls(*window).destinationPage).lstDstDrv, 'D');
         ChooseFiles(rows);
     }
     void ChooseFiles(const std::vector<int>& rows) {
         ClickTab(2);
-        QListWidget* list = Controls(window->sourceFilesPage).lstSosFile.Widget();
+        QListWidget* list = Controls(Controls(*window).sourceFilesPage).lstSosFile.Widget();
         // A click on the first, Ctrl and a click on each further one.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ClickItem(list, rows[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
@@ -79,7 +79,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     OpenWindow();
     ChooseRun({0, 1, 2});
     dialogs.QueueYesNo(platform::kAnswerNo);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Records(), (std::vector<Record>{{Kind::Message, kBroken, {}, {}},
                                                       {Kind::YesNo, kOverwrite, {}, {}}}));
     const std::string first =
@@ -109,7 +109,7 @@ TEST_F(RunLogTest, EachRunAppendsItsBlockWithEveryFilesResult) {
     dialogs.Clear();
     ChooseFiles({2});
     dialogs.QueueYesNo(platform::kAnswerYes);
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     const std::string second =
         "==== DATE, tolvaner\n"
         "types: LINE\n"
@@ -132,29 +132,29 @@ TEST_F(RunLogTest, ALogThatCannotBeWrittenIsToldAfterTheRun) {
     MakeFolder("C:\\tolvaner.log");  // a folder where the log should be
     OpenWindow();
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{"ﾛｸﾞ書込 ｴﾗｰです"});
     EXPECT_TRUE(std::filesystem::exists(Native("D:\\out\\b.dxf")));  // the run stands
-    EXPECT_TRUE(window->cmdAct.Visible());
+    EXPECT_TRUE(Controls(*window).cmdAct.Visible());
 }
 
 TEST_F(RunLogTest, TheMenuEntryOpensTheLogInTheViewer) {
     ASSERT_NO_FATAL_FAILURE(MakeDrawings());
     OpenWindow();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録はまだありません。\nC:\\tolvaner.log"});
     EXPECT_TRUE(viewer.opened.empty());
 
     ChooseRun({1});
-    Click(window->cmdAct);
+    Click(Controls(*window).cmdAct);
     dialogs.Clear();
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(viewer.opened, std::vector<std::filesystem::path>{Native("C:\\tolvaner.log")});
 
     viewer.opens = false;
-    Choose(window->mnuRunLog);
+    Choose(Controls(*window).mnuRunLog);
     EXPECT_EQ(dialogs.Messages(),
               std::vector<std::string>{"実行の記録を開けません。\nC:\\tolvaner.log"});
 }

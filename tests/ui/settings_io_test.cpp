@@ -35,6 +35,7 @@
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/settings_io.h"
@@ -144,10 +145,11 @@ void PrintTo(const Choices& c, std::ostream* out) {
 
 Choices Observe(const frmdxf& w) {
     Choices c;
-    for (int i = 0; i < 9; ++i) c.checks.push_back(Controls(w.elementLayerPage).Check1(i).Value());
-    const toolkit::SimpleComboBox& layers = Controls(w.elementLayerPage).cmbDelRayer;
+    for (int i = 0; i < 9; ++i)
+        c.checks.push_back(Controls(Controls(w).elementLayerPage).Check1(i).Value());
+    const toolkit::SimpleComboBox& layers = Controls(Controls(w).elementLayerPage).cmbDelRayer;
     for (int i = 0; i < layers.ListCount(); ++i) c.layers.push_back(ToUtf8(layers.List(i)));
-    const auto source = Controls(w.sourceFilesPage);
+    const auto source = Controls(Controls(w).sourceFilesPage);
     c.sosDrive = ToUtf8(source.lstSosDrv.Drive());
     c.sosDir = ToUtf8(source.lstSosDir.Path());
     c.patternIndex = source.lstSosFilePatern.ListIndex();
@@ -155,18 +157,18 @@ Choices Observe(const frmdxf& w) {
     for (int i = 0; i < source.lstSosFile.ListCount(); ++i) {
         c.files.push_back(ToUtf8(source.lstSosFile.List(i)));
     }
-    const auto destination = Controls(w.destinationPage);
+    const auto destination = Controls(Controls(w).destinationPage);
     c.dstDrive = ToUtf8(destination.lstDstDrv.Drive());
     c.dstDir = ToUtf8(destination.lstDstDir.Path());
-    c.dstPath = w.job.DstPath;
+    c.dstPath = Controls(w).job.DstPath;
     c.txtDstDir = ToUtf8(destination.txtDstDir.Text());
-    c.saveMode = w.job.saveMode;
+    c.saveMode = Controls(w).job.saveMode;
     for (int i = 0; i < 4; ++i) {
         if (destination.optDstFileName(i).Value() == -1) c.chosenOption = i;
     }
     c.dstListsShown = destination.lstDstDrv.Visible() && destination.lstDstDir.Visible();
-    c.chcBlack = Controls(w.elementLayerPage).chcBlack.Value();
-    c.blackMode = w.job.blackMode;
+    c.chcBlack = Controls(Controls(w).elementLayerPage).chcBlack.Value();
+    c.blackMode = Controls(w).job.blackMode;
     return c;
 }
 
@@ -267,31 +269,31 @@ public:
     // --- gestures ---
     void OpenSourceFolder(const std::string& path) {
         ClickTab(2);
-        OpenFolder(Controls(window->sourceFilesPage).lstSosDrv,
-                   Controls(window->sourceFilesPage).lstSosDir, ToQString(path));
+        OpenFolder(Controls(Controls(*window).sourceFilesPage).lstSosDrv,
+                   Controls(Controls(*window).sourceFilesPage).lstSosDir, ToQString(path));
     }
     void OpenDestinationFolder(const std::string& path) {
         ClickTab(3);
-        OpenFolder(Controls(window->destinationPage).lstDstDrv,
-                   Controls(window->destinationPage).lstDstDir, ToQString(path));
+        OpenFolder(Controls(Controls(*window).destinationPage).lstDstDrv,
+                   Controls(Controls(*window).destinationPage).lstDstDir, ToQString(path));
     }
     // Builds group digit g with layer digits `layers` and adds them.
     void AddBuiltLayers(int group, std::initializer_list<int> layers) {
         ClickTab(1);
-        ElementLayerPageTestPeer page(window->elementLayerPage);
+        ElementLayerPageTestPeer page(Controls(*window).elementLayerPage);
         ClickItem(page.lstDxfRayer2.Widget(), group);
         for (int layer : layers) ClickItem(page.lstDxfRayer1.Widget(), layer, Qt::ControlModifier);
         Click(page.cmdAdd);
     }
     void ChoosePattern(int row) {
         ClickTab(2);
-        ClickItem(Controls(window->sourceFilesPage).lstSosFilePatern.Widget(), row);
+        ClickItem(Controls(Controls(*window).sourceFilesPage).lstSosFilePatern.Widget(), row);
     }
     void ChooseNaming(int button) {
         ClickTab(3);
-        Click(Controls(window->destinationPage).optDstFileName(button).Widget());
+        Click(Controls(Controls(*window).destinationPage).optDstFileName(button).Widget());
     }
-    void Exit() { Click(window->cmdEnd); }
+    void Exit() { Click(Controls(*window).cmdEnd); }
 };
 
 // --- the first start ---
@@ -316,14 +318,14 @@ protected:
 TEST_F(FirstStartTest, TellsTheNoticeBeforeTheWindowOpensInItsStartState) {
     window =
         std::make_unique<frmdxf>(fs, watching, settingsFilePath, [this] { ++endProgramCalls; });
-    watching.windowShown = [this] { return window->form.Widget()->isVisible(); };
+    watching.windowShown = [this] { return window->Widget()->isVisible(); };
     window->Show();
 
     EXPECT_EQ(watching.Records(), std::vector<Record>{kFirstUseNotice});
     EXPECT_EQ(watching.shownAtMessage, std::vector<bool>{false});
-    EXPECT_TRUE(window->form.Widget()->isVisible());
+    EXPECT_TRUE(window->Widget()->isVisible());
     EXPECT_EQ(FrontPage(), 0);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 1);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 1);
     EXPECT_EQ(Observe(*window), RestoredUpTo(0));
     EXPECT_FALSE(SettingsFileExists());  // loading writes nothing
     EXPECT_EQ(endProgramCalls, 0);
@@ -382,7 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
                       test.Tick(7);
                       test.TypeLayer(QStringLiteral("1壁"));
                       test.AddBuiltLayers(15, {15});
-                      test.Click(Controls(test.window->elementLayerPage).chcBlack.Widget());
+                      test.Click(
+                          Controls(Controls(*test.window).elementLayerPage).chcBlack.Widget());
                       ASSERT_NO_FATAL_FAILURE(test.OpenSourceFolder("C:\\図面"));
                       test.ChoosePattern(1);
                       ASSERT_NO_FATAL_FAILURE(test.OpenDestinationFolder("D:\\out"));
@@ -633,7 +636,7 @@ TEST_F(SettingsTest, KeepsWhatItReadInTheSettingsRecord) {
     EXPECT_EQ(record.IniDstPath, "D:\\out");
     EXPECT_EQ(record.IniSaveMode, 3);
     // The slots after the count come into the job's layer table only.
-    EXPECT_EQ(window->job.DelLayer[4], "left");
+    EXPECT_EQ(Controls(*window).job.DelLayer[4], "left");
 }
 
 // --- saving and starting again ---
@@ -652,7 +655,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     Tick(0);
     Tick(3);
     Tick(8);
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     TypeLayer(QStringLiteral("1壁"));
     AddBuiltLayers(3, {0, 15});
     TypeLayer(QStringLiteral("12AB"));
@@ -671,7 +674,7 @@ TEST_P(RoundTripTest, TheNextStartRestoresEveryKeptChoice) {
     ASSERT_TRUE(dialogs.Records().empty());
 
     if (c.throughTheMenu) {
-        Choose(window->mnuFileSub(1));
+        Choose(Controls(*window).mnuFileSub(1));
     } else {
         Exit();
     }
@@ -722,9 +725,9 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     MakeFolder("C:\\work\\out\\\xE9t\xE9");
     OpenWindow();
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\\uFFFD\\sub"));  // from D:\ down
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9\\sub");
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9\\sub");
     ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("C:\\work\\out\\\uFFFDt\uFFFD"));
-    ASSERT_EQ(window->job.DstPath, "C:\\work\\out\\\xE9t\xE9");
+    ASSERT_EQ(Controls(*window).job.DstPath, "C:\\work\\out\\\xE9t\xE9");
     ASSERT_TRUE(dialogs.Records().empty());
     Exit();
 
@@ -743,8 +746,8 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(Controls(next.sourceFilesPage).lstSosDir.Path(), QStringLiteral("D:\\"));
-    EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
+    EXPECT_EQ(Controls(Controls(next).sourceFilesPage).lstSosDir.Path(), QStringLiteral("D:\\"));
+    EXPECT_EQ(Controls(next).job.DstPath, "C:\\work\\out");
 }
 
 // Started in such a folder, the lists never had a folder the file can hold:
@@ -757,7 +760,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldFromTheStartKeepsTheDrivesRoot)
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\\xE9"));
     ASSERT_TRUE(fs.SetCurrentDrive('D'));
     OpenWindow();
-    ASSERT_EQ(Controls(window->sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9");
+    ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9");
     Exit();
 
     EXPECT_EQ(dialogs.Messages(),
@@ -805,15 +808,15 @@ TEST_F(SettingsTest, TextBeyondCp932ComesBackAfterARestart) {
 
     // The run takes the restored choices as they stand.
     ClickTab(2);
-    ClickItem(Controls(next.sourceFilesPage).lstSosFile.Widget(), 0);
-    Click(next.cmdAct);
+    ClickItem(Controls(Controls(next).sourceFilesPage).lstSosFile.Widget(), 0);
+    Click(Controls(next).cmdAct);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(support::TempDrives::ReadBytes(Native("D:\\出力〜\\é.dxf")), Utf8Drawing(false));
 
     // A file whose texts all fit goes back to CP932. The slots past the
     // list's count keep their names, so three names take their places.
     ClickTab(1);
-    Click(Controls(next.elementLayerPage).cmdRayerAllClear);
+    Click(Controls(Controls(next).elementLayerPage).cmdRayerAllClear);
     for (const QString& name : {QStringLiteral("1a"), QStringLiteral("2b"), QStringLiteral("3c")}) {
         TypeLayer(name);
     }
@@ -833,7 +836,7 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
     OpenWindow();
     ChooseNaming(1);
     ClickTab(1);  // the box is on page 1, covered while page 3 is in front
-    Click(Controls(window->elementLayerPage).chcBlack.Widget());
+    Click(Controls(Controls(*window).elementLayerPage).chcBlack.Widget());
     Exit();
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -843,16 +846,16 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
                   (std::vector<std::string>{"c:", "", "2", "1"}));
         frmdxf& w = Restart();
         EXPECT_TRUE(dialogs.Records().empty());
-        EXPECT_EQ(w.job.saveMode, 2);
-        EXPECT_EQ(w.job.blackMode, 1);
-        EXPECT_EQ(w.job.DstPath, "");
+        EXPECT_EQ(Controls(w).job.saveMode, 2);
+        EXPECT_EQ(Controls(w).job.blackMode, 1);
+        EXPECT_EQ(Controls(w).job.DstPath, "");
         Exit();
     }
 }
 
 TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
     OpenWindow();
-    ElementLayerPageTestPeer page(window->elementLayerPage);
+    ElementLayerPageTestPeer page(Controls(*window).elementLayerPage);
     ClickTab(1);
     for (int group = 0; group < 16; ++group) {
         ClickItem(page.lstDxfRayer2.Widget(), group);
@@ -872,7 +875,7 @@ TEST_F(SettingsTest, ALayerListOf256NamesKeepsTheFirst255) {
 
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    const toolkit::SimpleComboBox& list = Controls(next.elementLayerPage).cmbDelRayer;
+    const toolkit::SimpleComboBox& list = Controls(Controls(next).elementLayerPage).cmbDelRayer;
     ASSERT_EQ(list.ListCount(), 255);
     EXPECT_EQ(list.List(0), QStringLiteral("0-0"));
     EXPECT_EQ(list.List(254), QStringLiteral("F-E"));
@@ -923,8 +926,8 @@ TEST_F(InstalledSettingsTest, TheChoicesLiveInTheUsersFolderWhereverTheProgramSt
     EXPECT_EQ(SettingsFilePathAtStart(fs, UserFolder()), settingsFilePath);
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty()) << "no first-use notice at the second start";
-    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
-    EXPECT_EQ(Controls(next.elementLayerPage).cmbDelRayer.ListCount(), 1);
+    EXPECT_EQ(Controls(Controls(next).elementLayerPage).Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(Controls(next).elementLayerPage).cmbDelRayer.ListCount(), 1);
 }
 
 TEST_F(InstalledSettingsTest, ATolvanerIniInTheStartFolderWins) {
@@ -956,34 +959,34 @@ TEST_P(FolderCommandTest, TheSettingsStayInTheFolderTheProgramStartedIn) {
     ASSERT_TRUE(SettingsFileExists());
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
-    EXPECT_EQ(Controls(next.elementLayerPage).Check1(5).Value(), 1);
-    EXPECT_EQ(Controls(next.destinationPage).lstDstDir.Path(), QStringLiteral("C:\\work\\out"));
+    EXPECT_EQ(Controls(Controls(next).elementLayerPage).Check1(5).Value(), 1);
+    EXPECT_EQ(Controls(Controls(next).destinationPage).lstDstDir.Path(),
+              QStringLiteral("C:\\work\\out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsTest, FolderCommandTest,
-    ::testing::Values(FolderCommandCase{"MakeFolder",
-                                        [](SettingsTest& test) {
-                                            auto page = Controls(test.window->destinationPage);
-                                            test.Click(page.cmdMakeDir);
-                                            test.Type(page.txtNewDir.Widget(),
-                                                      QStringLiteral("新規"));
-                                            test.Click(page.cmdMakeDir);
-                                            EXPECT_TRUE(std::filesystem::is_directory(
-                                                test.Native("C:\\work\\out\\新規")));
-                                        }},
-                      FolderCommandCase{"DeleteFolder",
-                                        [](SettingsTest& test) {
-                                            auto page = Controls(test.window->destinationPage);
-                                            QListWidget* list = page.lstDstDir.Widget();
-                                            test.ClickItem(list, SettingsTest::RowOf(
-                                                                     list, QStringLiteral("old")));
-                                            test.dialogs.QueueYesNo(platform::kAnswerYes);
-                                            test.Click(page.cmdDelDir);
-                                            test.dialogs.Clear();  // the question
-                                            EXPECT_FALSE(std::filesystem::exists(
-                                                test.Native("C:\\work\\out\\old")));
-                                        }}),
+    ::testing::Values(
+        FolderCommandCase{"MakeFolder",
+                          [](SettingsTest& test) {
+                              auto page = Controls(Controls(*test.window).destinationPage);
+                              test.Click(page.cmdMakeDir);
+                              test.Type(page.txtNewDir.Widget(), QStringLiteral("新規"));
+                              test.Click(page.cmdMakeDir);
+                              EXPECT_TRUE(std::filesystem::is_directory(
+                                  test.Native("C:\\work\\out\\新規")));
+                          }},
+        FolderCommandCase{
+            "DeleteFolder",
+            [](SettingsTest& test) {
+                auto page = Controls(Controls(*test.window).destinationPage);
+                QListWidget* list = page.lstDstDir.Widget();
+                test.ClickItem(list, SettingsTest::RowOf(list, QStringLiteral("old")));
+                test.dialogs.QueueYesNo(platform::kAnswerYes);
+                test.Click(page.cmdDelDir);
+                test.dialogs.Clear();  // the question
+                EXPECT_FALSE(std::filesystem::exists(test.Native("C:\\work\\out\\old")));
+            }}),
     CaseName<FolderCommandCase>);
 
 // --- a save that cannot be made ---
@@ -1091,7 +1094,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSaveCase{"MoreNamesThanAJobTakes", false,
                        [](FailedSaveTest& test) {
                            toolkit::SimpleComboBox& list =
-                               Controls(test.window->elementLayerPage).cmbDelRayer;
+                               Controls(Controls(*test.window).elementLayerPage).cmbDelRayer;
                            for (int i = 0; i < 257; ++i) {
                                list.AddItem(QStringLiteral("9-") + QString::number(i));
                            }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/source_files_page.h"
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE(fs.SetCurrentDirectory("D:\\data"));
         OpenWindow();
         ClickTab(2);
-        page.emplace(window->sourceFilesPage);
+        page.emplace(Controls(*window).sourceFilesPage);
         ASSERT_EQ(page->lstSosDir.Path(), QStringLiteral("C:\\work"));
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The controls of SourceFilesPage for the tests' gestures and checks, under the
-// names the page gives them: Controls(window.sourceFilesPage).lstSosDrv.
+// names the page gives them: Controls(page).lstSosDrv.
 
 #include "ui/source_files_page.h"
 

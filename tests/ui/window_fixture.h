@@ -60,6 +60,11 @@ protected:
     // Makes a folder with its parents: MakeFolder("C:\\work\\a").
     void MakeFolder(std::string_view programPath) const;
     void MakeFile(std::string_view programPath, std::string_view bytes = "") const;
+    // The folders of a run: C:\work\src the current folder of C:, D:\out
+    // that of D:, C: the current drive. The window opens with both folder
+    // lists on the source folder; choosing drive D: in the destination list
+    // opens D:\out.
+    void MakeFolders();
     bool SettingsFileExists() const;
 
     // --- the user's gestures ---

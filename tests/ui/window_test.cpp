@@ -17,6 +17,7 @@
 
 #include "tests/ui/destination_page_test_peer.h"
 #include "tests/ui/element_layer_page_test_peer.h"
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/source_files_page_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_menu.h"
@@ -40,7 +41,7 @@ QString ListState(const QListWidget* list) {
 // out, since that is what a switch changes.
 std::map<QString, QString> ControlStates(frmdxf& w) {
     std::map<QString, QString> states;
-    for (QWidget* c : w.form.Widget()->findChildren<QWidget*>()) {
+    for (QWidget* c : w.Widget()->findChildren<QWidget*>()) {
         const QString kind = c->property(toolkit::kControlKindProperty).toString();
         if (kind.isEmpty() || kind == QStringLiteral("TabStrip")) continue;
         QString state = kind + (c->isHidden() ? QStringLiteral(" hidden ") : QStringLiteral(" "));
@@ -71,9 +72,10 @@ TEST_F(WindowTest, TabsBringTheirPageToTheFront) {
     for (int tab : {2, 3, 1, 3, 2, 1}) {
         SCOPED_TRACE(tab);
         ClickTab(tab);
-        EXPECT_EQ(window->tabDxf.SelectedItem().Index, tab);
+        EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, tab);
         EXPECT_EQ(FrontPage(), tab - 1);
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->fraTab(i).Visible()) << "frame " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Controls(*window).fraTab(i).Visible()) << "frame " << i;
     }
 }
 
@@ -81,10 +83,10 @@ TEST_F(WindowTest, TheSelectedTabKeepsItsPage) {
     OpenWindow();
     ClickTab(2);
     ClickTab(2);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(FrontPage(), 1);
     // A click on the chosen tab is a Click too: it brings its page back up.
-    window->fraTab(2).ZOrder(0);
+    Controls(*window).fraTab(2).ZOrder(0);
     ClickTab(2);
     EXPECT_EQ(FrontPage(), 1);
 }
@@ -95,7 +97,7 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     MakeFile("C:\\c.dxf");
     MakeFolder("C:\\work");
     frmdxf& w = OpenWindow();
-    ElementLayerPageTestPeer p1(w.elementLayerPage);
+    ElementLayerPageTestPeer p1(Controls(w).elementLayerPage);
     Click(p1.Check1(2).Widget());
     Click(p1.Check1(8).Widget());
     Click(p1.chcBlack.Widget());
@@ -106,15 +108,15 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
     ClickItem(p1.lstDxfRayer1.Widget(), 0);
     ClickItem(p1.lstDxfRayer1.Widget(), 15, Qt::ControlModifier);
     ClickTab(2);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFilePatern.Widget(), 1);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 0);
-    ClickItem(Controls(w.sourceFilesPage).lstSosFile.Widget(), 2, Qt::ControlModifier);
-    ClickItem(Controls(w.sourceFilesPage).lstSosDir.Widget(), 1);  // highlights C:\work
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFilePatern.Widget(), 1);
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFile.Widget(), 0);
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFile.Widget(), 2, Qt::ControlModifier);
+    ClickItem(Controls(Controls(w).sourceFilesPage).lstSosDir.Widget(), 1);  // highlights C:\work
     ClickTab(3);
-    Click(Controls(w.destinationPage).optDstFileName(2).Widget());
-    Type(Controls(w.destinationPage).txtDstDir.Widget(), QStringLiteral("D:\\out"));
-    Controls(w.destinationPage).txtNewDir.SetVisible(true);
-    Type(Controls(w.destinationPage).txtNewDir.Widget(), QStringLiteral("新規"));
+    Click(Controls(Controls(w).destinationPage).optDstFileName(2).Widget());
+    Type(Controls(Controls(w).destinationPage).txtDstDir.Widget(), QStringLiteral("D:\\out"));
+    Controls(Controls(w).destinationPage).txtNewDir.SetVisible(true);
+    Type(Controls(Controls(w).destinationPage).txtNewDir.Widget(), QStringLiteral("新規"));
 
     const auto before = ControlStates(w);
     ASSERT_TRUE(before.at(QStringLiteral("Check1(2)")).endsWith(QStringLiteral(" on")));
@@ -126,27 +128,27 @@ TEST_F(WindowTest, SwitchingPagesKeepsEveryTickSelectionAndText) {
 
 TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     frmdxf& w = OpenWindow();
-    Controls(w.destinationPage).txtNewDir.SetVisible(true);
+    Controls(Controls(w).destinationPage).txtNewDir.SetVisible(true);
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-    for (QPushButton* button : w.form.Widget()->findChildren<QPushButton*>()) {
+    for (QPushButton* button : w.Widget()->findChildren<QPushButton*>()) {
         spies.emplace_back(button->objectName(),
                            std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
     ASSERT_EQ(spies.size(), 13u);
     const std::vector<std::pair<int, QWidget*>> fields = {
-        {1, Controls(w.elementLayerPage).cmbDelRayer.EditField()},
-        {1, Controls(w.elementLayerPage).lstDxfRayer1.Widget()},
-        {1, Controls(w.elementLayerPage).lstDxfRayer2.Widget()},
-        {1, Controls(w.elementLayerPage).Check1(0).Widget()},
-        {1, Controls(w.elementLayerPage).chcBlack.Widget()},
-        {2, Controls(w.sourceFilesPage).lstSosDrv.Widget()},
-        {2, Controls(w.sourceFilesPage).lstSosDir.Widget()},
-        {2, Controls(w.sourceFilesPage).lstSosFilePatern.Widget()},
-        {2, Controls(w.sourceFilesPage).lstSosFile.Widget()},
-        {3, Controls(w.destinationPage).txtDstDir.Widget()},
-        {3, Controls(w.destinationPage).txtNewDir.Widget()},
-        {3, Controls(w.destinationPage).optDstFileName(0).Widget()},
-        {3, Controls(w.destinationPage).lstDstDir.Widget()},
+        {1, Controls(Controls(w).elementLayerPage).cmbDelRayer.EditField()},
+        {1, Controls(Controls(w).elementLayerPage).lstDxfRayer1.Widget()},
+        {1, Controls(Controls(w).elementLayerPage).lstDxfRayer2.Widget()},
+        {1, Controls(Controls(w).elementLayerPage).Check1(0).Widget()},
+        {1, Controls(Controls(w).elementLayerPage).chcBlack.Widget()},
+        {2, Controls(Controls(w).sourceFilesPage).lstSosDrv.Widget()},
+        {2, Controls(Controls(w).sourceFilesPage).lstSosDir.Widget()},
+        {2, Controls(Controls(w).sourceFilesPage).lstSosFilePatern.Widget()},
+        {2, Controls(Controls(w).sourceFilesPage).lstSosFile.Widget()},
+        {3, Controls(Controls(w).destinationPage).txtDstDir.Widget()},
+        {3, Controls(Controls(w).destinationPage).txtNewDir.Widget()},
+        {3, Controls(Controls(w).destinationPage).optDstFileName(0).Widget()},
+        {3, Controls(Controls(w).destinationPage).lstDstDir.Widget()},
     };
     for (const auto& [tab, field] : fields) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -190,10 +192,13 @@ TEST_P(EndingTest, EndsTheProgramOnce) {
 INSTANTIATE_TEST_SUITE_P(
     WindowTest, EndingTest,
     ::testing::Values(
-        EndingCase{"Cancel", [](EndingTest& test) { test.Click(test.window->cmdCansel); }, true},
+        EndingCase{"Cancel", [](EndingTest& test) { test.Click(Controls(*test.window).cmdCansel); },
+                   true},
         EndingCase{"CloseFromFrame", [](EndingTest& test) { test.CloseFromFrame(); }, true},
-        EndingCase{"ExitButton", [](EndingTest& test) { test.Click(test.window->cmdEnd); }, false},
-        EndingCase{"ExitEntry", [](EndingTest& test) { test.Choose(test.window->mnuFileSub(1)); },
+        EndingCase{"ExitButton",
+                   [](EndingTest& test) { test.Click(Controls(*test.window).cmdEnd); }, false},
+        EndingCase{"ExitEntry",
+                   [](EndingTest& test) { test.Choose(Controls(*test.window).mnuFileSub(1)); },
                    false}),
     [](const ::testing::TestParamInfo<EndingCase>& caseInfo) {
         return std::string(caseInfo.param.name);
@@ -205,12 +210,12 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     MakeFile("C:\\a.dxf");
     frmdxf& w = OpenWindow();
     w.SetProgramFolder(QString::fromStdString(Native("C:\\").string()));  // no guide there
-    Click(Controls(w.elementLayerPage).Check1(0).Widget());
+    Click(Controls(Controls(w).elementLayerPage).Check1(0).Widget());
     const auto before = ControlStates(w);
-    Choose(w.mnuFileSub(0));
+    Choose(Controls(w).mnuFileSub(0));
     EXPECT_TRUE(dialogs.Records().empty());
-    Choose(w.mnuHelpSub(0));
-    Choose(w.mnuHelpSub(1));
+    Choose(Controls(w).mnuHelpSub(0));
+    Choose(Controls(w).mnuHelpSub(1));
     EXPECT_EQ(ControlStates(w), before);
     EXPECT_EQ(FrontPage(), 0);
     EXPECT_EQ(endProgramCalls, 0);
@@ -218,7 +223,7 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].starts_with("使い方のﾌｧｲﾙが見つかりません\n")) << messages[0];
     EXPECT_EQ(messages[1], toolkit::ToUtf8(VersionText()));
-    EXPECT_FALSE(w.form.Widget()->isHidden());
+    EXPECT_FALSE(w.Widget()->isHidden());
 }
 
 }  // namespace

@@ -8,36 +8,6 @@
 
 namespace tolvaner::ui::toolkit {
 
-// Up and Down in the field step the highlight through the list, as in a
-// Windows simple combo box; Delete in the list asks the page to remove.
-class SimpleComboBox::ArrowsAndDelete : public QObject {
-public:
-    ArrowsAndDelete(QObject* parent, SimpleComboBox& box) : QObject(parent), box_(box) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == box_.edit_ && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-            const int step = key == Qt::Key_Up ? -1 : 1;
-            const int next = box_.ListIndex() + step;
-            if (box_.ListCount() > 0 && next >= 0 && next < box_.ListCount()) {
-                static_cast<void>(box_.SetListIndex(next));
-                box_.list_->scrollToItem(box_.list_->item(next));
-            }
-            return true;
-        }
-        if (watched == box_.list_ && key == Qt::Key_Delete) {
-            if (box_.DeleteKey) box_.DeleteKey();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    SimpleComboBox& box_;
-};
-
 SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect place)
     : widget_(new QWidget(parent)),
       edit_(new QLineEdit(widget_.get())),
@@ -45,7 +15,9 @@ SimpleComboBox::SimpleComboBox(QWidget* parent, const QString& name, TwipsRect p
       keys_(std::make_unique<KeyPressWatcher>([this](int code) {
           if (KeyPress) KeyPress(code);
       })),
-      arrows_(new ArrowsAndDelete(widget_.get(), *this)) {
+      arrows_(new KeyTaker(widget_.get(), [this](QObject* watched, int key) {
+          return TakeArrowOrDelete(watched, key);
+      })) {
     SetUpControl(widget_.get(), name, "ComboBox", place);
     const QRect area = ToPixels(place);
     const int editHeight = edit_->sizeHint().height();
@@ -150,6 +122,25 @@ void SimpleComboBox::Highlight(int index) {
     } else {
         list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     }
+}
+
+// Up and Down in the field step the highlight through the list, as in a
+// Windows simple combo box; Delete in the list asks the page to remove.
+bool SimpleComboBox::TakeArrowOrDelete(QObject* watched, int key) {
+    if (watched == edit_ && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        const int step = key == Qt::Key_Up ? -1 : 1;
+        const int next = ListIndex() + step;
+        if (ListCount() > 0 && next >= 0 && next < ListCount()) {
+            static_cast<void>(SetListIndex(next));
+            list_->scrollToItem(list_->item(next));
+        }
+        return true;
+    }
+    if (watched == list_ && key == Qt::Key_Delete) {
+        if (DeleteKey) DeleteKey();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tolvaner::ui::toolkit

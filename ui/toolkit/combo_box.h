@@ -64,13 +64,13 @@ public:
 private:
     void HighlightEntryEqualToText();
     void Highlight(int index);
+    bool TakeArrowOrDelete(QObject* watched, int key);
 
     OwnedWidget<QWidget> widget_;
     QLineEdit* edit_;
     RowList* list_;
     std::unique_ptr<KeyPressWatcher> keys_;
-    class ArrowsAndDelete;
-    ArrowsAndDelete* arrows_;  // owned by the control's widget
+    KeyTaker* arrows_;  // owned by the control's widget
 };
 
 }  // namespace tolvaner::ui::toolkit

@@ -17,27 +17,6 @@
 
 namespace tolvaner::ui::toolkit {
 
-// Enter opens the highlighted folder, and goes no further.
-class DirList::KeyWatcher : public QObject {
-public:
-    KeyWatcher(QObject* parent, DirList& list) : QObject(parent), list_(list) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                list_.OpenHighlighted();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    DirList& list_;
-};
-
 namespace {
 
 // The classic folder list's two folders, drawn here rather than taken from
@@ -110,7 +89,14 @@ private:
 };
 
 DirList::DirList(QWidget* parent, const QString& name, TwipsRect place, platform::FileSystem& fs)
-    : widget_(new RowList(parent)), fs_(fs), keyWatcher_(new KeyWatcher(widget_.get(), *this)) {
+    : widget_(new RowList(parent)),
+      fs_(fs),
+      keyWatcher_(new KeyTaker(widget_.get(), [this](QObject*, int key) {
+          // Enter opens the highlighted folder, and goes no further.
+          if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+          OpenHighlighted();
+          return true;
+      })) {
     SetUpControl(widget_.get(), name, "DirListBox", place);
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
     widget_->setUniformItemSizes(true);

@@ -27,6 +27,7 @@
 
 #include "platform/file_system.h"
 #include "platform/fs_status.h"
+#include "ui/toolkit/key_press.h"
 #include "ui/toolkit/owned_widget.h"
 #include "ui/toolkit/row_list.h"
 #include "ui/toolkit/twips.h"
@@ -93,9 +94,8 @@ private:
     std::vector<std::string> ancestors_;
     std::vector<std::string> subfolders_;
     int listIndex_ = -1;
-    class KeyWatcher;
     class Delegate;
-    KeyWatcher* keyWatcher_;  // owned by the widget
+    KeyTaker* keyWatcher_;  // owned by the widget
 };
 
 }  // namespace tolvaner::ui::toolkit

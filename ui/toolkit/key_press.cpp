@@ -29,4 +29,12 @@ bool KeyPressWatcher::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool KeyTaker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        take_(watched, static_cast<QKeyEvent*>(event)->key())) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 }  // namespace tolvaner::ui::toolkit

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <functional>
+#include <utility>
 
 namespace tolvaner::ui::toolkit {
 
@@ -24,6 +25,20 @@ protected:
 
 private:
     std::function<void(int)> handler_;
+};
+
+// Hands every key press of the widgets it watches to `take`, with the widget
+// and its Qt::Key; a key that `take` answers true for goes no further.
+class KeyTaker : public QObject {
+public:
+    KeyTaker(QObject* parent, std::function<bool(QObject* watched, int key)> take)
+        : QObject(parent), take_(std::move(take)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<bool(QObject*, int)> take_;
 };
 
 }  // namespace tolvaner::ui::toolkit

@@ -25,6 +25,13 @@ void ListBox::AddItem(const QString& text) {
     widget_->FitWidestRow();
 }
 
+void ListBox::AddItems(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    const QSignalBlocker blocker(widget_.get());
+    widget_->addItems(texts);
+    widget_->FitWidestRow();
+}
+
 bool ListBox::RemoveItem(int index) {
     if (!InRange(index)) return false;
     const int selected = style_ == SelectionStyle::Single ? ListIndex() : -1;

@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "ui/toolkit/owned_widget.h"
@@ -25,6 +26,8 @@ public:
 
     // Appends; the list is not sorted.
     void AddItem(const QString& text);
+    // Appends each text in turn, as AddItem does, the rows measured once.
+    void AddItems(const QStringList& texts);
     bool RemoveItem(int index);
     void Clear();
 

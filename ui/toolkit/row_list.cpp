@@ -173,15 +173,18 @@ int RowList::FittedRowHeight() {
         } else {
             // Rows as high as the room allows, while the ink of every row's
             // text still fits in one (a Windows list box's rows are as high
-            // as the font, without the style's margins).
+            // as the font, without the style's margins). The first row that
+            // does not fit settles it: a folder of many files, whose rows
+            // could never be that low, measures none.
+            const int lowered = thinRoom / count();
             const QFontMetrics metrics(font());
-            int ink = 0;
-            for (int row = 0; row < count(); ++row) {
-                ink = std::max(ink, metrics.tightBoundingRect(item(row)->text()).height());
+            bool inkFits = lowered >= 2;
+            for (int row = 0; row < count() && inkFits; ++row) {
+                inkFits = metrics.tightBoundingRect(item(row)->text()).height() + 2 <= lowered;
             }
-            if (ink + 2 <= thinRoom / count()) {
+            if (inkFits) {
                 thin = true;
-                rowHeight = thinRoom / count();
+                rowHeight = lowered;
             }
         }
     }
