@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
-#include <QTabWidget>
-#include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,7 +19,6 @@
 #include "ui/frmdxf.h"
 #include "ui/given_files.h"
 #include "ui/japanese_font.h"
-#include "ui/readability.h"
 #include "ui/settings_io.h"
 #include "ui/toolkit/qt_dialogs.h"
 
@@ -34,19 +31,12 @@ namespace {
 void ReportReadability(tolvaner::ui::frmdxf& window) {
     const QString path = qEnvironmentVariable("TOLVANER_READABILITY_REPORT");
     if (path.isEmpty()) return;
-    const auto report = [&window, path] {
-        const int page = window.tabDxf.Widget()->currentIndex();
+    window.ReportReadability([path](const std::string& lines) {
         QFile file(path);
         if (!file.open(QIODevice::Append)) return;
-        const std::string lines = tolvaner::ui::ReadabilityReport("page" + std::to_string(page + 1),
-                                                                  window.fraTab(page).Widget());
         file.write(lines.data(), static_cast<qint64>(lines.size()));
         file.write("end of page\n");
-    };
-    // Once the page is in front and laid out.
-    QObject::connect(window.tabDxf.Widget(), &QTabWidget::currentChanged, window.form.Widget(),
-                     [report] { QTimer::singleShot(0, report); });
-    QTimer::singleShot(0, report);
+    });
 }
 
 }  // namespace
@@ -76,7 +66,7 @@ int main(int argc, char* argv[]) {
     const std::string settingsFilePath = tolvaner::ui::SettingsFilePathAtStart(fs, userFolder);
 
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFilePath, [] { QCoreApplication::exit(0); });
-    dialogs.SetParent(window.form.Widget());
+    dialogs.SetParent(window.Widget());
     window.Show();
     // Drawings named on the command line ("open with Tolvaner" in a file
     // manager) are taken as a drop of them on the window is. Qt has taken

@@ -119,18 +119,31 @@ void ReadFilterWrite(benchmark::State& state, DeleteSelection selection) {
 }
 
 // The filter alone, on a file read once: it leaves the source as it was.
-void FilterOnly(benchmark::State& state, DeleteSelection selection) {
+void FilterBy(benchmark::State& state, const DeleteSelection& selection,
+              tolvaner::engine::RecordWalk walk) {
     tolvaner::platform::FileSystem fs(Drive().Table());
     CountingDialogs dialogs;
     DxfLineBuffer sourceLines;
     ResultRuns resultRuns;
     tolvaner::engine::ReadDxfFile(fs, kSource, sourceLines, dialogs);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tolvaner::engine::FilterEntities(selection, sourceLines, resultRuns, dialogs));
+        benchmark::DoNotOptimize(tolvaner::engine::FilterEntities(
+            selection, sourceLines, resultRuns, dialogs, nullptr, walk));
     }
     if (dialogs.Shown() > 0) state.SkipWithError("a dialog was shown");
     state.SetBytesProcessed(state.iterations() * Drive().FileBytes());
+}
+
+// As a run filters: by blocks where it can.
+void FilterOnly(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::Blocks);
+}
+// The same by the block walk with SSE2 alone, and by the pair walk throughout.
+void FilterBaseline(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::BaselineBlocks);
+}
+void FilterByPairs(benchmark::State& state, DeleteSelection selection) {
+    FilterBy(state, selection, tolvaner::engine::RecordWalk::Pairs);
 }
 
 void ReadOnly(benchmark::State& state) {
@@ -165,6 +178,9 @@ BENCHMARK_CAPTURE(ReadFilterWrite, DropThirdColour, DropThird(true))->Unit(bench
 BENCHMARK_CAPTURE(FilterOnly, KeepAll, KeepAll())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FilterOnly, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FilterOnly, DropThirdColour, DropThird(true))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterBaseline, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterByPairs, KeepAll, KeepAll())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FilterByPairs, DropThird, DropThird(false))->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteOnly)->Unit(benchmark::kMillisecond);
 

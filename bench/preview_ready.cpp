@@ -124,8 +124,8 @@ int main(int argc, char* argv[]) {
                 options.write = false;
                 tolvaner::engine::DxfLineBuffer sourceLines;
                 tolvaner::engine::ResultRuns resultRuns;
-                dryRunRemoved = tolvaner::batch::RunFiles(window.job, fs, dialogs, sourceLines,
-                                                          resultRuns, {}, options)
+                dryRunRemoved = tolvaner::batch::RunFiles(Controls(window).job, fs, dialogs,
+                                                          sourceLines, resultRuns, {}, options)
                                     .removedRecords;
             }));
         };
@@ -140,8 +140,8 @@ int main(int argc, char* argv[]) {
             if (!ui::GatherCheckedJob(window)) return;
             tolvaner::engine::DxfLineBuffer sourceLines;
             tolvaner::engine::ResultRuns resultRuns;
-            bareRemoved = tolvaner::batch::PreviewRun(window.job, fs, sourceLines, resultRuns,
-                                                      ui::WindowRunOptions())
+            bareRemoved = tolvaner::batch::PreviewRun(Controls(window).job, fs, sourceLines,
+                                                      resultRuns, ui::WindowRunOptions())
                               .RemovedRecords();
         }));
         layers.push_back(Milliseconds([&] {

@@ -304,6 +304,13 @@ def main():
         f = micro[f"FilterOnly/{name}"]
         print(f"| engine: read, filter, write one file, {label} | {m['mb_s']:.0f} MB/s "
               f"({m['ms']:.2f} ms) | filter alone {f['mb_s']:.0f} MB/s | | | |")
+    for name, label in (("KeepAll", "drops nothing"), ("DropThird", "drops a third")):
+        f = micro[f"FilterOnly/{name}"]
+        p = micro[f"FilterByPairs/{name}"]
+        faster = ratio(p["ms"], f["ms"])
+        print(f"| engine: the filter alone, {label}, against the pair walk | {f['ms']:.3f} ms | "
+              f"pair walk {p['ms']:.3f} ms | {faster:.2f} x faster | at least 2 x | "
+              f"{mark(faster >= 2.0)} |")
     print(f"| batch of {args.files} files, mode 3, against cp then sync -f, CPU time | "
           f"{batch['tool_s']:.3f} s | cp {batch['copy_s']:.3f} s + sync -f {batch['sync_s']:.3f} s "
           f"= {batch['floor_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
@@ -338,6 +345,8 @@ def main():
         print(f"compared build {args.compare}: CPU {batch['compare_s']:.3f} s "
               f"({ratio(batch['compare_s'], batch['floor_s']):.2f} x the floor); runs " +
               " ".join(f"{s:.3f}" for s in batch["compare_runs"]))
+    print(f"filter alone, the block walk with SSE2 alone: "
+          f"{micro['FilterBaseline/DropThird']['ms']:.3f} ms (drops a third)")
     print("tolvaner-batch: " + batch["summary"])
     print(f"window: start to first paint, the bare QWidget {window['bare_paint_s'] * 1000:.1f} ms; "
           f"start to exit: frmdxf {window['program_s'] * 1000:.1f} ms, the label "

@@ -118,7 +118,7 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
     tolvaner::ui::frmdxf window(fs, dialogs, settingsFile, [] { QCoreApplication::exit(0); });
     const double constructMs = lap.Next();
     FirstPaint firstPaint;
-    window.form.Widget()->installEventFilter(&firstPaint);
+    window.Widget()->installEventFilter(&firstPaint);
     window.Load();  // what Show would run first, timed on its own
     const double loadMs = lap.Next();
     window.Show();

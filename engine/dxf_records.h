@@ -122,6 +122,16 @@ public:
     // first). Tail only when the tail's pairs reach a (0, EOF) pair.
     RecordRead NextRecord(DxfRecord& record, std::vector<TextLine>* colourValues);
 
+    // Where the next record starts: its code-0 line.
+    std::size_t NextRecordStart() const { return next_.codeStart; }
+    // The records go on from the code-0 pair at recordStart, a record's
+    // start that another walk found (entity_blocks.h); false when the file
+    // is broken there (a code line without its value line).
+    bool ResumeAt(std::size_t recordStart) {
+        lines_ = LineCursor(text_, recordStart);
+        return ReadPair(text_, lines_, next_) == PairRead::Pair || BrokenPair(next_);
+    }
+
     // Where and why reading stopped, once ReadHead or NextRecord found the
     // file broken.
     const DxfDamage& WhyBroken() const { return damage_; }

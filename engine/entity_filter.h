@@ -18,11 +18,22 @@ namespace tolvaner::engine {
 inline constexpr std::string_view kNotDxfMessage =
     "ファイルが壊れているか、ＤＸＦファイルではありません。";
 
+// How the records of the ENTITIES section are found. Both give the same
+// result on every file; the pair walk is the reference.
+enum class RecordWalk {
+    // By blocks (entity_blocks.h) where the file and its records are in the
+    // form the blocks read, else by pairs; AVX2 where the processor has it.
+    Blocks,
+    BaselineBlocks,  // the same with SSE2 alone (the portable build: its own)
+    Pairs,           // pair by pair throughout
+};
+
 struct FilterResult {
     bool accepted = false;      // false: kNotDxfMessage was shown; do not write the file
     bool noMemory = false;      // not accepted: the memory to filter it could not be had
     int removedRecords = 0;     // entity records dropped, chained ones included
     int recolouredRecords = 0;  // kept records with a code-62 pair, its value now "     7"
+    int recordsByBlocks = 0;    // records judged by the block walk, the others by pairs
 };
 
 // The head and the tail go out as they stand, each record of the ENTITIES
@@ -44,6 +55,6 @@ struct FilterResult {
 // under its own layer); a broken file leaves it partly counted.
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
                             ResultRuns& result, platform::Dialogs& dialogs,
-                            RecordTally* tally = nullptr);
+                            RecordTally* tally = nullptr, RecordWalk walk = RecordWalk::Blocks);
 
 }  // namespace tolvaner::engine

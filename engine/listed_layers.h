@@ -36,7 +36,10 @@ public:
     // layer. Inline: the filter asks for every record of a chosen type, and
     // almost every time for a value judged already.
     bool Contains(std::string_view layerValueBytes) {
-        const std::uint64_t head = HeadWord(layerValueBytes);
+        return Contains(layerValueBytes, HeadWord(layerValueBytes));
+    }
+    // The same, with the value's HeadWord at hand.
+    bool Contains(std::string_view layerValueBytes, std::uint64_t head) {
         for (std::size_t i = HeadSlot(head, layerValueBytes.size(), mask_);; i = (i + 1) & mask_) {
             const Judged& judged = table_[i];
             if (!judged.used) break;

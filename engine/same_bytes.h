@@ -77,4 +77,16 @@ inline std::size_t HeadSlot(std::uint64_t head, std::size_t size, std::size_t ma
     return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
 }
 
+// HeadWord of the n bytes at p, where eight bytes from p may be read: one
+// load where the machine is little-endian.
+inline std::uint64_t HeadWordOfReadable(const char* p, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t head;
+        std::memcpy(&head, p, sizeof head);
+        return n >= kHeadBytes ? head : head & ((std::uint64_t{1} << (8 * n)) - 1);
+    } else {
+        return HeadWord(std::string_view(p, n));
+    }
+}
+
 }  // namespace tolvaner::engine

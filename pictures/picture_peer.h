@@ -12,6 +12,7 @@ namespace tolvaner::ui {
 
 class PicturePeer {
 public:
+    static toolkit::TabStrip& tabDxf(frmdxf& window) { return window.tabDxf; }
     static toolkit::Menu& mnuFile(frmdxf& window, int index) { return window.mnuFile(index); }
     static toolkit::MenuEntry& mnuPreview(frmdxf& window) { return window.mnuPreview; }
     static toolkit::MenuEntry& mnuDrawingLayers(frmdxf& window) { return window.mnuDrawingLayers; }

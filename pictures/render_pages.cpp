@@ -96,7 +96,7 @@ void Press(tolvaner::ui::toolkit::CommandButton& button) { button.Widget()->clic
 bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
     window.Show();
     for (int page = 1; page <= 3; ++page) {
-        window.tabDxf.SelectItem(page);
+        PicturePeer::tabDxf(window).SelectItem(page);
         if (!dialogs.PictureWindow(QStringLiteral("page%1.png").arg(page))) return false;
     }
     return true;
@@ -105,7 +105,7 @@ bool PictureFirstStart(frmdxf& window, PictureDialogs& dialogs) {
 // The File menu open: its separator, then "終了(&X)".
 bool PictureFileMenu(frmdxf& window, PictureDialogs& dialogs) {
     QMenu* menu = PicturePeer::mnuFile(window, 0).Widget();
-    QMenuBar* bar = window.form.MenuBar();
+    QMenuBar* bar = window.Widget()->menuBar();
     menu->popup(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
     QApplication::processEvents();
     const bool written = dialogs.PictureOf(menu, QStringLiteral("menu-file.png"));
@@ -152,7 +152,7 @@ bool PicturePreview(frmdxf& window, PictureDialogs& dialogs) {
 // and 1-2 removed from three drawings, the results into D:\納品\2024年.
 bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     auto& page1 = PicturePeer::elementLayerPage(window);
-    window.tabDxf.SelectItem(1);
+    PicturePeer::tabDxf(window).SelectItem(1);
     page1.SetBoxValue(0, 1);  // LINE
     page1.SetBoxValue(5, 1);  // TEXT
     PicturePeer::cmbDelRayer(page1).SetText(QStringLiteral("0"));
@@ -166,14 +166,14 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
     if (!dialogs.PictureWindow(QStringLiteral("walk2-elements.png"))) return false;
 
     auto& page2 = PicturePeer::sourceFilesPage(window);
-    window.tabDxf.SelectItem(2);
+    PicturePeer::tabDxf(window).SelectItem(2);
     page2.ChoosePattern(1);  // "*.dxf"
     for (int file = 0; file <= 2; ++file) PicturePeer::lstSosFile(page2).SetSelected(file, true);
     if (!dialogs.PictureWindow(QStringLiteral("walk3-files.png"))) return false;
     if (!PictureDrawingLayers(window, dialogs)) return false;
 
     auto& page3 = PicturePeer::destinationPage(window);
-    window.tabDxf.SelectItem(3);
+    PicturePeer::tabDxf(window).SelectItem(3);
     PicturePeer::optDstFileName(page3, 2).SetValue(-1);  // 同名で別ﾌｫﾙﾀﾞｰに保存
     if (!PicturePeer::lstDstDrv(page3).SetDrive(QStringLiteral("d:")) ||
         !PicturePeer::lstDstDir(page3).SetPath(QStringLiteral("D:\\納品\\2024年"))) {
@@ -199,7 +199,7 @@ bool PictureRun(frmdxf& window, PictureDialogs& dialogs) {
 bool PictureNameQuestion(frmdxf& window, PictureDialogs& dialogs) {
     PicturePeer::optDstFileName(PicturePeer::destinationPage(window), 3).SetValue(-1);
     auto& page2 = PicturePeer::sourceFilesPage(window);
-    window.tabDxf.SelectItem(2);  // a covered page's buttons take no press
+    PicturePeer::tabDxf(window).SelectItem(2);  // a covered page's buttons take no press
     Press(PicturePeer::cmdNofile(page2));
     PicturePeer::lstSosFile(page2).SetSelected(0, true);
     DialogStep name;
@@ -266,7 +266,7 @@ int main(int argc, char* argv[]) {
     dialogs.Expect(firstStart);
     // There is no settings file on the sample drive, and nothing is saved.
     frmdxf window(fs, dialogs, "C:\\tolvaner.ini", [] {});
-    dialogs.SetWindow(window.form.Widget());
+    dialogs.SetWindow(window.Widget());
 
     const bool done = PictureFirstStart(window, dialogs) && PictureFileMenu(window, dialogs) &&
                       PictureRun(window, dialogs) && PictureNameQuestion(window, dialogs);

@@ -72,7 +72,7 @@ for t in "${targets[@]}"; do
         tail -n 60 "$log" >&2
         failed=1
     else
-        grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE' "$log" || true
+        grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE|^block walk:' "$log" || true
     fi
 done
 exit "$failed"

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
+#include <QTabWidget>
+#include <QTimer>
+#include <string>
 #include <utility>
 
 #include "batch/run_log.h"
@@ -12,6 +15,7 @@
 #include "ui/help_menu.h"
 #include "ui/japanese_font.h"
 #include "ui/preview_command.h"
+#include "ui/readability.h"
 #include "ui/run_batch.h"
 #include "ui/run_log_view.h"
 #include "ui/settings_io.h"
@@ -179,6 +183,17 @@ void frmdxf::mnuPreview_Click() { ShowPreview(*this); }
 
 void frmdxf::mnuDrawingLayers_Click() { ShowDrawingLayers(*this); }
 void frmdxf::mnuRunLog_Click() { OpenRunLog(*this); }
+
+void frmdxf::ReportReadability(std::function<void(const std::string& lines)> report) {
+    const auto reportFront = [this, report = std::move(report)] {
+        const int page = tabDxf.Widget()->currentIndex();
+        report(ReadabilityReport("page" + std::to_string(page + 1), fraTab(page).Widget()));
+    };
+    // Once the page is in front and laid out.
+    QObject::connect(tabDxf.Widget(), &QTabWidget::currentChanged, form.Widget(),
+                     [this, reportFront] { QTimer::singleShot(0, form.Widget(), reportFront); });
+    QTimer::singleShot(0, form.Widget(), reportFront);
+}
 
 std::string frmdxf::RunLogPath() const {
     const std::string folder = platform::ParentOf(settingsFilePath);

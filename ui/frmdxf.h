@@ -3,9 +3,13 @@
 // cancel and exit buttons below it, and a menu bar. The window owns all state
 // that lives as long as the program; its pages own their controls and are
 // given only what they use (the file system, the dialogs, the job, the source
-// page to read). Ending the program is one injected call, so
-// that tests can see it asked for and go on.
+// page to read). The controls and the job are the window's own: the program
+// goes through the methods below, the tests and the guide's pictures through
+// their peers (tests/ui/frmdxf_test_peer.h, pictures/picture_peer.h). Ending
+// the program is one injected call, so that tests can see it asked for and
+// go on.
 
+#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -69,9 +73,27 @@ public:
     // window appends its block (batch/run_log.h).
     std::string RunLogPath() const;
 
+    // The top-level window: the parent of the program's dialogs.
+    QMainWindow* Widget() const { return form.Widget(); }
+
+    // For the readability report (ui/readability.h): calls `report` with what
+    // can be read of the controls of the page in front, headed "page1" to
+    // "page3", once the event loop runs and each time another page comes to
+    // the front, after it is laid out.
+    void ReportReadability(std::function<void(const std::string& lines)> report);
+
+    // The File menu's dialogs while they are open; nullptr otherwise.
+    PreviewDialog* OpenPreview() const {
+        return preview_ && preview_->isVisible() ? preview_.get() : nullptr;
+    }
+    DrawingLayersDialog* OpenDrawingLayers() const {
+        return drawingLayers_ && drawingLayers_->isVisible() ? drawingLayers_.get() : nullptr;
+    }
+
 private:
-    // The run and the settings' loading and saving work on the platform and
-    // the buffers; nothing else does, the pages are given what they use.
+    // The run, the File menu's commands, the given files and the settings'
+    // loading and saving work on the platform, the buffers, the job and the
+    // controls; nothing else does, the pages are given what they use.
     friend void RunBatch(frmdxf& window);
     friend bool GatherCheckedJob(frmdxf& window);
     friend void ShowPreview(frmdxf& window);
@@ -98,7 +120,6 @@ private:
     engine::ResultRuns ResultLines;
     settings::SettingsRecord settingsRecord;
 
-public:
     // The run's job, with saveMode (0 until a naming option is chosen),
     // blackMode (1: the colour values of kept entities become 7) and DstPath, which the
     // pages keep current.
@@ -108,11 +129,9 @@ public:
     toolkit::Form form;
     toolkit::TabStrip tabDxf;
     toolkit::ControlArray<toolkit::Frame> fraTab;  // the page frames of tabs 1 to 3
-
-private:
-    ElementLayerPage elementLayerPage;  // in fraTab(0)
-    SourceFilesPage sourceFilesPage;    // in fraTab(1)
-    DestinationPage destinationPage;    // in fraTab(2)
+    ElementLayerPage elementLayerPage;             // in fraTab(0)
+    SourceFilesPage sourceFilesPage;               // in fraTab(1)
+    DestinationPage destinationPage;               // in fraTab(2)
     toolkit::CommandButton cmdAct;
     toolkit::CommandButton cmdCansel;
     toolkit::CommandButton cmdEnd;
@@ -139,16 +158,6 @@ private:
     void mnuDrawingLayers_Click();
     void mnuRunLog_Click();
 
-public:
-    // The dialogs of the two entries while they are open; nullptr otherwise.
-    PreviewDialog* OpenPreview() const {
-        return preview_ && preview_->isVisible() ? preview_.get() : nullptr;
-    }
-    DrawingLayersDialog* OpenDrawingLayers() const {
-        return drawingLayers_ && drawingLayers_->isVisible() ? drawingLayers_.get() : nullptr;
-    }
-
-private:
     std::unique_ptr<PreviewDialog> preview_;
     std::unique_ptr<DrawingLayersDialog> drawingLayers_;
     std::function<void()> endProgram_;

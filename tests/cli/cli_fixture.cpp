@@ -1,5 +1,8 @@
 #include "tests/cli/cli_fixture.h"
 
+#include "platform/fs_status.h"
+#include "settings/settings_writer.h"
+
 namespace tolvaner::cli::test {
 
 namespace {
@@ -35,5 +38,27 @@ ENDSEC
   0
 EOF
 )");
+
+std::string CliTest::ProgramPath(std::string_view relative) const {
+    return fs.FromNativePath(At(relative)).value_or("");
+}
+
+settings::SettingsRecord CliTest::ModeThreeSettings(std::string_view source,
+                                                    std::string_view destination) const {
+    settings::SettingsRecord record;
+    record.IniSosPath = ProgramPath(source);
+    record.IniSosDrive = record.IniSosPath.substr(0, 2);
+    record.IniPattern = "1";
+    record.IniDstPath = ProgramPath(destination);
+    record.IniDstDrive = record.IniDstPath.substr(0, 2);
+    record.IniSaveMode = 3;
+    return record;
+}
+
+void CliTest::WriteSettingsFile(const settings::SettingsRecord& record) {
+    const platform::FsStatus written =
+        settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);
+    ASSERT_TRUE(written.ok()) << platform::Describe(written.error);
+}
 
 }  // namespace tolvaner::cli::test

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "platform/drive_table.h"
+#include "platform/file_system.h"
+#include "settings/settings_record.h"
 #include "tests/support/batch_program_test.h"
 #include "tests/support/code_page_lines.h"
 
@@ -33,6 +37,20 @@ class CliTest : public support::BatchProgramTest {
 protected:
     // Every file under the test's folder, relative, with its content.
     support::Snapshot Snapshot() const { return FolderSnapshot(); }
+
+    // The program path ("C:\\...") of a path under the test's folder, as
+    // the window would have it on this machine; empty on no drive.
+    std::string ProgramPath(std::string_view relative) const;
+    // The settings as the window leaves them after choosing the folders
+    // `source` and `destination` under the test's folder, the pattern *.dxf
+    // and mode 3; no type or layer chosen yet.
+    settings::SettingsRecord ModeThreeSettings(std::string_view source,
+                                               std::string_view destination) const;
+    // tolvaner.ini in the test's folder, written by the window's own settings code.
+    void WriteSettingsFile(const settings::SettingsRecord& record);
+
+    // The program's view of this machine, as the window has it.
+    platform::FileSystem fs{platform::DriveTable::System()};
 };
 
 }  // namespace tolvaner::cli::test

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_table.h"
-#include "platform/file_system.h"
 #include "settings/settings_record.h"
-#include "settings/settings_writer.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace tolvaner::cli::test {
@@ -115,22 +112,12 @@ TEST_F(CliTest, ListLayersShowsWhatEachListedNameTakes) {
 // The window keeps a typed wildcard in the settings file as typed; the run
 // and the listing take it from there.
 TEST_F(CliTest, WildcardsFromASettingsFile) {
-    platform::FileSystem fs{platform::DriveTable::System()};
-    const auto programPath = [&](std::string_view relative) {
-        return fs.FromNativePath(At(relative)).value_or("");
-    };
-    settings::SettingsRecord record;
+    settings::SettingsRecord record = ModeThreeSettings("", "out");
     record.IniCheck[0] = 1;  // LINE
     record.IniLayer[0] = "2";
     record.IniLayer[1] = "A-*";
     record.IniLayer[2] = "?-a";
-    record.IniSosDrive = "C:";
-    record.IniSosPath = programPath("");
-    record.IniPattern = "1";
-    record.IniDstDrive = "C:";
-    record.IniDstPath = programPath("out");
-    record.IniSaveMode = 3;
-    ASSERT_TRUE(settings::WriteSettingsFile(fs, programPath("tolvaner.ini"), record).ok());
+    ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(record));
     Write("a.dxf", DrawingOf(kLayers));
     std::filesystem::create_directories(At("out"));
 

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_table.h"
-#include "platform/file_system.h"
 #include "settings/settings_parse.h"
 #include "settings/settings_reader.h"
 #include "settings/settings_record.h"
-#include "settings/settings_writer.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace tolvaner::cli::test {
@@ -17,18 +14,11 @@ namespace {
 
 class SettingsOption : public CliTest {
 protected:
-    // The program's view of this machine, as the window has it.
-    platform::FileSystem fs{platform::DriveTable::System()};
-
-    std::string ProgramPath(std::string_view relative) const {
-        return fs.FromNativePath(At(relative)).value_or("");
-    }
-
     // LINE, CIRCLE and TEXT ticked; the layers 1-0 and 壁, and past the
     // count a name left from a longer list (2-0), which must not be used;
     // results in 出力 under the same name, colour option on.
     settings::SettingsRecord WindowRecord() const {
-        settings::SettingsRecord record;
+        settings::SettingsRecord record = ModeThreeSettings("図面", "出力");
         record.IniCheck[0] = 1;  // LINE
         record.IniCheck[2] = 1;  // CIRCLE
         record.IniCheck[5] = 1;  // TEXT
@@ -36,20 +26,12 @@ protected:
         record.IniLayer[1] = "1-0";
         record.IniLayer[2] = "壁";
         record.IniLayer[3] = "2-0";
-        record.IniSosDrive = "C:";
-        record.IniSosPath = ProgramPath("図面");
-        record.IniPattern = "1";
-        record.IniDstDrive = "C:";
-        record.IniDstPath = ProgramPath("出力");
-        record.IniSaveMode = 3;
         return record;
     }
 
     void WriteSettings(settings::SettingsRecord record, int blackMode) {
         record.IniBlackMode = blackMode;
-        const platform::FsStatus written =
-            settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);
-        ASSERT_TRUE(written.ok()) << platform::Describe(written.error);
+        ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(record));
     }
 
     void SetUp() override {

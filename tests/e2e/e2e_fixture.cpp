@@ -1,9 +1,12 @@
 #include "tests/e2e/e2e_fixture.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -56,19 +59,49 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-bool WaitUntilCaught(pid_t pid, int signal) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("SigCgt:", 0) != 0) continue;
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            if ((mask >> (signal - 1) & 1) != 0) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+namespace {
+
+// The lines of /proc/PID/status that start with `field`, after it.
+std::vector<std::string> StatusFields(pid_t pid, std::string_view field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::vector<std::string> values;
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field)) values.push_back(line.substr(field.size()));
     }
-    return false;
+    return values;
+}
+
+}  // namespace
+
+unsigned long long CaughtSignals(pid_t pid) {
+    const std::vector<std::string> caught = StatusFields(pid, "SigCgt:");
+    return caught.empty() ? 0 : std::stoull(caught.front(), nullptr, 16);
+}
+
+bool CatchesEndingSignals(pid_t pid) {
+    const unsigned long long mask = CaughtSignals(pid);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+        if ((mask >> (signal - 1) & 1) == 0) return false;
+    }
+    return true;
+}
+
+bool WaitUntilCaught(pid_t pid) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!CatchesEndingSignals(pid)) {
+        // Gone, or a zombie: it ended without.
+        const std::vector<std::string> state = StatusFields(pid, "State:");
+        const std::size_t letter =
+            state.empty() ? std::string::npos : state.front().find_first_not_of(" \t");
+        if (letter == std::string::npos || state.front()[letter] == 'Z' ||
+            state.front()[letter] == 'X') {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > guard) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 std::vector<std::string> Arguments(std::vector<std::string> more) {

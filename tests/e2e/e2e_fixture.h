@@ -52,10 +52,21 @@ LineList PaddedDrawing(std::size_t lines, const LineList& drawing);
 // Whether text holds part.
 bool Contains(std::string_view text, std::string_view part);
 
-// Waits (at most 20 s) until a running process has a handler for the signal
-// (the "SigCgt" mask of /proc/PID/status), so that a test's signal does not
-// come before the program's start has set it; false if it never does.
-bool WaitUntilCaught(pid_t pid, int signal);
+// Whether a running process catches every signal that ends a run (SIGHUP,
+// SIGINT, SIGQUIT and SIGTERM in the "SigCgt" mask of /proc/PID/status), as
+// the programs do once their start has set their handlers. One signal says
+// nothing about whose handler it is: a shell waiting for a command catches
+// SIGINT, and its mask still reads so for a moment after /proc/PID/exe has
+// become the program that the shell execs.
+bool CatchesEndingSignals(pid_t pid);
+// The mask itself: bit N - 1 for signal N; 0 when the process is gone.
+unsigned long long CaughtSignals(pid_t pid);
+
+// Waits until a running process CatchesEndingSignals, so that a test's
+// signal meets the program's own handler; false if the process ends first,
+// or after two minutes (a guard against a program that never sets them, far
+// beyond any start: no measure of one).
+bool WaitUntilCaught(pid_t pid);
 
 using E2eTest = support::BatchProgramTest;
 

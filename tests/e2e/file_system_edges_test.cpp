@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -71,7 +71,30 @@ protected:
         wrapper.insert(wrapper.end(), arguments.begin(), arguments.end());
         return support::RunProgram(program, wrapper, support::RunSetup{base(), std::nullopt});
     }
+
+    // Runs tolvaner-batch as Run does and adds the bytes it read to
+    // `bytesRead`: the shell around it reports its own "rchar" from /proc
+    // after the program ends, since a reaped child's reads are added to its
+    // parent's. Fails the test where the system does not count them.
+    ProgramResult RunCountingReads(const std::vector<std::string>& arguments,
+                                   std::uint64_t& bytesRead) const {
+        const ProgramResult result = RunThrough(
+            {"/bin/sh", "-c",
+             "\"$0\" \"$@\"; status=$?; sed -n 's/^rchar: //p' /proc/$$/io >.bytes-read; "
+             "exit $status"},
+            arguments);
+        const std::string count = Read(".bytes-read");
+        fs::remove(At(".bytes-read"));
+        EXPECT_FALSE(count.empty()) << "no rchar in /proc/PID/io: the reads cannot be counted";
+        if (!count.empty()) bytesRead += std::stoull(count);
+        return result;
+    }
 };
+
+// What a run reads besides its drawings (the program's own libraries, the
+// small drawings of a test) stays far below this; a device or a sparse file
+// that was read, even only up to a limit, goes beyond it.
+constexpr std::uint64_t kReadsOfNoLargeFile = 1 << 20;
 
 // --- links ---
 
@@ -505,11 +528,13 @@ TEST_F(FileSystemEdges, DevicesAndFilesTooLargeToHoldAreReadErrorsAndTheRunGoesO
     fs::rename(shortPath, At("src/socket.dxf"));
     fs::create_directories(At("out"));
 
-    const auto started = std::chrono::steady_clock::now();
-    const ProgramResult run = Run(Arguments(
-        {"-m", "3", "-d", "out", "src/huge.dxf", "/dev/zero", "src/socket.dxf", "src/good.dxf"}));
-    const ProgramResult listing = Run({"--list-layers", "/dev/full", "/dev/zero", "src/huge.dxf"});
-    const auto took = std::chrono::steady_clock::now() - started;
+    std::uint64_t bytesRead = 0;
+    const ProgramResult run =
+        RunCountingReads(Arguments({"-m", "3", "-d", "out", "src/huge.dxf", "/dev/zero",
+                                    "src/socket.dxf", "src/good.dxf"}),
+                         bytesRead);
+    const ProgramResult listing =
+        RunCountingReads({"--list-layers", "/dev/full", "/dev/zero", "src/huge.dxf"}, bytesRead);
     ::close(sock);
 
     EXPECT_EQ(run.status, 1);
@@ -522,7 +547,7 @@ TEST_F(FileSystemEdges, DevicesAndFilesTooLargeToHoldAreReadErrorsAndTheRunGoesO
     EXPECT_EQ(listing.status, 1);
     EXPECT_EQ(listing.err, ReadError("/dev/full", device) + ReadError("/dev/zero", device) +
                                ReadError("src/huge.dxf", tooLarge));
-    EXPECT_LT(took, std::chrono::seconds(10)) << "a device or a sparse file was read";
+    EXPECT_LT(bytesRead, kReadsOfNoLargeFile) << "a device or a sparse file was read";
 }
 
 TEST_F(FileSystemEdges, ASettingsFileLargerThanTheFormatHoldsIsNotRead) {
@@ -530,13 +555,14 @@ TEST_F(FileSystemEdges, ASettingsFileLargerThanTheFormatHoldsIsNotRead) {
     fs::resize_file(At("tolvaner.ini"), std::uintmax_t{2} << 30);  // sparse: 2 GB
     Write("a.dxf", drawing);
 
-    const auto started = std::chrono::steady_clock::now();
-    const ProgramResult result = Run({"-s", "tolvaner.ini", "a.dxf"});
+    std::uint64_t bytesRead = 0;
+    const ProgramResult result = RunCountingReads({"-s", "tolvaner.ini", "a.dxf"}, bytesRead);
 
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(Contains(result.err, "'tolvaner.ini' is larger than a settings file can be"))
         << result.err;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // Refused by its size, before a read: not even the format's limit is read.
+    EXPECT_LT(bytesRead, kReadsOfNoLargeFile);
 }
 
 // --- limits and signals ---
@@ -671,14 +697,15 @@ protected:
                     command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
                     base()));
                 // Not before the wrapper has become the program and the program
-                // catches the signal (its start may take a while, under a
-                // sanitizer above all).
+                // catches the signals (its start may take a while, under a
+                // sanitizer above all): all four, since the shell of a wrapper
+                // catches SIGINT itself (CatchesEndingSignals).
                 const fs::path exe = "/proc/" + std::to_string(child.pid()) + "/exe";
                 std::error_code error;
                 while (fs::read_symlink(exe, error) != program && !error) {
                     std::this_thread::yield();
                 }
-                ASSERT_TRUE(WaitUntilCaught(child.pid(), signal));
+                ASSERT_TRUE(WaitUntilCaught(child.pid()));
                 while (results().size() < written) std::this_thread::yield();
                 ::kill(child.pid(), signal);
                 std::string out, err;
@@ -710,6 +737,28 @@ TEST_F(Signals, RemoveANamedTemporaryFileWhereThereIsNoUnnamedOne) {
         GTEST_SKIP() << "no mount namespace to hide /proc in: " << trial.err;
     }
     InterruptRuns(withoutProc);
+}
+
+// The fault as found: the run without /proc ended once, under load, by
+// SIGINT itself (no status 130): the shell around it catches SIGINT while
+// it waits for a command, and the test took that for the program's handler
+// in the moment between the shell's exec and the program's start.
+TEST_F(FileSystemEdges, AShellThatCatchesSigintIsNotTakenForTheProgram) {
+    ASSERT_EQ(::mkfifo(At("go").c_str(), 0600), 0);
+    support::ChildProcess shell(support::ChildProcess::Input::kNull);
+    ASSERT_TRUE(shell.ready());
+    ASSERT_TRUE(shell.Start(
+        "/bin/sh", {"-c", "cat go >/dev/null; exec \"$0\" --version", TOLVANER_BATCH_PROGRAM},
+        base()));
+    // The shell waits for cat, which waits for a writer of the pipe.
+    while ((CaughtSignals(shell.pid()) >> (SIGINT - 1) & 1) == 0) std::this_thread::yield();
+
+    EXPECT_FALSE(CatchesEndingSignals(shell.pid()));
+
+    ::close(::open(At("go").c_str(), O_WRONLY));
+    std::string out, err;
+    shell.ReadToEnd(out, err);
+    EXPECT_EQ(shell.Wait(), 0) << err;
 }
 
 // --- names and reports ---

@@ -26,7 +26,7 @@ TEST_F(WindowSignal, EndsWithTheConventionalStatus) {
         ASSERT_TRUE(window.ready());
         ASSERT_TRUE(window.Start(TOLVANER_WINDOW_PROGRAM, {}, base()));
         // A window that does not catch the signal may not end by it either.
-        const bool caught = WaitUntilCaught(window.pid(), signal);
+        const bool caught = WaitUntilCaught(window.pid());
         ::kill(window.pid(), caught ? signal : SIGKILL);
         EXPECT_TRUE(caught) << "the window does not catch the signal";
         std::string out, err;

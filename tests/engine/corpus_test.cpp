@@ -13,10 +13,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
+#include "engine/line_ends.h"
 #include "engine/text_encoding.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/dxf_model.h"
@@ -210,6 +212,70 @@ TEST(Corpus, EveryFileIsRefusedOrFilteredAsItsRecordsSay) {
     EXPECT_GE(accepted, 15) << "too few corpus files were accepted to mean much";
     EXPECT_GE(filtered, 20);
     EXPECT_EQ(readWithoutLimit, 4);
+}
+
+// The failure shown, with its reason.
+class FailureDialogs : public support::ScriptedDialogs {
+public:
+    void ShowFailure(std::string_view message, std::string_view reason) override {
+        failure = std::string(message) + ": " + std::string(reason);
+    }
+    std::string failure;
+};
+
+// Every file, as it is and with CR LF after every line (the form the block
+// walk reads), under the selections above without the colour option: the
+// block walks give what the pair walk gives, byte for byte.
+TEST(Corpus, EveryWalkGivesTheSameBytes) {
+    const std::filesystem::path corpus = TOLVANER_CORPUS_DIR;
+    if (!std::filesystem::is_directory(corpus)) {
+        GTEST_SKIP() << "no DXF corpus at " << corpus;
+    }
+    int compared = 0;
+    long byBlocks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".dxf") continue;
+        const std::string bytes = ReadAll(entry.path());
+        const LineList lines = PlainLines(bytes);
+        for (const bool crLf : {false, true}) {
+            SCOPED_TRACE(entry.path().filename().string() + (crLf ? ", CR LF" : ""));
+            DxfLineBuffer source;
+            source.SpareBytes() = crLf ? WithCrLf(lines) : bytes;
+            ASSERT_TRUE(AdoptSpareBytesAsLines(source, kNoLineLimit));
+            std::vector<DeleteSelection> selections = {
+                {{"NO SUCH TYPE"}, {"no such layer"}, false, false}};
+            if (const std::optional<DxfModel> model = ModelOf(lines)) {
+                const DxfTextEncoding encoding = EncodingOfHead(bytes);
+                for (auto selection : {CommonestEntity(lines, *model, encoding),
+                                       FirstChain(lines, *model, encoding)}) {
+                    if (!selection) continue;
+                    selection->blackMode = false;
+                    selections.push_back(*selection);
+                }
+            }
+            for (const DeleteSelection& selection : selections) {
+                ResultRuns reference;
+                FailureDialogs referenceDialogs;
+                const FilterResult byPairs = FilterEntities(
+                    selection, source, reference, referenceDialogs, nullptr, RecordWalk::Pairs);
+                for (const RecordWalk walk : {RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
+                    ResultRuns result;
+                    FailureDialogs dialogs;
+                    const FilterResult filtered =
+                        FilterEntities(selection, source, result, dialogs, nullptr, walk);
+                    EXPECT_EQ(filtered.accepted, byPairs.accepted);
+                    EXPECT_EQ(filtered.removedRecords, byPairs.removedRecords);
+                    EXPECT_EQ(dialogs.failure, referenceDialogs.failure);
+                    EXPECT_TRUE(result.Text() == reference.Text()) << "the bytes differ";
+                    if (walk == RecordWalk::Blocks) byBlocks += filtered.recordsByBlocks;
+                }
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 60);
+    // The CR LF forms of the files are read by blocks, but for their other forms.
+    EXPECT_GT(byBlocks, 10000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/dxf_syntax.h"
@@ -21,6 +22,7 @@ using support::CountLines;
 using testing::FixtureLines;
 using testing::LoadBytes;
 using testing::SameLines;
+using testing::WithCrLf;
 
 constexpr std::string_view kSectionHead = "  0\nSECTION\n  2\nENTITIES\n";
 constexpr std::string_view kSectionTail = "  0\nENDSEC\n  0\nEOF\n";
@@ -260,6 +262,47 @@ TEST_P(FilterEntitiesCases, GivesTheExpectedLines) {
     EXPECT_EQ(result.recolouredRecords, c.recoloured);
 }
 
+// Every case read by each walk, as it stands and CR LF throughout (the form
+// the block walk reads), and again with lines after EOF that take the
+// records out of the last 64 bytes, where the blocks leave them to the pairs.
+TEST_P(FilterEntitiesCases, EveryWalkGivesTheExpectedLines) {
+    const FilterCase& c = GetParam();
+    std::string trailer;
+    for (int i = 0; i < 12; ++i) trailer += "999\nlines after the end of the file\n";
+    const bool endsInLineFeed = !c.source.empty() && c.source.back() == '\n';
+    for (const bool crLf : {false, true}) {
+        for (const bool trailed : {false, true}) {
+            if (trailed && !endsInLineFeed) continue;
+            std::string source = c.source + (trailed ? trailer : "");
+            std::string expected = c.expected + (trailed ? trailer : "");
+            if (crLf && source.find('\r') != std::string::npos) continue;
+            if (crLf) source = WithCrLf(FixtureLines(source));
+            for (const RecordWalk walk :
+                 {RecordWalk::Blocks, RecordWalk::BaselineBlocks, RecordWalk::Pairs}) {
+                SCOPED_TRACE(::testing::Message() << (crLf ? "CR LF" : "as it stands")
+                                                  << (trailed ? ", lines after EOF" : "")
+                                                  << ", walk " << static_cast<int>(walk));
+                DxfLineBuffer sourceLines;
+                ResultRuns resultRuns;
+                LoadBytes(sourceLines, source);
+                tolvaner::support::ScriptedDialogs dialogs;
+
+                const FilterResult result =
+                    FilterEntities(c.selection, sourceLines, resultRuns, dialogs, nullptr, walk);
+
+                ASSERT_TRUE(result.accepted);
+                EXPECT_TRUE(dialogs.Messages().empty());
+                EXPECT_TRUE(SameLines(FixtureLines(expected), resultRuns));
+                EXPECT_EQ(result.removedRecords, c.removed);
+                EXPECT_EQ(result.recolouredRecords, c.recoloured);
+                if (walk == RecordWalk::Pairs || !crLf || c.selection.blackMode) {
+                    EXPECT_EQ(result.recordsByBlocks, 0);
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesCases, ::testing::ValuesIn(FilterCases()),
                          [](const auto& p) { return p.param.name; });
 INSTANTIATE_TEST_SUITE_P(Pairs, FilterEntitiesCases, ::testing::ValuesIn(PairCases()),
@@ -333,6 +376,46 @@ TEST_P(FilterEntitiesRejects, ReportsTheFileAndStopsAtItsEnd) {
     EXPECT_EQ(dialogs.Messages(), std::vector<std::string>{std::string(kNotDxfMessage)});
     // Nothing of the broken file, nor of the one before, is there to be written.
     EXPECT_EQ(resultRuns.Text(), "");
+}
+
+// The failures shown, each with its reason; nothing is asked.
+class FailureDialogs : public tolvaner::support::ScriptedDialogs {
+public:
+    void ShowFailure(std::string_view message, std::string_view reason) override {
+        failures.emplace_back(message, reason);
+    }
+    std::vector<std::pair<std::string, std::string>> failures;
+};
+
+// A broken file is broken whichever walk reads it, CR LF throughout too, and
+// the reason names the same line.
+TEST_P(FilterEntitiesRejects, EveryWalkReportsTheSameReason) {
+    const RejectCase& c = GetParam();
+    for (const bool crLf : {false, true}) {
+        if (crLf && c.source.find('\r') != std::string::npos) continue;
+        std::string source;
+        for (const char ch : c.source) source += crLf && ch == '\n' ? "\r\n" : std::string(1, ch);
+        std::vector<std::string> reasons;
+        for (const RecordWalk walk :
+             {RecordWalk::Pairs, RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
+            SCOPED_TRACE(::testing::Message() << (crLf ? "CR LF" : "as it stands") << ", walk "
+                                              << static_cast<int>(walk));
+            DxfLineBuffer sourceLines;
+            ResultRuns resultRuns;
+            LoadBytes(sourceLines, source);
+            FailureDialogs dialogs;
+
+            const FilterResult result =
+                FilterEntities(c.selection, sourceLines, resultRuns, dialogs, nullptr, walk);
+
+            EXPECT_FALSE(result.accepted);
+            ASSERT_EQ(dialogs.failures.size(), 1U);
+            EXPECT_EQ(dialogs.failures.front().first, kNotDxfMessage);
+            reasons.push_back(dialogs.failures.front().second);
+        }
+        EXPECT_EQ(reasons[1], reasons[0]);
+        EXPECT_EQ(reasons[2], reasons[0]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EntityFilter, FilterEntitiesRejects, ::testing::ValuesIn(RejectCases()),

@@ -64,5 +64,18 @@ TEST(SameBytes, SameNameAgreesWithTheBytes) {
     }
 }
 
+// Read by one load with the bytes after the name in memory, the word is
+// HeadWord's, whatever those bytes are.
+TEST(SameBytes, HeadWordOfReadableIsTheHeadWord) {
+    const std::string bytes = "LWPOLYLINE\x95\xC7\xff\0\r\n\x81\x40";
+    for (std::size_t from = 0; from + kHeadBytes <= bytes.size(); ++from) {
+        for (std::size_t n = 0; from + n <= bytes.size() && n <= kHeadBytes + 2; ++n) {
+            EXPECT_EQ(HeadWordOfReadable(bytes.data() + from, n),
+                      HeadWord(std::string_view(bytes).substr(from, n)))
+                << "from " << from << ", " << n << " bytes";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvaner::engine

@@ -13,12 +13,20 @@
 //     recoloured records as the model;
 //   - the source is not changed;
 //   - the census and the filter agree on which files they refuse and, where
-//     no chain is involved, on how many records the selection drops.
+//     no chain is involved, on how many records the selection drops;
+//   - the block walk of the ENTITIES section, with AVX2 and without, gives
+//     what the pair walk gives: the same bytes, counts, message and reason.
+//     Inputs with bit 4 of the options are rewritten in the form the blocks
+//     read (filter_input.h), and every input is filtered once more in that
+//     form with a code line in another form every few pairs, where the
+//     blocks stop and the pairs go on; how many files the blocks read
+//     whole, in part and not at all is printed at the end.
 // The buffers live from one input to the next, as the window's do.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +50,11 @@ using tolvaner::support::PlainLines;
 class MessageCounter : public tolvaner::platform::Dialogs {
 public:
     void ShowMessage(std::string_view) override { ++messages; }
+    void ShowFailure(std::string_view message, std::string_view why) override {
+        ShowMessage(message);
+        reason = why;
+    }
+    std::string reason;
     int AskYesNo(std::string_view) override { __builtin_trap(); }
     std::string AskText(std::string_view, std::string_view, std::string_view) override {
         __builtin_trap();
@@ -83,6 +96,64 @@ bool NamesAChain(const tolvaner::engine::DeleteSelection& selection) {
            std::find(types.begin(), types.end(), "SEQEND") != types.end();
 }
 
+// Of the files the block walk may read (accepted, CR LF throughout, no
+// colour option; each input and its form with stops): those whose records the blocks read all of,
+// some of (the blocks stopped and the pairs went on), none of; and the records each walk read.
+// Printed when the run ends.
+struct WalkCounts {
+    long whole = 0;
+    long part = 0;
+    long none = 0;
+    long byBlocks = 0;
+    long byPairs = 0;
+
+    ~WalkCounts() {
+        std::fprintf(stderr,
+                     "block walk: of %ld files it may read, %ld read by blocks throughout, %ld by "
+                     "blocks and pairs, %ld by pairs alone; records %ld by blocks, %ld by pairs\n",
+                     whole + part + none, whole, part, none, byBlocks, byPairs);
+    }
+};
+
+WalkCounts walkCounts;
+
+// The block walks (with AVX2 where the processor has it, and without) give
+// what the pair walk gives. result, runs and dialogs are those of the run's
+// own walk on source; a file of `records` records that it accepted counts.
+void RequireSameWalks(const tolvaner::engine::DeleteSelection& selection,
+                      const DxfLineBuffer& source, const tolvaner::engine::FilterResult& result,
+                      const ResultRuns& runs, const MessageCounter& dialogs, int records) {
+    namespace engine = tolvaner::engine;
+    for (const engine::RecordWalk walk :
+         {engine::RecordWalk::BaselineBlocks, engine::RecordWalk::Pairs}) {
+        static ResultRuns otherRuns;
+        MessageCounter otherDialogs;
+        const engine::FilterResult other =
+            engine::FilterEntities(selection, source, otherRuns, otherDialogs, nullptr, walk);
+        Require(other.accepted == result.accepted && other.noMemory == result.noMemory);
+        Require(otherDialogs.messages == dialogs.messages && otherDialogs.reason == dialogs.reason);
+        Require(other.removedRecords == result.removedRecords &&
+                other.recolouredRecords == result.recolouredRecords);
+        Require(otherRuns.Text() == runs.Text());
+        Require(walk != engine::RecordWalk::Pairs || other.recordsByBlocks == 0);
+        Require(walk == engine::RecordWalk::Pairs ||
+                other.recordsByBlocks == result.recordsByBlocks);
+    }
+    if (!result.accepted || !source.CrLfThroughout() || selection.blackMode || records == 0) {
+        return;
+    }
+    Require(result.recordsByBlocks <= records);
+    if (result.recordsByBlocks == 0) {
+        ++walkCounts.none;
+    } else if (result.recordsByBlocks == records) {
+        ++walkCounts.whole;
+    } else {
+        ++walkCounts.part;
+    }
+    walkCounts.byBlocks += result.recordsByBlocks;
+    walkCounts.byPairs += records - result.recordsByBlocks;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +185,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::FilterResult result =
         engine::FilterEntities(input.selection, sourceLines, resultRuns, dialogs);
     Require(sourceLines.Text() == input.file);
+    const int records = model ? static_cast<int>(model->records.size()) : 0;
+    RequireSameWalks(input.selection, sourceLines, result, resultRuns, dialogs, records);
+    // The same file with a code line in another form every few pairs, where
+    // the blocks stop and the pairs go on: as often as the blocks read on.
+    {
+        static DxfLineBuffer stopping;
+        static ResultRuns stoppingRuns;
+        stopping.SpareBytes() =
+            tolvaner::fuzz::FastForm(input.file, 2 + static_cast<unsigned>(size % 29));
+        if (engine::AdoptSpareBytesAsLines(stopping, engine::kNoLineLimit)) {
+            MessageCounter stoppingDialogs;
+            const engine::FilterResult stopped =
+                engine::FilterEntities(input.selection, stopping, stoppingRuns, stoppingDialogs);
+            RequireSameWalks(input.selection, stopping, stopped, stoppingRuns, stoppingDialogs,
+                             records);
+        }
+    }
     Require(result.accepted == model.has_value());
     if (!result.accepted) {
         Require(dialogs.messages == 1);

@@ -180,7 +180,10 @@ bool WriteFilterSeeds(const fs::path& folder, std::string_view stem, std::string
     using tolvaner::fuzz::kFileLayersBit;
     using tolvaner::fuzz::kJwcadFormBit;
     const std::string name(stem);
+    using tolvaner::fuzz::kFastFormBit;
     using tolvaner::fuzz::kShortLimitBit;
+    // A code line in another form every so many pairs: several stops a file.
+    constexpr std::uint8_t kStopEvery = 37;
     return WriteFile(folder / (name + "-own"),
                      EncodeFilterInput(kLine | kText | kCircle, kFileLayersBit | kShortLimitBit,
                                        kLayerZero, bytes)) &&
@@ -191,7 +194,16 @@ bool WriteFilterSeeds(const fs::path& folder, std::string_view stem, std::string
                                        kLayerZero, bytes)) &&
            WriteFile(folder / (name + "-groups"),
                      EncodeFilterInput(kLine | kText, kJwcadFormBit, kLayerOneZero | kLayerThreeA,
-                                       bytes));
+                                       bytes)) &&
+           // In the form the block walk reads, whole and with one code line
+           // in another form where it stops.
+           WriteFile(
+               folder / (name + "-blocks"),
+               EncodeFilterInput(kEveryType, kFileLayersBit | kFastFormBit, kLayerZero, bytes)) &&
+           WriteFile(
+               folder / (name + "-blocks-stop"),
+               EncodeFilterInput(kLine | kText | kCircle | kPolyline, kFileLayersBit | kFastFormBit,
+                                 kLayerZero, bytes, kStopEvery));
 }
 
 tolvaner::settings::SettingsRecord FullRecord() {

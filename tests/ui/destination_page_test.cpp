@@ -107,7 +107,7 @@ protected:
     // What the page shows as the destination and what the run will take.
     void ExpectDestination(const std::string& folder) {
         EXPECT_EQ(DstDir().Path(), Q(folder));
-        EXPECT_EQ(window->job.DstPath, folder);
+        EXPECT_EQ(Controls(*window).job.DstPath, folder);
         EXPECT_EQ(Controls(Page()).txtDstDir.Text(), Q(folder));
     }
 
@@ -158,11 +158,11 @@ TEST_P(NamingOptionTest, SetsTheModeAndShowsOrHidesTheDestinationLists) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Controls(Page()).optDstFileName(i).Value(), i == c.button ? -1 : 0) << i;
     }
-    EXPECT_EQ(window->job.saveMode, c.saveMode);
+    EXPECT_EQ(Controls(*window).job.saveMode, c.saveMode);
     EXPECT_EQ(Controls(Page()).lstDstDrv.Visible(), c.listsShown);
     EXPECT_EQ(DstDir().Visible(), c.listsShown);
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QString::fromUtf8(c.shownFolder));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");  // the destination stays chosen
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");  // the destination stays chosen
     EXPECT_TRUE(dialogs.Records().empty());
 }
 
@@ -185,11 +185,11 @@ TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges)
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
 
     Click(Controls(Page()).optDstFileName(2).Widget());
-    EXPECT_EQ(window->job.saveMode, 3);
+    EXPECT_EQ(Controls(*window).job.saveMode, 3);
     EXPECT_TRUE(Controls(Page()).lstDstDrv.Visible());
     EXPECT_TRUE(DstDir().Visible());
     EXPECT_EQ(Controls(Page()).txtDstDir.Text(), QStringLiteral("C:\\work\\src"));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");
 
     DoubleClickItem(DstDir().Widget(), RowOf(DstDir().Widget(), QStringLiteral("sub")));
     ExpectDestination("D:\\out\\sub");
@@ -198,14 +198,14 @@ TEST_F(DestinationPageTest, TheSourceFolderStaysShownUntilTheDestinationChanges)
 TEST_F(DestinationPageTest, TextTypedIntoTheDisplayChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(OpenDstFolder("D:\\out"));
     Type(Controls(Page()).txtDstDir.Widget(), QStringLiteral("C:\\dst"));
-    EXPECT_EQ(window->job.DstPath, "D:\\out");
+    EXPECT_EQ(Controls(*window).job.DstPath, "D:\\out");
     EXPECT_EQ(DstDir().Path(), QStringLiteral("D:\\out"));
 }
 
 // --- the destination drive and folder ---
 
 TEST_F(DestinationPageTest, TheDriveAndFolderListsKeepTheDestinationCurrent) {
-    EXPECT_EQ(window->job.DstPath, "");  // nothing chosen yet
+    EXPECT_EQ(Controls(*window).job.DstPath, "");  // nothing chosen yet
     ASSERT_TRUE(fs.SetCurrentDirectory("D:\\out"));
 
     ChooseDrive(Controls(Page()).lstDstDrv, 'D');  // opens the folder current on D:

@@ -95,21 +95,21 @@ TEST_F(ElementLayerPageTest, AllAndNothingSetEveryEntityBoxButNotTheColourOption
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(Controls(Page()).Check1(i).Value(), value) << "box " << i;
         EXPECT_EQ(Controls(Page()).chcBlack.Value(), 1);
-        EXPECT_EQ(window->job.blackMode, 1);
+        EXPECT_EQ(Controls(*window).job.blackMode, 1);
     }
     EXPECT_TRUE(dialogs.Records().empty());
 }
 
 TEST_F(ElementLayerPageTest, BlackModeFollowsTheColourOption) {
     OpenWindow();
-    ASSERT_EQ(window->job.blackMode, 0);
+    ASSERT_EQ(Controls(*window).job.blackMode, 0);
     Click(Controls(Page()).chcBlack.Widget());
-    EXPECT_EQ(window->job.blackMode, 1);
+    EXPECT_EQ(Controls(*window).job.blackMode, 1);
     Click(Controls(Page()).chcBlack.Widget());
-    EXPECT_EQ(window->job.blackMode, 0);
+    EXPECT_EQ(Controls(*window).job.blackMode, 0);
     // The settings loader sets the box from code; its Click follows.
     ASSERT_TRUE(Controls(Page()).chcBlack.SetValue(1));
-    EXPECT_EQ(window->job.blackMode, 1);
+    EXPECT_EQ(Controls(*window).job.blackMode, 1);
 }
 
 // --- AddLayer ---

@@ -64,7 +64,7 @@ protected:
         data.setUrls(urls);
         // File managers on Linux offer the paths as plain text too.
         data.setText(QStringList(localPaths.begin(), localPaths.end()).join(QLatin1Char('\n')));
-        QWidget* target = onto != nullptr ? onto : window->form.Widget();
+        QWidget* target = onto != nullptr ? onto : window->Widget();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -104,7 +104,7 @@ TEST_P(DropTest, OpensTheFolderOfTheFirstOnPageTwoAndChoosesExactlyTheGivenFiles
 
     ASSERT_TRUE(Drop(paths));
     EXPECT_EQ(FrontPage(), 1);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(SourceFolder(), QString::fromUtf8(c.folder));
     EXPECT_TRUE(Controls(*window).sourceFilesPage.Drive().compare(
                     QString::fromUtf8(c.folder).left(2), Qt::CaseInsensitive) == 0);

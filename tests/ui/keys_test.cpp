@@ -33,7 +33,7 @@ using Record = support::ScriptedDialogs::Record;
 class KeysTest : public WindowFixture {
 protected:
     static QWidget* Focus() { return QApplication::focusWidget(); }
-    QTabBar* TabBar() const { return window->tabDxf.Widget()->tabBar(); }
+    QTabBar* TabBar() const { return Controls(*window).tabDxf.Widget()->tabBar(); }
 
     // A key pressed and let go on the widget with the focus.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -47,7 +47,7 @@ protected:
         return w == TabBar() || w == Controls(*window).cmdAct.Widget() ||
                w == Controls(*window).cmdCansel.Widget() ||
                w == Controls(*window).cmdEnd.Widget() ||
-               window->fraTab(front).Widget()->isAncestorOf(w);
+               Controls(*window).fraTab(front).Widget()->isAncestorOf(w);
     }
     static std::string Name(const QWidget* w) {
         if (w == nullptr) return "(none)";
@@ -63,7 +63,7 @@ protected:
         std::set<const QWidget*> all{TabBar(), Controls(*window).cmdAct.Widget(),
                                      Controls(*window).cmdCansel.Widget(),
                                      Controls(*window).cmdEnd.Widget()};
-        QWidget* page = window->fraTab(front).Widget();
+        QWidget* page = Controls(*window).fraTab(front).Widget();
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isVisibleTo(page)) continue;
             // An option group is one stop: Tab reaches its chosen button, or
@@ -114,14 +114,14 @@ TEST_F(KeysTest, ArrowsOnPageTwoNeverMoveTheNamingOptionsBehindIt) {
     frmdxf& w = OpenWindow();
     ClickTab(3);
     Click(Controls(Controls(w).destinationPage).optDstFileName(2).Widget());
-    ASSERT_EQ(w.job.saveMode, 3);
+    ASSERT_EQ(Controls(w).job.saveMode, 3);
     ClickTab(2);
     ClickItem(Controls(Controls(w).sourceFilesPage).lstSosFile.Widget(), 0);
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
         EXPECT_TRUE(MayHoldFocus(Focus(), 1)) << Name(Focus());
     }
-    EXPECT_EQ(w.job.saveMode, 3);
+    EXPECT_EQ(Controls(w).job.saveMode, 3);
     EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(2).Value(), -1);
     EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(0).Value(), 0);
     EXPECT_TRUE(dialogs.Records().empty());
@@ -216,7 +216,7 @@ TEST_F(KeysTest, APageBroughtToTheFrontTakesTheFocusFromThePageBehind) {
 
     TabBar()->setFocus(Qt::OtherFocusReason);
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Left));
-    EXPECT_EQ(w.tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(w).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(FrontPage(), 1);
     EXPECT_EQ(Focus(), TabBar());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_Tab));
@@ -231,7 +231,7 @@ TEST_F(KeysTest, ArrowsMoveTheNamingChoiceOnThePageInFront) {
     std::vector<int> modes;
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
         ASSERT_NO_FATAL_FAILURE(Key(key));
-        modes.push_back(w.job.saveMode);
+        modes.push_back(Controls(w).job.saveMode);
     }
     EXPECT_EQ(modes, (std::vector<int>{2, 1, 2, 3, 4}));
 }

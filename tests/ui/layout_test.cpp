@@ -265,7 +265,7 @@ class LayoutTest : public WindowFixture {};
 
 TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
     OpenWindow();
-    QWidget* top = window->form.Widget();
+    QWidget* top = window->Widget();
     for (const ControlRow& row : kInventory) {
         SCOPED_TRACE(row.name);
         const QString name = QString::fromUtf8(row.name);
@@ -285,7 +285,7 @@ TEST_F(LayoutTest, EveryControlAsTheInventoryGivesIt) {
 
         const QString parent = QString::fromUtf8(row.parent);
         QWidget* expectedParent = parent == QStringLiteral("frmdxf")
-                                      ? window->form.Client()
+                                      ? Controls(*window).form.Client()
                                       : top->findChild<QWidget*>(parent);
         ASSERT_NE(expectedParent, nullptr) << row.parent;
         EXPECT_EQ(w->parentWidget(), expectedParent) << "parent " << row.parent;
@@ -321,8 +321,8 @@ TEST_F(LayoutTest, StartsWithNothingTickedChosenSelectedOrTyped) {
     EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosFile.Pattern(), QStringLiteral("*.dxf"));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Controls(Controls(w).destinationPage).optDstFileName(i).Value(), 0) << i;
-    EXPECT_EQ(w.job.saveMode, 0);
-    EXPECT_EQ(w.job.blackMode, 0);
+    EXPECT_EQ(Controls(w).job.saveMode, 0);
+    EXPECT_EQ(Controls(w).job.blackMode, 0);
     // The lists show the current drive and folder.
     EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDrv.Drive(), QStringLiteral("c:"));
     EXPECT_EQ(Controls(Controls(w).sourceFilesPage).lstSosDir.Path(), QStringLiteral("C:\\"));
@@ -351,13 +351,13 @@ TEST_F(LayoutTest, ListsStartOnTheCurrentFolder) {
 
 TEST_F(LayoutTest, TheWindowItself) {
     frmdxf& w = OpenWindow();
-    QMainWindow* top = w.form.Widget();
+    QMainWindow* top = w.Widget();
     EXPECT_EQ(top->windowTitle(), QStringLiteral("Ｔｏｌｖａｎｅｒ　Ver 1.0"));
-    EXPECT_EQ(w.form.Client()->size(), QSize(5580 / 15, 6180 / 15));
+    EXPECT_EQ(Controls(w).form.Client()->size(), QSize(5580 / 15, 6180 / 15));
     const QRect screen = top->screen()->availableGeometry();
     const QPoint offset = top->frameGeometry().center() - screen.center();
     EXPECT_LE(offset.manhattanLength(), 1) << "centred on the screen";
-    EXPECT_EQ(w.tabDxf.SelectedItem().Index, 1);
+    EXPECT_EQ(Controls(w).tabDxf.SelectedItem().Index, 1);
     EXPECT_EQ(FrontPage(), 0);
     for (QPushButton* button : top->findChildren<QPushButton*>()) {
         SCOPED_TRACE(button->objectName().toStdString());
@@ -378,12 +378,12 @@ TEST_F(LayoutTest, TheLayerLabelHasItsOwnFont) {
     EXPECT_FALSE(font.underline());
     EXPECT_FALSE(font.strikeOut());
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
-    EXPECT_NE(font, w.form.Widget()->font());
+    EXPECT_NE(font, w.Widget()->font());
 }
 
 TEST_F(LayoutTest, EveryLabelHasASingleLineBorder) {
     frmdxf& w = OpenWindow();
-    const QList<QLabel*> labels = w.form.Widget()->findChildren<QLabel*>();
+    const QList<QLabel*> labels = w.Widget()->findChildren<QLabel*>();
     int ours = 0;
     for (QLabel* label : labels) {
         if (label->property(toolkit::kControlKindProperty).toString() != QStringLiteral("Label"))
@@ -417,7 +417,7 @@ TEST_F(LayoutTest, MenusWithTheirEntriesAndAccessKeys) {
          {{"mnuHelpSub(0)", "Tolvaner　の使い方"}, {"mnuHelpSub(1)", "ﾊﾞｰｼﾞｮﾝ情報"}}},
     };
     frmdxf& w = OpenWindow();
-    QMenuBar* bar = w.form.MenuBar();
+    QMenuBar* bar = Controls(w).form.MenuBar();
     const QList<QAction*> barActions = bar->actions();
     ASSERT_EQ(barActions.size(), 2);
     for (std::size_t m = 0; m < menus.size(); ++m) {

@@ -157,7 +157,7 @@ TEST_F(ListLooksTest, EveryListShowsWholeRowsOnly) {
         Type(field, QString::fromUtf8(name));
         PressKey(field, Qt::Key_Return);
     }
-    const QList<QListWidget*> lists = w.form.Widget()->findChildren<QListWidget*>();
+    const QList<QListWidget*> lists = w.Widget()->findChildren<QListWidget*>();
     ASSERT_GE(lists.size(), 7);
     for (QListWidget* list : lists) {
         SCOPED_TRACE(list->objectName().isEmpty() ? list->parentWidget()->objectName().toStdString()

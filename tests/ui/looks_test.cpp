@@ -38,9 +38,9 @@ class LooksTest : public WindowFixture {};
 
 // The frames of the window with the tab of the page they are on.
 std::vector<std::pair<int, toolkit::Frame*>> Frames(frmdxf& w) {
-    return {{1, &w.fraTab(0)},
-            {2, &w.fraTab(1)},
-            {3, &w.fraTab(2)},
+    return {{1, &Controls(w).fraTab(0)},
+            {2, &Controls(w).fraTab(1)},
+            {3, &Controls(w).fraTab(2)},
             {1, &Controls(Controls(w).elementLayerPage).fraRayerElement},
             {3, &Controls(Controls(w).destinationPage).fraDstDir},
             {3, &Controls(Controls(w).destinationPage).fraDstFileName(0)}};
@@ -114,7 +114,7 @@ TEST_F(LooksTest, TheFolderBoxHasAHorizontalScrollBarOnly) {
 TEST_F(LooksTest, TheFileMenuDrawsItsLeadingSeparator) {
     frmdxf& w = OpenWindow();
     QMenu* menu = Controls(w).mnuFile(0).Widget();
-    menu->popup(w.form.Widget()->mapToGlobal(QPoint(0, 0)));
+    menu->popup(w.Widget()->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     const QRect separator = menu->actionGeometry(Controls(w).mnuFileSub(0).Action());
     const QRect exit = menu->actionGeometry(Controls(w).mnuFileSub(1).Action());

@@ -339,7 +339,7 @@ TEST_F(PreviewRunTest, F5OpensThePreview) {
     EXPECT_LT(at(Controls(*window).mnuPreview), at(Controls(*window).mnuFileSub(0)));
     EXPECT_LT(at(Controls(*window).mnuDrawingLayers), at(Controls(*window).mnuFileSub(0)));
     EXPECT_GE(at(Controls(*window).mnuPreview), 0);
-    QTest::keyClick(window->form.Widget(), Qt::Key_F5);
+    QTest::keyClick(window->Widget(), Qt::Key_F5);
     ASSERT_NE(window->OpenPreview(), nullptr);
     EXPECT_EQ(window->OpenPreview()->Shown().files.size(), 2u);
 }

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cstddef>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/readability.h"
 #include "ui/toolkit/text.h"
@@ -41,12 +46,40 @@ TEST_F(ReadabilityTest, EveryPageReadsInEveryStyleTheProgramShipsWith) {
         OpenWindow();
         for (int page = 1; page <= 3; ++page) {
             ClickTab(page);
-            for (const ControlReading& reading : ReadingsOf(window->fraTab(page - 1).Widget())) {
+            for (const ControlReading& reading :
+                 ReadingsOf(Controls(*window).fraTab(page - 1).Widget())) {
                 EXPECT_TRUE(reading.readable)
                     << "page " << page << ": " << reading.name << " " << reading.detail;
             }
         }
         window.reset();
+    }
+}
+
+// The smoke run's report (app/main.cpp): the page in front once the event
+// loop runs, then each page as it comes to the front, every line headed with
+// the page.
+TEST_F(ReadabilityTest, TheReportReadsEachPageAsItComesToTheFront) {
+    OpenWindow();
+    std::vector<std::string> reports;
+    window->ReportReadability([&reports](const std::string& lines) { reports.push_back(lines); });
+    QCoreApplication::processEvents();
+    ClickTab(3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports.size(), 2U);
+    const struct {
+        const char* head;
+        const char* control;
+    } expected[] = {{"page1 ", "lstDxfRayer1"}, {"page3 ", "lstDstDir"}};
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(expected[i].head);
+        std::istringstream lines(reports[i]);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            EXPECT_EQ(line.rfind(expected[i].head, 0), 0U) << line;
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_NE(reports[i].find(expected[i].control), std::string::npos) << reports[i];
     }
 }
 

@@ -301,7 +301,7 @@ TEST_F(RunBatchTest, DropsTheTickedTypesOnTheListedLayersInEveryChosenFile) {
     EXPECT_FALSE(Exists("D:\\out\\b.dxf"));  // not selected
     EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), source);
     // Types in box order, layers and files in list order.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     ASSERT_EQ(job.DelElement.Count(), 3);
     EXPECT_EQ(job.DelElement[1], "LINE");
     EXPECT_EQ(job.DelElement[2], "CIRCLE");
@@ -498,9 +498,9 @@ TEST_P(RunNamingTest, WritesEachFileWhereItsModeNamesIt) {
 
     Run();
     EXPECT_EQ(dialogs.Records(), expected);
-    EXPECT_EQ(window->job.DstFile[1], c.expected);
-    EXPECT_EQ(window->job.SosFullName, c.sosFullName);
-    EXPECT_EQ(window->job.DstFullName, c.expected);
+    EXPECT_EQ(Controls(*window).job.DstFile[1], c.expected);
+    EXPECT_EQ(Controls(*window).job.SosFullName, c.sosFullName);
+    EXPECT_EQ(Controls(*window).job.DstFullName, c.expected);
     EXPECT_EQ(Read(c.expected), kFiltered);
     if (c.button != 0) {
         EXPECT_EQ(Read(folder + "a.dxf"), kSource);
@@ -545,7 +545,7 @@ TEST_F(RunBatchTest, WithoutANamingOptionEveryAcceptedFileFailsToWrite) {
     OpenWindow();
     ChooseLineOnLayer10();
     SelectAllFiles();
-    ASSERT_EQ(window->job.saveMode, 0);
+    ASSERT_EQ(Controls(*window).job.saveMode, 0);
 
     Run();
     const Record failed = Message("dxf_file 書き込みｴﾗｰ");
@@ -627,7 +627,7 @@ TEST_P(RunFailedFileTest, IsNotWrittenAndTheNextFileIs) {
     EXPECT_EQ(dialogs.Records(), std::vector<Record>{Message(*c.message)});
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
-    EXPECT_EQ(window->job.writeAllowed, batch::kAllowed);
+    EXPECT_EQ(Controls(*window).job.writeAllowed, batch::kAllowed);
     EXPECT_TRUE(ButtonsShown());
 }
 
@@ -670,7 +670,7 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     EXPECT_FALSE(Exists("D:\\out\\a.dxf"));
     EXPECT_FALSE(Exists("D:\\out\\c.dxf"));
     // The first run's later entries are kept, and not used.
-    const batch::BatchJob& job = window->job;
+    const batch::BatchJob& job = Controls(*window).job;
     EXPECT_EQ(job.SosFile.Count(), 1);
     EXPECT_EQ(job.DstFile.Count(), 1);
     EXPECT_EQ(job.SosFile[3], "c.dxf");
@@ -850,8 +850,8 @@ TEST_F(RunBatchTest, HidesTheButtonsAndShowsEachFileInTheProgressBar) {
     const QRect bar = Controls(w).prgRun.Widget()->geometry();
     EXPECT_TRUE(bar.contains(Controls(w).cmdAct.Widget()->geometry()));
     EXPECT_TRUE(bar.contains(Controls(w).cmdEnd.Widget()->geometry()));
-    EXPECT_GT(bar.top(), w.tabDxf.Widget()->geometry().bottom());
-    EXPECT_TRUE(w.form.Client()->rect().contains(bar));
+    EXPECT_GT(bar.top(), Controls(w).tabDxf.Widget()->geometry().bottom());
+    EXPECT_TRUE(Controls(w).form.Client()->rect().contains(bar));
 }
 
 // The bar counts the files done: while the last file's overwrite question is

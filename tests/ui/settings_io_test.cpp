@@ -160,15 +160,15 @@ Choices Observe(const frmdxf& w) {
     const auto destination = Controls(Controls(w).destinationPage);
     c.dstDrive = ToUtf8(destination.lstDstDrv.Drive());
     c.dstDir = ToUtf8(destination.lstDstDir.Path());
-    c.dstPath = w.job.DstPath;
+    c.dstPath = Controls(w).job.DstPath;
     c.txtDstDir = ToUtf8(destination.txtDstDir.Text());
-    c.saveMode = w.job.saveMode;
+    c.saveMode = Controls(w).job.saveMode;
     for (int i = 0; i < 4; ++i) {
         if (destination.optDstFileName(i).Value() == -1) c.chosenOption = i;
     }
     c.dstListsShown = destination.lstDstDrv.Visible() && destination.lstDstDir.Visible();
     c.chcBlack = Controls(Controls(w).elementLayerPage).chcBlack.Value();
-    c.blackMode = w.job.blackMode;
+    c.blackMode = Controls(w).job.blackMode;
     return c;
 }
 
@@ -318,14 +318,14 @@ protected:
 TEST_F(FirstStartTest, TellsTheNoticeBeforeTheWindowOpensInItsStartState) {
     window =
         std::make_unique<frmdxf>(fs, watching, settingsFilePath, [this] { ++endProgramCalls; });
-    watching.windowShown = [this] { return window->form.Widget()->isVisible(); };
+    watching.windowShown = [this] { return window->Widget()->isVisible(); };
     window->Show();
 
     EXPECT_EQ(watching.Records(), std::vector<Record>{kFirstUseNotice});
     EXPECT_EQ(watching.shownAtMessage, std::vector<bool>{false});
-    EXPECT_TRUE(window->form.Widget()->isVisible());
+    EXPECT_TRUE(window->Widget()->isVisible());
     EXPECT_EQ(FrontPage(), 0);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 1);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 1);
     EXPECT_EQ(Observe(*window), RestoredUpTo(0));
     EXPECT_FALSE(SettingsFileExists());  // loading writes nothing
     EXPECT_EQ(endProgramCalls, 0);
@@ -636,7 +636,7 @@ TEST_F(SettingsTest, KeepsWhatItReadInTheSettingsRecord) {
     EXPECT_EQ(record.IniDstPath, "D:\\out");
     EXPECT_EQ(record.IniSaveMode, 3);
     // The slots after the count come into the job's layer table only.
-    EXPECT_EQ(window->job.DelLayer[4], "left");
+    EXPECT_EQ(Controls(*window).job.DelLayer[4], "left");
 }
 
 // --- saving and starting again ---
@@ -727,7 +727,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     ASSERT_NO_FATAL_FAILURE(OpenSourceFolder("D:\\\uFFFD\\sub"));  // from D:\ down
     ASSERT_EQ(Controls(Controls(*window).sourceFilesPage).lstSosDir.Folder(), "D:\\\xE9\\sub");
     ASSERT_NO_FATAL_FAILURE(OpenDestinationFolder("C:\\work\\out\\\uFFFDt\uFFFD"));
-    ASSERT_EQ(window->job.DstPath, "C:\\work\\out\\\xE9t\xE9");
+    ASSERT_EQ(Controls(*window).job.DstPath, "C:\\work\\out\\\xE9t\xE9");
     ASSERT_TRUE(dialogs.Records().empty());
     Exit();
 
@@ -747,7 +747,7 @@ TEST_F(SettingsTest, AFolderNameTheFileCannotHoldIsToldAtExitAndTheLastHeldKept)
     frmdxf& next = Restart();
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(Controls(Controls(next).sourceFilesPage).lstSosDir.Path(), QStringLiteral("D:\\"));
-    EXPECT_EQ(next.job.DstPath, "C:\\work\\out");
+    EXPECT_EQ(Controls(next).job.DstPath, "C:\\work\\out");
 }
 
 // Started in such a folder, the lists never had a folder the file can hold:
@@ -846,9 +846,9 @@ TEST_F(SettingsTest, AnUntouchedDestinationStaysEmptyFromStartToStart) {
                   (std::vector<std::string>{"c:", "", "2", "1"}));
         frmdxf& w = Restart();
         EXPECT_TRUE(dialogs.Records().empty());
-        EXPECT_EQ(w.job.saveMode, 2);
-        EXPECT_EQ(w.job.blackMode, 1);
-        EXPECT_EQ(w.job.DstPath, "");
+        EXPECT_EQ(Controls(w).job.saveMode, 2);
+        EXPECT_EQ(Controls(w).job.blackMode, 1);
+        EXPECT_EQ(Controls(w).job.DstPath, "");
         Exit();
     }
 }

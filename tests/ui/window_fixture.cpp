@@ -54,7 +54,7 @@ frmdxf& WindowFixture::StartWindow() {
     window = std::make_unique<frmdxf>(
         fs, dialogs, settingsFilePath, [this] { ++endProgramCalls; }, &viewer);
     window->Show();
-    QWidget* top = window->form.Widget();
+    QWidget* top = window->Widget();
     top->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
     return *window;
@@ -105,7 +105,7 @@ void WindowFixture::TypeLayer(const QString& name) {
 }
 
 void WindowFixture::ClickTab(int index) {
-    QTabBar* bar = window->tabDxf.Widget()->tabBar();
+    QTabBar* bar = Controls(*window).tabDxf.Widget()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index - 1).center());
 }
 
@@ -134,7 +134,7 @@ void WindowFixture::PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers
 
 void WindowFixture::Choose(toolkit::MenuEntry& entry) { entry.Action()->trigger(); }
 
-void WindowFixture::CloseFromFrame() { window->form.Widget()->close(); }
+void WindowFixture::CloseFromFrame() { window->Widget()->close(); }
 
 void WindowFixture::ChooseDrive(toolkit::DriveList& list, char letter) {
     QComboBox* combo = list.Widget();
@@ -166,11 +166,11 @@ int WindowFixture::RowOf(const QListWidget* list, const QString& text) {
 }
 
 int WindowFixture::FrontPage() const {
-    QWidget* client = window->form.Client();
-    const QPoint middle = window->fraTab(0).Widget()->geometry().center();
+    QWidget* client = Controls(*window).form.Client();
+    const QPoint middle = Controls(*window).fraTab(0).Widget()->geometry().center();
     QWidget* shown = client->childAt(middle);
-    for (int i = 0; i < window->fraTab.Count(); ++i) {
-        QWidget* frame = window->fraTab(i).Widget();
+    for (int i = 0; i < Controls(*window).fraTab.Count(); ++i) {
+        QWidget* frame = Controls(*window).fraTab(i).Widget();
         if (shown == frame || frame->isAncestorOf(shown)) return i;
     }
     return -1;

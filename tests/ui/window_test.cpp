@@ -41,7 +41,7 @@ QString ListState(const QListWidget* list) {
 // out, since that is what a switch changes.
 std::map<QString, QString> ControlStates(frmdxf& w) {
     std::map<QString, QString> states;
-    for (QWidget* c : w.form.Widget()->findChildren<QWidget*>()) {
+    for (QWidget* c : w.Widget()->findChildren<QWidget*>()) {
         const QString kind = c->property(toolkit::kControlKindProperty).toString();
         if (kind.isEmpty() || kind == QStringLiteral("TabStrip")) continue;
         QString state = kind + (c->isHidden() ? QStringLiteral(" hidden ") : QStringLiteral(" "));
@@ -72,9 +72,10 @@ TEST_F(WindowTest, TabsBringTheirPageToTheFront) {
     for (int tab : {2, 3, 1, 3, 2, 1}) {
         SCOPED_TRACE(tab);
         ClickTab(tab);
-        EXPECT_EQ(window->tabDxf.SelectedItem().Index, tab);
+        EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, tab);
         EXPECT_EQ(FrontPage(), tab - 1);
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(window->fraTab(i).Visible()) << "frame " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Controls(*window).fraTab(i).Visible()) << "frame " << i;
     }
 }
 
@@ -82,10 +83,10 @@ TEST_F(WindowTest, TheSelectedTabKeepsItsPage) {
     OpenWindow();
     ClickTab(2);
     ClickTab(2);
-    EXPECT_EQ(window->tabDxf.SelectedItem().Index, 2);
+    EXPECT_EQ(Controls(*window).tabDxf.SelectedItem().Index, 2);
     EXPECT_EQ(FrontPage(), 1);
     // A click on the chosen tab is a Click too: it brings its page back up.
-    window->fraTab(2).ZOrder(0);
+    Controls(*window).fraTab(2).ZOrder(0);
     ClickTab(2);
     EXPECT_EQ(FrontPage(), 1);
 }
@@ -129,7 +130,7 @@ TEST_F(WindowTest, EnterAndEscapePressNoButton) {
     frmdxf& w = OpenWindow();
     Controls(Controls(w).destinationPage).txtNewDir.SetVisible(true);
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
-    for (QPushButton* button : w.form.Widget()->findChildren<QPushButton*>()) {
+    for (QPushButton* button : w.Widget()->findChildren<QPushButton*>()) {
         spies.emplace_back(button->objectName(),
                            std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
     }
@@ -222,7 +223,7 @@ TEST_F(WindowTest, TheSeparatorAndTheHelpEntriesLeaveTheFormAsItIs) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].starts_with("使い方のﾌｧｲﾙが見つかりません\n")) << messages[0];
     EXPECT_EQ(messages[1], toolkit::ToUtf8(VersionText()));
-    EXPECT_FALSE(w.form.Widget()->isHidden());
+    EXPECT_FALSE(w.Widget()->isHidden());
 }
 
 }  // namespace

@@ -1,0 +1,299 @@
+#pragma once
+// The records of the ENTITIES section found 64 bytes at a time, where the
+// file is CR LF throughout and its group codes are written as most CAD
+// programs write them: right-aligned in three columns. Only the code-0 lines
+// are visited one by one; everything else is bit operations on the masks of
+// a block. The pair walk (dxf_records.h) is the reference: the block walk
+// stops, and says where the pair walk is to go on from, at anything else.
+//
+// Lines alternate between code and value from a code line on, so the line
+// feeds alone say which lines are code lines: a line is a code line when an
+// even number of line feeds lie between its start and the start of the walk.
+// Each code line must be three bytes, then CR LF: blank, blank and a digit,
+// or blank and two digits, or three digits, the first digit of two or three
+// not 0. With the CR before every LF (the file is CR LF throughout) a line
+// feed four bytes after the start says that the line is five bytes long.
+// Then "  0" is code 0 and no other code line is: a code written with a
+// leading zero (" 00", "000"), with a sign, padded, longer or shorter, is
+// another form and ends the walk.
+//
+// SSE2 where the build has it (every x86-64 processor); AVX2 with the
+// carry-less multiply chosen at run time where the processor has them; the
+// portable build classes the bytes one by one. All give the same masks.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "engine/simd.h"
+
+#if defined(TOLVANER_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TOLVANER_AVX2_AT_RUN_TIME 1
+#endif
+
+#if defined(__GNUC__)
+#define TOLVANER_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define TOLVANER_ALWAYS_INLINE inline
+#endif
+
+namespace tolvaner::engine {
+
+// Where the block walk stopped.
+enum class BlockStop {
+    Tail,      // at the code-0 line of the ENDSEC record
+    PairWalk,  // at a record's code-0 line: read it and what follows by pairs
+};
+
+struct BlockWalkEnd {
+    BlockStop stop = BlockStop::PairWalk;
+    std::size_t at = 0;
+};
+
+namespace detail {
+
+inline constexpr std::size_t kBlockBytes = 64;
+
+// The bits of a block that the walk reads: bit k stands for byte k.
+struct ByteClasses {
+    std::uint64_t lineFeed = 0;
+    std::uint64_t blank = 0;  // ' ' only: a tab in a code line is another form
+    std::uint64_t digit = 0;
+    std::uint64_t zero = 0;
+};
+
+struct PlainBytes {
+    static ByteClasses Classify(const char* d) {
+        ByteClasses c;
+        for (std::size_t k = 0; k < kBlockBytes; ++k) {
+            const std::uint64_t bit = std::uint64_t{1} << k;
+            const char b = d[k];
+            if (b == '\n') c.lineFeed |= bit;
+            if (b == ' ') c.blank |= bit;
+            if (b >= '0' && b <= '9') c.digit |= bit;
+            if (b == '0') c.zero |= bit;
+        }
+        return c;
+    }
+    // Bit k: the parity of bits 0 to k.
+    static std::uint64_t PrefixXor(std::uint64_t x) {
+        x ^= x << 1;
+        x ^= x << 2;
+        x ^= x << 4;
+        x ^= x << 8;
+        x ^= x << 16;
+        x ^= x << 32;
+        return x;
+    }
+};
+
+#ifdef TOLVANER_SSE2
+struct Sse2Bytes {
+    static TOLVANER_ALWAYS_INLINE ByteClasses Classify(const char* d) {
+        ByteClasses c;
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i blank = _mm_set1_epi8(' ');
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i nine = _mm_set1_epi8(9);
+        for (int k = 0; k < 4; ++k) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * k));
+            const __m128i fromZero = _mm_sub_epi8(b, zero);
+            // A digit is at most 9 above '0', counted without sign.
+            const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, nine), fromZero);
+            const int shift = 16 * k;
+            const auto bits = [shift](__m128i m) {
+                return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(m))} << shift;
+            };
+            c.lineFeed |= bits(_mm_cmpeq_epi8(b, lineFeed));
+            c.blank |= bits(_mm_cmpeq_epi8(b, blank));
+            c.digit |= bits(digit);
+            c.zero |= bits(_mm_cmpeq_epi8(b, zero));
+        }
+        return c;
+    }
+    static TOLVANER_ALWAYS_INLINE std::uint64_t PrefixXor(std::uint64_t x) {
+        return PlainBytes::PrefixXor(x);
+    }
+};
+#endif
+
+#ifdef TOLVANER_AVX2_AT_RUN_TIME
+#define TOLVANER_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt,pclmul")))
+struct Avx2Bytes {
+    static TOLVANER_AVX2_TARGET ByteClasses Classify(const char* d) {
+        ByteClasses c;
+        const __m256i lineFeed = _mm256_set1_epi8('\n');
+        const __m256i blank = _mm256_set1_epi8(' ');
+        const __m256i zero = _mm256_set1_epi8('0');
+        const __m256i nine = _mm256_set1_epi8(9);
+        for (int h = 0; h < 2; ++h) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * h));
+            const __m256i fromZero = _mm256_sub_epi8(b, zero);
+            const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(fromZero, nine), fromZero);
+            const int shift = 32 * h;
+            const auto bits = [shift](__m256i m) TOLVANER_AVX2_TARGET {
+                return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))} << shift;
+            };
+            c.lineFeed |= bits(_mm256_cmpeq_epi8(b, lineFeed));
+            c.blank |= bits(_mm256_cmpeq_epi8(b, blank));
+            c.digit |= bits(digit);
+            c.zero |= bits(_mm256_cmpeq_epi8(b, zero));
+        }
+        return c;
+    }
+    // The carry-less product with all ones is the running parity.
+    static TOLVANER_AVX2_TARGET std::uint64_t PrefixXor(std::uint64_t x) {
+        const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)),
+                                                     _mm_set1_epi8(-1), 0);
+        return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+    }
+};
+
+// Whether the processor runs the AVX2 walk.
+inline bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                            __builtin_cpu_supports("pclmul");
+    return has;
+}
+#endif
+
+// Code lines are looked at where they start in the first kBlockStep bytes
+// of a block, so that their five bytes lie in it; the next block starts
+// right after.
+inline constexpr std::size_t kBlockStep = kBlockBytes - 4;
+inline constexpr std::uint64_t kStepBits = (std::uint64_t{1} << kBlockStep) - 1;
+
+// Where the line that starts at `from` ends: the position of its LF, or
+// npos without one. A type is short: its LF is mostly in the 16 bytes from
+// its start.
+TOLVANER_ALWAYS_INLINE std::size_t LineFeedFrom(std::string_view text, std::size_t from) {
+#ifdef TOLVANER_SSE2
+    if (text.size() - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+        const auto bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        if (bits != 0) return from + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+#endif
+    return text.find('\n', from);
+}
+
+// Where the search for code-0 lines stands between blocks.
+struct CodeLineScan {
+    std::size_t base = 0;         // the next block starts here
+    std::uint64_t starts = 1;     // bit 0: a line starts at base
+    std::uint64_t oddBefore = 0;  // all ones: odd line feeds since the start
+};
+
+enum class ScanStop {
+    Full,       // the positions found fill the room given
+    OtherForm,  // at a code line of another form, or near the end
+};
+
+// The starts of the code-0 lines from scan.base on, into found from
+// found[count]; it stops with room left for one block's worth, or where the
+// blocks no longer tell (a code line in another form, the end of the
+// bytes). The first line at scan.base must be a code line.
+template <typename Bytes>
+TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLineScan& scan,
+                                                  std::size_t* found, std::size_t& count,
+                                                  std::size_t room) {
+    const char* const d = text.data();
+    const std::size_t size = text.size();
+    std::size_t base = scan.base;
+    std::uint64_t starts = scan.starts;
+    std::uint64_t oddBefore = scan.oddBefore;
+    std::size_t n = count;
+    ScanStop stop = ScanStop::OtherForm;
+    // The last bytes, fewer than a block, are classed from a copy that
+    // zeros fill: no code line runs into them.
+    char last[kBlockBytes];
+    for (; base < size; base += kBlockStep) {
+        if (room - n < kBlockStep) {
+            stop = ScanStop::Full;
+            break;
+        }
+        const char* bytes = d + base;
+        if (size - base < kBlockBytes) {
+            std::memset(last, 0, sizeof last);
+            std::memcpy(last, bytes, size - base);
+            bytes = last;
+        }
+        const ByteClasses c = Bytes::Classify(bytes);
+        const std::uint64_t lf = c.lineFeed;
+        const std::uint64_t parity = Bytes::PrefixXor(lf) ^ oddBefore;  // up to and with byte k
+        const std::uint64_t codeLines =
+            (starts | (lf << 1)) & ~((parity << 1) | (oddBefore & 1)) & kStepBits;
+        const std::uint64_t blank = c.blank;
+        const std::uint64_t digit = c.digit;
+        const std::uint64_t blankOrDigit = blank | digit;
+        const std::uint64_t blankOrZero = blank | c.zero;
+        // Blank, blank, digit; blank, digit, digit; or three digits; then
+        // CR LF (the CR comes with the LF).
+        const std::uint64_t threeColumns =
+            blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) & (lf >> 4) & ~(digit & (blank >> 1));
+        const std::uint64_t otherForm = codeLines & ~threeColumns;
+        // "  0", " 00" and "000": code 0.
+        std::uint64_t codeZero = codeLines & blankOrZero & (blankOrZero >> 1) & (c.zero >> 2);
+        // Code lines after one in another form are not known to be code lines.
+        if (otherForm != 0) codeZero &= (otherForm & (0 - otherForm)) - 1;
+        for (; codeZero != 0; codeZero &= codeZero - 1) {
+            found[n++] = base + static_cast<std::size_t>(std::countr_zero(codeZero));
+        }
+        if (otherForm != 0) break;
+        oddBefore = ((parity >> (kBlockStep - 1)) & 1) != 0 ? ~std::uint64_t{0} : 0;
+        starts = (lf >> (kBlockStep - 1)) & 1;
+    }
+    scan = {base, starts, oddBefore};
+    count = n;
+    return stop;
+}
+
+// The walk from the code-0 line at `from` (a record's start) to the ENDSEC
+// record, or to where the pair walk must go on. Each record found whole is
+// handed on as visit(start, end, typeStart, typeEnd): from its code-0 line
+// up to the next, its type the value of that line without CR LF. A record
+// is handed on only once its end is found; the one that the walk stops in
+// is not. Text must be CR LF throughout. find(scan, found, count, room) is
+// FindCodeZeroLines of one instruction set.
+template <typename Find, typename Visit>
+BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from, const Find& find,
+                                 Visit& visit) {
+    constexpr std::string_view kEndSection = "ENDSEC";
+    constexpr std::size_t kRoom = 512;
+    const char* const d = text.data();
+    std::size_t found[kRoom];
+    CodeLineScan scan;
+    scan.base = from;
+    // The record whose end is still to be found: none yet.
+    std::size_t recordStart = from;
+    std::size_t typeStart = 0;
+    std::size_t typeEnd = 0;
+    bool inRecord = false;
+    for (;;) {
+        std::size_t count = 0;
+        const ScanStop stop = find(scan, found, count, kRoom);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = found[i];
+            if (inRecord) visit(recordStart, at, typeStart, typeEnd);
+            recordStart = at;
+            typeStart = at + 5;
+            const std::size_t typeLineFeed = LineFeedFrom(text, typeStart);
+            if (typeLineFeed == std::string_view::npos) return {BlockStop::PairWalk, at};
+            typeEnd = typeLineFeed - 1;  // CR LF throughout
+            inRecord = true;
+            if (typeEnd - typeStart == kEndSection.size() &&
+                std::memcmp(d + typeStart, kEndSection.data(), kEndSection.size()) == 0) {
+                return {BlockStop::Tail, at};
+            }
+        }
+        if (stop != ScanStop::Full) return {BlockStop::PairWalk, recordStart};
+    }
+}
+
+}  // namespace detail
+}  // namespace tolvaner::engine
