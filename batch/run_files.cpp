@@ -82,8 +82,10 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         job.writeAllowed = kAllowed;  // the next file starts allowed
         return FileOutcome::Rejected;
     }
+    // One look at the destination answers the ledger and the overwrite question.
+    const platform::PathEntry destination = fs.Examine(job.DstFullName);
     // Before the overwrite question: a run never replaces its own inputs or outputs.
-    if (const auto collision = ledger.Collision(fs, job.DstFullName)) {
+    if (const auto collision = ledger.Collision(destination)) {
         dialogs.ShowFailure(engine::kWriteErrorMessage, *collision);
         return FileOutcome::WriteFailed;
     }
@@ -96,6 +98,10 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         return ledger.CollisionWith(found);
     };
     guard.written = &written;
+    guard.holdOpen = [&ledger](const platform::FileIdentity& file) {
+        return ledger.NeedsHeld(file);
+    };
+    guard.destination = &destination;
     const FileOutcome outcome =
         OutcomeOf(engine::WriteDxfFile(fs, resultRuns, job.DstFullName, dialogs, guard));
     if (outcome == FileOutcome::Written) {

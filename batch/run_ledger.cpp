@@ -9,11 +9,9 @@ void RunLedger::ExpectSources(const platform::FileSystem& fs,
     for (const std::string& path : paths) sources_.push_back({fs.IdentityOf(path), path, {}});
 }
 
-std::optional<std::string> RunLedger::Collision(const platform::FileSystem& fs,
-                                                std::string_view destination) const {
-    const auto identity = fs.IdentityOf(destination);
-    if (!identity) return std::nullopt;  // nothing there yet: nothing to lose
-    return CollisionWith(*identity);
+std::optional<std::string> RunLedger::Collision(const platform::PathEntry& destination) const {
+    if (!destination.identity) return std::nullopt;  // nothing there yet: nothing to lose
+    return CollisionWith(*destination.identity);
 }
 
 std::optional<std::string> RunLedger::CollisionWith(const platform::FileIdentity& found) const {
@@ -39,12 +37,13 @@ void RunLedger::Written(const platform::FileSystem& fs, std::string_view destina
     const std::optional<platform::FileIdentity> identity =
         written.known() ? std::optional(written.Identity()) : fs.IdentityOf(destination);
     written_.push_back({identity, std::string(destination), std::string(source)});
-    const auto sameDevice = [&](const platform::HeldFile& held) {
-        return held.Identity().device == written.Identity().device;
-    };
-    if (written.known() && std::none_of(held_.begin(), held_.end(), sameDevice)) {
-        held_.push_back(std::move(written));
-    }
+    if (written.known() && NeedsHeld(written.Identity())) held_.push_back(std::move(written));
+}
+
+bool RunLedger::NeedsHeld(const platform::FileIdentity& written) const {
+    return std::none_of(held_.begin(), held_.end(), [&](const platform::HeldFile& held) {
+        return held.Identity().device == written.device;
+    });
 }
 
 std::vector<std::pair<std::string, platform::FsStatus>> RunLedger::FlushWritten(

@@ -31,16 +31,20 @@ public:
     // The next expected source is now in hand: it is no longer to come.
     void TakeSource() { ++next_; }
 
-    // Why `destination` must not be written now: it is a source still to be
-    // read, or a result this run has written. Nothing when it may be.
-    std::optional<std::string> Collision(const platform::FileSystem& fs,
-                                         std::string_view destination) const;
+    // Why the destination, as a look at it found it (FileSystem::Examine),
+    // must not be written now: it is a source still to be read, or a result
+    // this run has written. Nothing when it may be.
+    std::optional<std::string> Collision(const platform::PathEntry& destination) const;
     // The same for the file found at a destination's name: the check made
     // again just before a result takes the name.
     std::optional<std::string> CollisionWith(const platform::FileIdentity& found) const;
     // `written`: the file as the replace left it held (ReplaceRule::written).
     void Written(const platform::FileSystem& fs, std::string_view destination,
                  std::string_view source, platform::HeldFile written = {});
+    // Whether a written file on this file system would be one more to hold
+    // for the flush: false once one file of it is held (its identity alone
+    // is kept then, ReplaceRule::holdOpen).
+    bool NeedsHeld(const platform::FileIdentity& written) const;
 
     // Puts every written file on the device; the ones that failed (their
     // paths as written) with the reason.

@@ -246,13 +246,30 @@ PlanResult Made(RunPlan& plan, Refusal refused) {
     return {std::move(plan), {}};
 }
 
+// A typed path made absolute against the working directory, asked once for
+// all the paths that share `resolvedFolders`; on Windows by the system's own
+// rules, which know the paths relative to a drive ("D:a", "\a").
+std::filesystem::path Absolute(const std::filesystem::path& typed, ResolvedFolders* resolvedFolders,
+                               std::error_code& error) {
+#ifndef _WIN32
+    if (resolvedFolders != nullptr && typed.is_relative()) {
+        std::filesystem::path& working = resolvedFolders->workingDirectory;
+        if (working.empty()) working = std::filesystem::current_path(error);
+        return working / typed;
+    }
+#else
+    (void)resolvedFolders;
+#endif
+    return std::filesystem::absolute(typed, error);
+}
+
 }  // namespace
 
 std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native,
                                          ResolvedFolders* resolvedFolders) {
     if (native.empty()) return std::nullopt;
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(native), error);
+    std::filesystem::path absolute = Absolute(PathFromUtf8(native), resolvedFolders, error);
     if (error) return std::nullopt;
         // Windows resolves ".." in the text, as the program path does; POSIX
         // from the target of a link to a folder, so the folder is resolved here.
@@ -264,7 +281,8 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     const std::filesystem::path folder = namesAFile ? absolute.parent_path() : absolute;
     // The files of one folder: the folder is walked once.
     if (resolvedFolders != nullptr) {
-        if (const auto known = resolvedFolders->find(folder); known != resolvedFolders->end()) {
+        if (const auto known = resolvedFolders->folders.find(folder);
+            known != resolvedFolders->folders.end()) {
             return fs.FromNativePath(namesAFile ? known->second / name : known->second);
         }
     }
@@ -273,7 +291,9 @@ std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::st
     std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
     if (!error) {
         absolute = namesAFile ? resolved / name : resolved;
-        if (resolvedFolders != nullptr) resolvedFolders->emplace(folder, std::move(resolved));
+        if (resolvedFolders != nullptr) {
+            resolvedFolders->folders.emplace(folder, std::move(resolved));
+        }
     }
 #else
     (void)resolvedFolders;  // Windows resolves the folder as it opens the path

@@ -53,8 +53,12 @@ struct PlanResult {
 // resolves it (links and "..", so that "L/../x.dxf" is the file that opening
 // it reads), then placed on a drive of fs. Nothing for an empty path or one
 // that lies on no drive or holds a name that a Windows path cannot.
-// The folders ProgramPathOf resolved, for the next paths in them.
-using ResolvedFolders = std::map<std::filesystem::path, std::filesystem::path>;
+// What ProgramPathOf worked out for the paths before, for the next ones: the
+// working directory (asked once) and the folders it resolved.
+struct ResolvedFolders {
+    std::filesystem::path workingDirectory;  // empty until a relative path needs it
+    std::map<std::filesystem::path, std::filesystem::path> folders;
+};
 std::optional<std::string> ProgramPathOf(const platform::FileSystem& fs, std::string_view native,
                                          ResolvedFolders* resolvedFolders = nullptr);
 

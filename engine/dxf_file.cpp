@@ -65,7 +65,8 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent&
                           std::string_view dstFullName, platform::Dialogs& dialogs,
                           const WriteGuard& guard) {
     // A file the user may not read is there all the same.
-    const bool exists = fs.FileExists(dstFullName);
+    const bool exists =
+        guard.destination != nullptr ? guard.destination->exists : fs.FileExists(dstFullName);
     if (exists && dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
         return WriteOutcome::Declined;
     }
@@ -75,6 +76,7 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent&
     rule.replaceExisting = exists;
     rule.fileRead = guard.fileRead;
     rule.written = guard.written;
+    rule.holdOpen = guard.holdOpen;
     if (guard.refusal) {
         rule.mayReplace = [&](const platform::FileIdentity& found) {
             refused = guard.refusal(found);

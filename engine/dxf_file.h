@@ -48,11 +48,19 @@ struct WriteGuard {
     std::function<std::optional<std::string>(const platform::FileIdentity& found)> refusal;
     // Set: receives the written file, held for the end of the run's flush.
     platform::HeldFile* written = nullptr;
+    // Set with `written`: whether it must hold a descriptor of the file
+    // (platform::ReplaceRule::holdOpen).
+    std::function<bool(const platform::FileIdentity& written)> holdOpen;
+    // Set: what the caller's own look at the destination found just before
+    // (FileSystem::Examine), which answers whether a file is there; unset:
+    // WriteDxfFile looks itself.
+    const platform::PathEntry* destination = nullptr;
 };
 
 // Writes the lines of resultLines, each followed by CR LF, to
 // dstFullName, through the platform's atomic replace. When a file is at the
-// destination (FileExists: readable or not), kOverwriteQuestion is asked
+// destination (FileExists, or WriteGuard::destination: readable or not),
+// kOverwriteQuestion is asked
 // first; when there was none, the result takes the name only while it is
 // free, and a file made there meanwhile is asked about as well.
 WriteOutcome WriteDxfFile(platform::FileSystem& fs, const DxfLineBuffer& resultLines,

@@ -240,6 +240,12 @@ bool FileSystem::FileExists(std::string_view path) const {
     return native && native::FileExists(*native);
 }
 
+PathEntry FileSystem::Examine(std::string_view path) const {
+    const auto native = NativePath(path);
+    if (!native) return {};
+    return native::Examine(*native);
+}
+
 FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, std::size_t maxBytes,
                               HeldFile* held) const {
     if (held != nullptr) held->Release();

@@ -80,6 +80,9 @@ public:
     // The existence test of the program: something that is no folder is at
     // the path (links followed), whether this user may read it or not.
     bool FileExists(std::string_view path) const;
+    // FileExists and IdentityOf answered by one look at the path, for a
+    // caller that asks both of the same name at the same moment.
+    PathEntry Examine(std::string_view path) const;
     // The whole file in one read where it fits. Fails with TooLarge past
     // maxBytes or past what the machine can hold, and with NotAFile for a
     // device, a named pipe or a socket, before reading. The content goes into

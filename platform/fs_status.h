@@ -3,6 +3,7 @@
 // fail returns an FsStatus (or an FsResult carrying a value), with the reason
 // as an FsError and the system's own error number where there is one.
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -67,6 +68,15 @@ struct FileIdentity {
     unsigned long long device = 0;
     unsigned long long file = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What one look at a path finds, links followed: whether something that is no
+// folder is there (a file, readable by this user or not: FileExists), and the
+// identity of whatever is there, a folder's too (IdentityOf). Nothing found:
+// neither.
+struct PathEntry {
+    bool exists = false;
+    std::optional<FileIdentity> identity;
 };
 
 }  // namespace tolvaner::platform

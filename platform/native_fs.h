@@ -35,6 +35,8 @@ FsStatus DeleteFile(const std::filesystem::path& path);
 bool CanOpenForReading(const std::filesystem::path& path);
 // Something that is no folder is there, links followed, readable or not.
 bool FileExists(const std::filesystem::path& path);
+// FileExists and IdentityOf from one look at the path (POSIX: one stat).
+PathEntry Examine(const std::filesystem::path& path);
 // Refuses what is no regular file (NotAFile; a folder: AccessDenied) before
 // reading, and a file larger than maxBytes or than the machine can hold
 // (TooLarge). With `held`, the file read stays known there (see HeldFile).

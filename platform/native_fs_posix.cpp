@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -125,11 +126,12 @@ private:
 };
 
 // Without waiting: opening a named pipe would otherwise wait for a writer
-// for ever. A plain file reads as it would without the flag.
-int OpenForReading(const std::filesystem::path& path) {
+// for ever. A plain file reads as it would without the flag. `flags` adds to
+// them (O_NOFOLLOW).
+int OpenForReading(const std::filesystem::path& path, int flags = 0) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -220,12 +222,24 @@ FsResult<std::filesystem::path> WalkToRealFolder(const std::filesystem::path& fo
 }
 
 // The folders resolved while a FolderMemo lives on this thread, by their
-// absolute paths as given.
+// absolute paths as given, and the real folders opened (O_PATH) for the
+// replaces, by their real paths: held until the last memo ends.
 struct ResolvedFolders {
     int memos = 0;
     std::unordered_map<std::string, std::filesystem::path> byPath;
+    std::unordered_map<std::string, int> opened;
+
+    void Forget() {
+        byPath.clear();
+        for (const auto& entry : opened) ::close(entry.second);
+        opened.clear();
+    }
 };
 thread_local ResolvedFolders resolvedFolders;
+
+// A run that writes into more folders than this opens the others for each
+// file, so that descriptors stay for the files themselves.
+constexpr std::size_t kMaxOpenedFolders = 64;
 
 FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) {
     ResolvedFolders& memo = resolvedFolders;
@@ -238,27 +252,100 @@ FsResult<std::filesystem::path> RealFolder(const std::filesystem::path& folder) 
     return walked;
 }
 
-// The file that opening the path reaches: its folder resolved as the system
-// does, then a chain of symbolic links followed, each target taken from the
-// folder its link lies in. The end need not exist.
-FsResult<std::filesystem::path> FollowLinks(std::filesystem::path path) {
+// A folder open for the steps of a replace: one that the memo holds for the
+// whole run, or one opened for this use alone and closed with the object.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    OpenFolder(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    OpenFolder(OpenFolder&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), owned_(other.owned_) {}
+    OpenFolder& operator=(OpenFolder&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+            owned_ = other.owned_;
+        }
+        return *this;
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() { Close(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // A descriptor of the folder that is the caller's to close: this one
+    // when it was opened for this use, else a copy of the memo's.
+    int Take() {
+        if (owned_) return std::exchange(fd_, -1);
+        return fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    }
+
+private:
+    void Close() {
+        if (owned_ && fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+// A real folder (RealFolder's answer) opened as a place to work in, not to
+// read: while a FolderMemo lives, once, and the same descriptor for every
+// file after, so that the folder first opened is the one written into.
+OpenFolder OpenRealFolder(const std::filesystem::path& real) {
+    ResolvedFolders& memo = resolvedFolders;
+    if (memo.memos > 0) {
+        if (const auto found = memo.opened.find(real.native()); found != memo.opened.end()) {
+            return {found->second, false};
+        }
+    }
+    const int fd = ::open(real.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || memo.memos == 0 || memo.opened.size() >= kMaxOpenedFolders) return {fd, true};
+    memo.opened.emplace(real.native(), fd);
+    return {fd, false};
+}
+
+// Where opening a path leads: the real folder (open) and the name in it,
+// after a chain of symbolic links, each target taken from the folder its link
+// lies in; and what that name is now, a link no more (nothing when it is
+// free: the end need not exist). One look at each name, through its open
+// folder, tells both whether it is a link to follow and what is there.
+struct Reached {
+    std::filesystem::path folderPath;
+    OpenFolder folder;
+    std::string name;
+    std::optional<struct stat> there;
+
+    std::filesystem::path Path() const { return folderPath / name; }
+};
+
+FsResult<Reached> Reach(std::filesystem::path path) {
     for (int i = 0; i < kMaxLinks; ++i) {
-        const auto folder = RealFolder(path.parent_path());
-        if (!folder) return folder;
+        auto real = RealFolder(path.parent_path());
+        if (!real) return {{}, real.status};
         const std::filesystem::path name = path.filename();
-        if (name.empty() || name == "." || name == "..") {
-            return {(folder.value / name).lexically_normal(), FsStatus::Ok()};
-        }
-        std::filesystem::path candidate = folder.value / name;
+        // "." and ".." name a folder, which is no file to reach.
+        if (name.empty() || name == "." || name == "..") return {{}, FromErrno(EISDIR)};
+        OpenFolder folder = OpenRealFolder(real.value);
+        if (!folder.valid()) return {{}, LastError()};
         struct stat info {};
-        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return {std::move(candidate), FsStatus::Ok()};
+        if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return {{}, LastError()};
+            return {{std::move(real.value), std::move(folder), name.string(), std::nullopt},
+                    FsStatus::Ok()};
         }
-        if (const FsStatus may = MayFollowLink(folder.value, info); !may) return {{}, may};
+        if (!S_ISLNK(info.st_mode)) {
+            return {{std::move(real.value), std::move(folder), name.string(), info},
+                    FsStatus::Ok()};
+        }
+        if (const FsStatus may = MayFollowLink(real.value, info); !may) return {{}, may};
         std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(candidate, error);
+        const std::filesystem::path target =
+            std::filesystem::read_symlink(real.value / name, error);
         if (error) return {{}, FromErrno(error.value())};
-        path = target.is_absolute() ? target : folder.value / target;
+        path = target.is_absolute() ? target : real.value / target;
     }
     return {{}, FromErrno(ELOOP)};
 }
@@ -330,14 +417,6 @@ bool IsAsRead(const struct stat& info, const HeldFile& read) {
     return IdentityOfStat(info) == read.Identity() && StateOfStat(info) == read.State();
 }
 
-// What the name in the folder is itself (a link not followed): the entry a
-// rename over the name would replace. Nothing when there is none.
-std::optional<FileIdentity> IdentityAt(int folder, const char* name) {
-    struct stat info {};
-    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return IdentityOfStat(info);
-}
-
 // renameat2 with RENAME_NOREPLACE: the name is taken only where it is free.
 int RenameNoReplace(int folder, const char* from, const char* to) {
 #ifdef RENAME_NOREPLACE
@@ -388,8 +467,9 @@ public:
 
     // Gives the written file its name beside the destination (an unnamed one
     // is linked in under a fresh name) and closes it, so that a late write
-    // error is seen; with `written`, a descriptor of it stays held there.
-    FsStatus Name(HeldFile* written) {
+    // error is seen; with `written`, its identity is kept there, and a
+    // descriptor of it too unless `holdOpen` says none is needed.
+    FsStatus Name(HeldFile* written, const std::function<bool(const FileIdentity&)>& holdOpen) {
         if (name_.empty()) {
             const std::string self = "/proc/self/fd/" + std::to_string(fd_);
             bool linked = false;
@@ -409,11 +489,18 @@ public:
         struct stat info {};
         if (written != nullptr) {
             if (::fstat(fd_, &info) != 0) return LastError();
+            const FileIdentity identity = IdentityOfStat(info);
+            if (holdOpen && !holdOpen(identity)) {
+                const int closed = ::close(std::exchange(fd_, -1));
+                if (closed != 0) return LastError();
+                written->Hold(HeldFile::kNone, HeldFile::kNone, {}, identity);
+                return FsStatus::Ok();
+            }
             Descriptor kept(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
             if (!kept.valid()) return LastError();
             const int closed = ::close(std::exchange(fd_, -1));
             if (closed != 0) return LastError();
-            written->Hold(kept.Release(), HeldFile::kNone, {}, IdentityOfStat(info));
+            written->Hold(kept.Release(), HeldFile::kNone, {}, identity);
             return FsStatus::Ok();
         }
         const int closed = ::close(std::exchange(fd_, -1));
@@ -460,12 +547,14 @@ public:
 
 private:
     // A name that no other writer of this process or another one picks at the
-    // same time, registered before the file can exist under it.
+    // same time, registered before the file can exist under it. The process
+    // never forks, so its id is asked once; a name taken all the same is met
+    // by the exclusive create or link, which tries the next one.
     void NameBeside() {
         static std::atomic<unsigned> counter{0};
+        static const std::string prefix = ".tolvaner-" + std::to_string(::getpid()) + "-";
         pending_.reset();
-        name_ = ".tolvaner-" + std::to_string(::getpid()) + "-" +
-                std::to_string(counter.fetch_add(1)) + ".tmp";
+        name_ = prefix + std::to_string(counter.fetch_add(1)) + ".tmp";
         pending_.emplace(folderPath_ / name_);
     }
 
@@ -483,18 +572,19 @@ private:
 
 // Keeps the file just read open in `held`, with the folder it lies in and its
 // name there (links followed as the open followed them), so that a replace
-// can tell that the name still leads to it. A name that led elsewhere by the
-// time the folder was opened leaves no folder held: that file is not replaced.
+// can tell that the name still leads to it. A name that leads elsewhere, as
+// seen through the open folder, leaves no folder held: that file is not
+// replaced.
 void HoldSource(const std::filesystem::path& path, Descriptor& file, const struct stat& info,
                 HeldFile& held) {
     const FileIdentity identity = IdentityOfStat(info);
     HeldFile::Handle folder = HeldFile::kNone;
     std::filesystem::path name;
-    if (const auto followed = FollowLinks(path)) {
-        Descriptor dir(
-            ::open(followed.value.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        name = followed.value.filename();
-        if (dir.valid() && IdentityAt(dir.get(), name.c_str()) == identity) folder = dir.Release();
+    if (auto reached = Reach(path)) {
+        name = reached.value.name;
+        if (reached.value.there && IdentityOfStat(*reached.value.there) == identity) {
+            if (const int kept = reached.value.folder.Take(); kept >= 0) folder = kept;
+        }
     }
     held.Hold(file.Release(), folder, std::move(name), identity, StateOfStat(info));
 }
@@ -552,10 +642,13 @@ FsStatus DeleteFile(const std::filesystem::path& path) {
     return FsStatus::Ok();
 }
 
-bool FileExists(const std::filesystem::path& path) {
+PathEntry Examine(const std::filesystem::path& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {!S_ISDIR(info.st_mode), IdentityOfStat(info)};
 }
+
+bool FileExists(const std::filesystem::path& path) { return Examine(path).exists; }
 
 bool CanOpenForReading(const std::filesystem::path& path) {
     Descriptor fd(OpenForReading(path));
@@ -574,12 +667,22 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
         return status;
     };
     // A link the kernel's rule would not follow is not read either, also where
-    // the machine's setting lets the open below follow it.
-    if (const auto followed = FollowLinks(path);
-        !followed && followed.status.error == FsError::UntrustedLink) {
-        return fail(followed.status);
+    // the machine's setting lets the open below follow it. The folder's links
+    // meet the rule as the folder is resolved (once a run, RealFolder); the
+    // name's own link only when the open says that the name is one.
+    if (const auto folder = RealFolder(path.parent_path());
+        !folder && folder.status.error == FsError::UntrustedLink) {
+        return fail(folder.status);
     }
-    Descriptor fd(OpenForReading(path));
+    int opened = OpenForReading(path, O_NOFOLLOW);
+    if (opened < 0 && errno == ELOOP) {
+        if (const auto reached = Reach(path);
+            !reached && reached.status.error == FsError::UntrustedLink) {
+            return fail(reached.status);
+        }
+        opened = OpenForReading(path);
+    }
+    Descriptor fd(opened);
     if (!fd.valid()) return fail(LastError());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fail(LastError());
@@ -588,51 +691,15 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // depends on a writer or has no end (/dev/zero).
     if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
 
-    maxBytes = ReadLimit(maxBytes);
-    const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-    if (expected > maxBytes) return fail({FsError::TooLarge});
-    // One read for the size the system gave; the loop copes with a file that
-    // changes meanwhile and with files whose size is not known beforehand.
-    // The old content is overwritten, not cleared first: only bytes beyond
-    // its size are zeroed by the resize.
-    if (const FsError resized = TryResize(out, expected); resized != FsError::None) {
-        return fail({resized});
+    const auto readSome = [&fd](char* into, std::size_t room) -> FsResult<std::size_t> {
+        const ssize_t n = ReadOnce(fd.get(), into, room);
+        if (n < 0) return {0, LastError()};
+        return {static_cast<std::size_t>(n), FsStatus::Ok()};
+    };
+    const auto expected = static_cast<unsigned long long>(info.st_size > 0 ? info.st_size : 0);
+    if (const FsStatus read = ReadToEnd(expected, maxBytes, readSome, out); !read) {
+        return fail(read);
     }
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) {
-            if (out.size() >= maxBytes) {
-                char extra;
-                const ssize_t more = ReadOnce(fd.get(), &extra, 1);
-                if (more < 0) return fail(LastError());
-                if (more > 0) return fail({FsError::TooLarge});
-                break;
-            }
-            // All that was expected is in. A small read tells whether the file
-            // ends there, before the string grows (and zeroes its new bytes)
-            // for a file that grew meanwhile or gave no size.
-            char probe[4096];
-            const std::size_t room = std::min(sizeof probe, maxBytes - got);
-            const ssize_t more = ReadOnce(fd.get(), probe, room);
-            if (more < 0) return fail(LastError());
-            if (more == 0) break;
-            const auto probed = static_cast<std::size_t>(more);
-            const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (const FsError resized =
-                    TryResize(out, std::min(std::max(grown, got + probed), maxBytes));
-                resized != FsError::None) {
-                return fail({resized});
-            }
-            std::memcpy(out.data() + got, probe, probed);
-            got += probed;
-            continue;
-        }
-        const ssize_t n = ReadOnce(fd.get(), out.data() + got, out.size() - got);
-        if (n < 0) return fail(LastError());
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
     // A file that another program is still writing (a copy under way) gives
     // only what was there: its size or times differ from before the read.
     struct stat after {};
@@ -648,18 +715,16 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
 FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
                                const ReplaceRule& rule) {
     // The file that reading the path opens is the one replaced; a link stays.
-    const auto followed = FollowLinks(path);
-    if (!followed) return followed.status;
-    const std::filesystem::path& destination = followed.value;
-    const std::filesystem::path folderPath = destination.parent_path();
-    std::string name = destination.filename().string();
+    auto reached = Reach(path);
+    if (!reached) return reached.status;
+    const std::filesystem::path& folderPath = reached.value.folderPath;
+    const std::filesystem::path destination = reached.value.Path();
 
     // Every step from here goes through the open folder: the one the file
     // read lay in, when that file is the one to replace.
-    Descriptor openedFolder(rule.fileRead != nullptr
-                                ? -1
-                                : ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    int folder = openedFolder.get();
+    int folder = reached.value.folder.get();
+    std::string name = reached.value.name;
+    std::optional<struct stat> there = reached.value.there;
     if (rule.fileRead != nullptr) {
         const HeldFile& read = *rule.fileRead;
         struct stat now {};
@@ -669,13 +734,18 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileCont
         }
         folder = static_cast<int>(read.Folder());
         name = read.Name().string();
-    } else if (!openedFolder.valid()) {
-        return LastError();
+        if (::fstatat(folder, name.c_str(), &now, 0) == 0) {
+            there = now;
+        } else if (errno == ENOENT) {
+            there.reset();
+        } else {
+            return LastError();
+        }
     }
 
+    const bool replacing = there.has_value();
     struct stat old {};
-    const bool replacing = ::fstatat(folder, name.c_str(), &old, 0) == 0;
-    if (!replacing && errno != ENOENT) return LastError();
+    if (replacing) old = *there;
     if (replacing) {
         if (S_ISDIR(old.st_mode)) return {FsError::AccessDenied, EISDIR};
         // A device or a named pipe is no drawing: renaming over it would put a
@@ -707,22 +777,27 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileCont
     // of the run (FlushToDevice).
     if (replacing && ::fsync(temporary.fd()) != 0) return LastError();
     HeldFile written;
-    if (const FsStatus named = temporary.Name(rule.written != nullptr ? &written : nullptr);
+    if (const FsStatus named =
+            temporary.Name(rule.written != nullptr ? &written : nullptr, rule.holdOpen);
         !named) {
         return named;
     }
 
-    // The last look at the name, just before the new file takes it.
+    // The last look at the name, just before the new file takes it. A name
+    // that must be free needs none: it is taken by an operation that fails
+    // where anything is there (Place), and what was made there meanwhile
+    // comes back as AlreadyExists, for the caller to ask about.
     BeforePlacing(destination);
-    const std::optional<FileIdentity> found = IdentityAt(folder, name.c_str());
-    if (rule.fileRead != nullptr) {
+    if (rule.replaceExisting || rule.fileRead != nullptr) {
         struct stat now {};
-        if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !IsAsRead(now, *rule.fileRead)) {
+        const bool found = ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        if (rule.fileRead != nullptr && (!found || !IsAsRead(now, *rule.fileRead))) {
             return {FsError::NotTheFileRead};
         }
+        if (found && rule.mayReplace && !rule.mayReplace(IdentityOfStat(now))) {
+            return {FsError::Refused};
+        }
     }
-    if (found && rule.mayReplace && !rule.mayReplace(*found)) return {FsError::Refused};
     if (const FsStatus placed = temporary.Place(name.c_str(), rule.replaceExisting); !placed) {
         return placed;
     }
@@ -732,9 +807,7 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileCont
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return IdentityOfStat(info);
+    return Examine(path).identity;
 }
 
 std::vector<std::pair<std::size_t, FsStatus>> FlushToDevice(
@@ -792,7 +865,7 @@ namespace tolvaner::platform {
 FolderMemo::FolderMemo() { ++native::resolvedFolders.memos; }
 
 FolderMemo::~FolderMemo() {
-    if (--native::resolvedFolders.memos == 0) native::resolvedFolders.byPath.clear();
+    if (--native::resolvedFolders.memos == 0) native::resolvedFolders.Forget();
 }
 
 void HeldFile::Release() {

@@ -341,6 +341,14 @@ bool FileExists(const std::filesystem::path& path) {
     return attributes != kNoAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+PathEntry Examine(const std::filesystem::path& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == kNoAttributes) return {};
+    // The identity needs a handle; a file another program holds shut to
+    // others still exists.
+    return {(attributes & FILE_ATTRIBUTE_DIRECTORY) == 0, IdentityOf(path)};
+}
+
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
                        HeldFile* held) {
     out.clear();
@@ -355,43 +363,16 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     if (!file.IsOpen()) return LastFailure();
     // A device ("NUL", "COM1"), a pipe or a console holds no file's bytes.
     if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {FsError::NotAFile};
-    maxBytes = ReadLimit(maxBytes);
     const auto before = StampOf(file.Get());
     if (!before) return LastFailure();
-    const auto expected = before->size;
-    if (expected > maxBytes) return {FsError::TooLarge};
-
-    // One read for the size the system gave; the loop copes with a file that
-    // changes meanwhile.
-    if (const FsError resized = TryResize(out, static_cast<std::size_t>(expected));
-        resized != FsError::None) {
-        return fail({resized});
-    }
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) {
-            if (out.size() >= maxBytes) {
-                char extra;
-                DWORD more = 0;
-                if (!ReadFile(file.Get(), &extra, 1, &more, nullptr)) return fail(LastFailure());
-                if (more > 0) return fail({FsError::TooLarge});
-                break;
-            }
-            const std::size_t grown = out.size() < 4096 ? 4096 : out.size() * 2;
-            if (const FsError resized =
-                    TryResize(out, grown < maxBytes && grown > out.size() ? grown : maxBytes);
-                resized != FsError::None) {
-                return fail({resized});
-            }
-        }
+    const auto readSome = [&file](char* into, std::size_t room) -> FsResult<std::size_t> {
         DWORD read = 0;
-        if (!ReadFile(file.Get(), out.data() + got, ChunkOf(out.size() - got), &read, nullptr)) {
-            return fail(LastFailure());
-        }
-        if (read == 0) break;
-        got += read;
+        if (!ReadFile(file.Get(), into, ChunkOf(room), &read, nullptr)) return {0, LastFailure()};
+        return {read, FsStatus::Ok()};
+    };
+    if (const FsStatus read = ReadToEnd(before->size, maxBytes, readSome, out); !read) {
+        return fail(read);
     }
-    out.resize(got);
     // A file that another program is still writing (a copy under way) gives
     // only what was there: its size or times differ from before the read.
     const auto after = StampOf(file.Get());

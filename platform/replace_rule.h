@@ -27,6 +27,11 @@ struct ReplaceRule {
     // Set: receives the written file, held open, for the end of the run's
     // flush (FileSystem::FlushToDevice).
     HeldFile* written = nullptr;
+    // Set with `written`: whether a descriptor of the written file is still
+    // needed (POSIX), asked with its identity; false keeps the identity
+    // alone, as for a file on a file system the run holds a file of already.
+    // Unset: the descriptor is kept.
+    std::function<bool(const FileIdentity& written)> holdOpen;
 };
 
 }  // namespace tolvaner::platform

@@ -129,13 +129,30 @@ TEST_F(ReplaceRuleTest, TheCallerRefusesTheFileFoundAtTheName) {
     EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.dxf", "old"}}));
 }
 
+// The run asks one look (Examine) what FileExists and IdentityOf would say.
 TEST_F(ReplaceRuleTest, AnythingButAFolderExists) {
     TempDrives::WriteBytes(C("a.dxf"), "old");
+    TempDrives::WriteBytes(C("write-only.dxf"), "old");
+    fs::permissions(C("write-only.dxf"), fs::perms::owner_write);
     fs::create_directories(C("folder.dxf"));
-    EXPECT_TRUE(files.FileExists("C:\\a.dxf"));
-    EXPECT_FALSE(files.FileExists("C:\\folder.dxf"));
-    EXPECT_FALSE(files.FileExists("C:\\missing.dxf"));
-    EXPECT_FALSE(files.FileExists("Q:\\a.dxf"));
+    const struct {
+        const char* path;
+        bool exists;
+        bool hasIdentity;
+    } cases[] = {
+        {"C:\\a.dxf", true, true},       {"C:\\write-only.dxf", true, true},
+        {"C:\\folder.dxf", false, true}, {"C:\\missing.dxf", false, false},
+        {"Q:\\a.dxf", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.FileExists(c.path), c.exists);
+        const PathEntry entry = files.Examine(c.path);
+        EXPECT_EQ(entry.exists, c.exists);
+        EXPECT_EQ(entry.identity.has_value(), c.hasIdentity);
+        EXPECT_EQ(entry.identity, files.IdentityOf(c.path));
+    }
+    fs::permissions(C("write-only.dxf"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
