@@ -43,6 +43,18 @@ std::string CliTest::ProgramPath(std::string_view relative) const {
     return fs.FromNativePath(At(relative)).value_or("");
 }
 
+settings::SettingsRecord CliTest::ModeThreeSettings(std::string_view source,
+                                                    std::string_view destination) const {
+    settings::SettingsRecord record;
+    record.IniSosPath = ProgramPath(source);
+    record.IniSosDrive = record.IniSosPath.substr(0, 2);
+    record.IniPattern = "1";
+    record.IniDstPath = ProgramPath(destination);
+    record.IniDstDrive = record.IniDstPath.substr(0, 2);
+    record.IniSaveMode = 3;
+    return record;
+}
+
 void CliTest::WriteSettingsFile(const settings::SettingsRecord& record) {
     const platform::FsStatus written =
         settings::WriteSettingsFile(fs, ProgramPath("tolvaner.ini"), record);

@@ -41,6 +41,11 @@ protected:
     // The program path ("C:\\...") of a path under the test's folder, as
     // the window would have it on this machine; empty on no drive.
     std::string ProgramPath(std::string_view relative) const;
+    // The settings as the window leaves them after choosing the folders
+    // `source` and `destination` under the test's folder, the pattern *.dxf
+    // and mode 3; no type or layer chosen yet.
+    settings::SettingsRecord ModeThreeSettings(std::string_view source,
+                                               std::string_view destination) const;
     // tolvaner.ini in the test's folder, written by the window's own settings code.
     void WriteSettingsFile(const settings::SettingsRecord& record);
 

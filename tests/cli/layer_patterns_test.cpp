@@ -112,17 +112,11 @@ TEST_F(CliTest, ListLayersShowsWhatEachListedNameTakes) {
 // The window keeps a typed wildcard in the settings file as typed; the run
 // and the listing take it from there.
 TEST_F(CliTest, WildcardsFromASettingsFile) {
-    settings::SettingsRecord record;
+    settings::SettingsRecord record = ModeThreeSettings("", "out");
     record.IniCheck[0] = 1;  // LINE
     record.IniLayer[0] = "2";
     record.IniLayer[1] = "A-*";
     record.IniLayer[2] = "?-a";
-    record.IniSosDrive = "C:";
-    record.IniSosPath = ProgramPath("");
-    record.IniPattern = "1";
-    record.IniDstDrive = "C:";
-    record.IniDstPath = ProgramPath("out");
-    record.IniSaveMode = 3;
     ASSERT_NO_FATAL_FAILURE(WriteSettingsFile(record));
     Write("a.dxf", DrawingOf(kLayers));
     std::filesystem::create_directories(At("out"));

@@ -18,7 +18,7 @@ protected:
     // count a name left from a longer list (2-0), which must not be used;
     // results in 出力 under the same name, colour option on.
     settings::SettingsRecord WindowRecord() const {
-        settings::SettingsRecord record;
+        settings::SettingsRecord record = ModeThreeSettings("図面", "出力");
         record.IniCheck[0] = 1;  // LINE
         record.IniCheck[2] = 1;  // CIRCLE
         record.IniCheck[5] = 1;  // TEXT
@@ -26,12 +26,6 @@ protected:
         record.IniLayer[1] = "1-0";
         record.IniLayer[2] = "壁";
         record.IniLayer[3] = "2-0";
-        record.IniSosDrive = "C:";
-        record.IniSosPath = ProgramPath("図面");
-        record.IniPattern = "1";
-        record.IniDstDrive = "C:";
-        record.IniDstPath = ProgramPath("出力");
-        record.IniSaveMode = 3;
         return record;
     }
 
