@@ -43,6 +43,7 @@ class Timed:
     def __init__(self, cmd, cwd=None, env=None):
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             start = time.perf_counter()
+            self.started_ns = time.monotonic_ns()  # CLOCK_MONOTONIC, as the child's steady clock
             child = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=out, stderr=err,
                                      stdin=subprocess.DEVNULL)
             _, status, usage = os.wait4(child.pid, 0)
@@ -177,7 +178,8 @@ def window_start(bins, work, source, runs):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     programs = {"frmdxf": [bins["window"], "frmdxf", settings], "bare": [bins["window"], "bare"],
                 "label": [bins["window"], "label"]}
-    seconds = {name: [] for name in programs}
+    seconds = {name: [] for name in programs}  # the whole process, start to exit
+    to_paint = {name: [] for name in programs}  # start to the first paint handled
     phases = {}
     for i in range(runs + 2):  # two warm-up rounds
         order = list(programs) if i % 2 == 0 else list(reversed(list(programs)))
@@ -186,12 +188,17 @@ def window_start(bins, work, source, runs):
             if i < 2:
                 continue
             seconds[name].append(run.seconds)
+            report = json.loads(run.stdout)
+            to_paint[name].append((report.pop("painted_at_ns") - run.started_ns) / 1e9)
             if name == "frmdxf":
-                for phase, ms in json.loads(run.stdout).items():
+                for phase, ms in report.items():
                     phases.setdefault(phase, []).append(ms)
     return {"program_s": statistics.median(seconds["frmdxf"]),
             "bare_s": statistics.median(seconds["bare"]),
             "label_s": statistics.median(seconds["label"]),
+            "program_paint_s": statistics.median(to_paint["frmdxf"]),
+            "bare_paint_s": statistics.median(to_paint["bare"]),
+            "label_paint_s": statistics.median(to_paint["label"]),
             "phases": {k: statistics.median(v) for k, v in phases.items()}}
 
 
@@ -279,7 +286,7 @@ def main():
     memory_goal = 2 * largest + 20 * MB
     batch_ratio = ratio(batch["tool_s"], batch["floor_s"])
     peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
-    window_ratio = ratio(window["program_s"], window["bare_s"])
+    window_ratio = ratio(window["program_paint_s"], window["label_paint_s"])
     list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
     preview_ratio = ratio(preview["preview_ms"], preview["dry_run_ms"])
     same_removed = peer["removed_tool"] == peer["removed_ezdxf"] == peer["removed_ezdxf_recount"]
@@ -316,9 +323,9 @@ def main():
     print(f"| entities removed ({peer['files']} files, counted by ezdxf) | {peer['removed_tool']} "
           f"({peer['tool_records']} records with VERTEX and SEQEND) | {peer['removed_ezdxf']} | | "
           f"equal | {mark(same_removed)} |")
-    print(f"| window start to first paint, offscreen | {window['program_s'] * 1000:.0f} ms | "
-          f"bare QWidget {window['bare_s'] * 1000:.0f} ms | {window_ratio:.2f} | at most 1.3 | "
-          f"{mark(window_ratio <= 1.3)} |")
+    print(f"| window start to first paint, offscreen | {window['program_paint_s'] * 1000:.1f} ms | "
+          f"one label in the window's font {window['label_paint_s'] * 1000:.1f} ms | "
+          f"{window_ratio:.2f} | at most 1.2 | {mark(window_ratio <= 1.2)} |")
     print(f"| open a folder of {args.list_files} files in the file list | "
           f"{listing['file_list_ms']:.1f} ms | QDir {listing['qdir_ms']:.1f} ms | {list_ratio:.2f} | "
           f"at most 1.5 | {mark(list_ratio <= 1.5)} |")
@@ -341,9 +348,10 @@ def main():
     print(f"filter alone, the block walk with SSE2 alone: "
           f"{micro['FilterBaseline/DropThird']['ms']:.3f} ms (drops a third)")
     print("tolvaner-batch: " + batch["summary"])
-    print(f"window: bare QWidget with one label in the window's Japanese font "
-          f"{window['label_s'] * 1000:.0f} ms (frmdxf / label = "
-          f"{ratio(window['program_s'], window['label_s']):.2f}); frmdxf's time in main (ms): " +
+    print(f"window: start to first paint, the bare QWidget {window['bare_paint_s'] * 1000:.1f} ms; "
+          f"start to exit: frmdxf {window['program_s'] * 1000:.1f} ms, the label "
+          f"{window['label_s'] * 1000:.1f} ms ({ratio(window['program_s'], window['label_s']):.2f}), "
+          f"the bare QWidget {window['bare_s'] * 1000:.1f} ms; frmdxf's time in main (ms): " +
           ", ".join(f"{k[:-3]} {v:.1f}" for k, v in window["phases"].items()))
 
 

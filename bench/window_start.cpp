@@ -11,9 +11,12 @@
 //
 // All are started the same way and the program ends when the window's first
 // paint event has been handled, so the time covers loading the libraries,
-// making the window, reading the settings and drawing it once. frmdxf prints
-// where its time in main went, as one JSON line. Dialogs do not block here:
-// any dialog is counted and makes the exit status 3.
+// making the window, reading the settings and drawing it once. Each prints
+// where its time in main went, as one JSON line, with the moment its first
+// paint was handled on the steady clock (CLOCK_MONOTONIC, "painted_at_ns"),
+// so that the caller can take start to first paint without the exit that
+// follows. Dialogs do not block here: any dialog is counted and makes the
+// exit status 3.
 
 #include <QApplication>
 #include <QEvent>
@@ -53,6 +56,13 @@ public:
 private:
     bool seen_ = false;
 };
+
+// The steady clock's reading (CLOCK_MONOTONIC on Linux), in nanoseconds.
+long long SteadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int WriteSettings(const char* settingsPath, const char* source, const char* destination) {
     namespace fsys = std::filesystem;
@@ -114,11 +124,12 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
     window.Show();
     const double showMs = lap.Next();
     const int status = QApplication::exec();
+    const long long paintedAt = SteadyNowNs();  // the event loop returns once it was painted
     const double paintMs = lap.Next();
     std::printf(
         "{\"qapplication_ms\": %.2f, \"construct_ms\": %.2f, \"load_settings_ms\": %.2f, "
-        "\"show_ms\": %.2f, \"first_paint_ms\": %.2f}\n",
-        applicationMs, constructMs, loadMs, showMs, paintMs);
+        "\"show_ms\": %.2f, \"first_paint_ms\": %.2f, \"painted_at_ns\": %lld}\n",
+        applicationMs, constructMs, loadMs, showMs, paintMs, paintedAt);
     return dialogs.Shown() > 0 ? kExitDialogShown : status;
 }
 
@@ -140,9 +151,12 @@ int ShowBareWindow(int argc, char* argv[], bool withLabel) {
     window.show();
     const double showMs = lap.Next();
     const int status = QApplication::exec();
+    const long long paintedAt = SteadyNowNs();  // the event loop returns once it was painted
     const double paintMs = lap.Next();
-    std::printf("{\"qapplication_ms\": %.2f, \"show_ms\": %.2f, \"first_paint_ms\": %.2f}\n",
-                applicationMs, showMs, paintMs);
+    std::printf(
+        "{\"qapplication_ms\": %.2f, \"show_ms\": %.2f, \"first_paint_ms\": %.2f, "
+        "\"painted_at_ns\": %lld}\n",
+        applicationMs, showMs, paintMs, paintedAt);
     return status;
 }
 

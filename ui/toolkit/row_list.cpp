@@ -67,8 +67,8 @@ namespace {
 // and shaping move the real width a little, so every row within a few
 // characters of the widest estimate is measured whole; of a list of equal
 // names, a bounded number.
-std::vector<int> WidestCandidates(const QListWidget& list, const QFontMetrics& metrics) {
-    QHash<char16_t, int> advances;
+std::vector<int> WidestCandidates(const QListWidget& list, const QFontMetrics& metrics,
+                                  QHash<char16_t, int>& advances) {
     std::vector<std::pair<int, int>> estimates;  // (estimate, row)
     estimates.reserve(static_cast<std::size_t>(list.count()));
     int widest = 0;
@@ -110,13 +110,22 @@ void RowList::FitWidestRow() {
     const QFontMetrics metrics(font());
     int widestRow = 0;
     int widestText = -1;
-    for (const int row : WidestCandidates(*this, metrics)) {
-        const int width = metrics.horizontalAdvance(item(row)->text());
+    // A folder listed again (the settings' pattern after its folder, a
+    // refresh) has the same names: their widths are taken from the last
+    // filling rather than shaped again.
+    QHash<QString, int> measured;
+    for (const int row : WidestCandidates(*this, metrics, advances_)) {
+        const QString text = item(row)->text();
+        const auto known = measuredWidths_.constFind(text);
+        const int width =
+            known != measuredWidths_.cend() ? *known : metrics.horizontalAdvance(text);
+        measured.insert(text, width);
         if (width > widestText) {
             widestText = width;
             widestRow = row;
         }
     }
+    measuredWidths_ = std::move(measured);
     // That row measured whole by the delegate (icon, indent and margins).
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -198,6 +207,10 @@ int RowList::FittedRowHeight() {
 
 void RowList::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        advances_.clear();
+        measuredWidths_.clear();
+    }
     if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) &&
         count() > 0) {
         FitWidestRow();

@@ -13,6 +13,7 @@
 //
 // Nothing here fails.
 
+#include <QHash>
 #include <QListWidget>
 #include <QString>
 #include <functional>
@@ -49,6 +50,10 @@ private:
     // Leaves below the last whole row a margin that no row reaches into.
     void KeepWholeRows();
     int bottomMargin_ = 0;
+    // In the list's font: each character's advance, and the whole width of
+    // the texts the last filling measured. A change of font forgets both.
+    QHash<char16_t, int> advances_;
+    QHash<QString, int> measuredWidths_;
 };
 
 }  // namespace tolvaner::ui::toolkit
