@@ -309,8 +309,9 @@ OpenFolder OpenRealFolder(const std::filesystem::path& real) {
 }
 
 // A folder held open that has been removed since (no name leads to it): the
-// memo lets it go, so that the next use opens the real path again, as it
-// stands then.
+// memo lets it go and forgets the paths resolved to it, so that the next use
+// resolves them again (each link meeting the rule) and opens what they name
+// then.
 bool LetGoIfRemoved(const OpenFolder& folder, const std::filesystem::path& real) {
     struct stat info {};
     if (!folder.held() || ::fstat(folder.get(), &info) != 0 || info.st_nlink != 0) return false;
@@ -319,6 +320,7 @@ bool LetGoIfRemoved(const OpenFolder& folder, const std::filesystem::path& real)
         ::close(found->second);
         memo.opened.erase(found);
     }
+    std::erase_if(memo.byPath, [&real](const auto& entry) { return entry.second == real; });
     return true;
 }
 
