@@ -16,11 +16,11 @@ folders = {p.rsplit("/", i)[0] for p in tracked for i in range(1, p.count("/") +
 roots = {p.split("/")[0] for p in tracked if "/" in p}
 basenames = {p.rsplit("/", 1)[-1] for p in tracked}
 
-# The code: every tracked text file but the documents.
+# The code: every tracked text file but the documents and this check.
 words_in = {}
 code = []
 for path in tracked:
-    if path.startswith("docs/") or path.endswith((".md", ".png")):
+    if path.startswith("docs/") or path.endswith((".md", ".png")) or path == "scripts/check-architecture.sh":
         continue
     try:
         text = open(path, encoding="utf-8", errors="replace").read()
