@@ -4,7 +4,8 @@
 // answer is used again: a run walks its source and destination folders once,
 // not for every file. A folder a replace writes into is opened once too, and
 // held: a folder made a link meanwhile, or moved, is still reached as it was
-// when first resolved. Memos nest; the last one to end forgets and closes.
+// when first resolved (one removed meanwhile is opened again by its path).
+// Memos nest; the last one to end forgets and closes.
 
 namespace tolvaner::platform {
 

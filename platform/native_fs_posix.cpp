@@ -274,6 +274,7 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    bool held() const { return fd_ >= 0 && !owned_; }
     // A descriptor of the folder that is the caller's to close: this one
     // when it was opened for this use, else a copy of the memo's.
     int Take() {
@@ -305,6 +306,22 @@ OpenFolder OpenRealFolder(const std::filesystem::path& real) {
     if (fd < 0 || memo.memos == 0 || memo.opened.size() >= kMaxOpenedFolders) return {fd, true};
     memo.opened.emplace(real.native(), fd);
     return {fd, false};
+}
+
+// A folder held open that has been removed since (no name leads to it): the
+// memo lets it go and forgets the paths resolved to it, so that the next use
+// resolves them again (each link meeting the rule) and opens what they name
+// then.
+bool LetGoIfRemoved(const OpenFolder& folder, const std::filesystem::path& real) {
+    struct stat info {};
+    if (!folder.held() || ::fstat(folder.get(), &info) != 0 || info.st_nlink != 0) return false;
+    ResolvedFolders& memo = resolvedFolders;
+    if (const auto found = memo.opened.find(real.native()); found != memo.opened.end()) {
+        ::close(found->second);
+        memo.opened.erase(found);
+    }
+    std::erase_if(memo.byPath, [&real](const auto& entry) { return entry.second == real; });
+    return true;
 }
 
 // Where opening a path leads: the real folder (open) and the name in it,
@@ -712,8 +729,12 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     return FsStatus::Ok();
 }
 
-FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
-                               const ReplaceRule& rule) {
+namespace {
+
+// One attempt of ReplaceFileAtomically. `folderRemoved` is set when the
+// run's held folder turned out to be removed before anything was made in it.
+FsStatus ReplaceThroughFolder(const std::filesystem::path& path, const FileContent& content,
+                              const ReplaceRule& rule, bool& folderRemoved) {
     // The file that reading the path opens is the one replaced; a link stays.
     auto reached = Reach(path);
     if (!reached) return reached.status;
@@ -761,6 +782,8 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileCont
     if (const FsStatus opened =
             temporary.Open(folder, folderPath, replacing ? (old.st_mode & 0777) : 0666);
         !opened) {
+        folderRemoved =
+            rule.fileRead == nullptr && LetGoIfRemoved(reached.value.folder, folderPath);
         return opened;
     }
     if (replacing) {
@@ -804,6 +827,19 @@ FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileCont
     if (replacing) SyncFolder(folderPath);
     if (rule.written != nullptr) *rule.written = std::move(written);
     return FsStatus::Ok();
+}
+
+}  // namespace
+
+FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
+                               const ReplaceRule& rule) {
+    bool folderRemoved = false;
+    const FsStatus replaced = ReplaceThroughFolder(path, content, rule, folderRemoved);
+    // A destination folder removed during the run (and perhaps made again):
+    // once more through its path, which fails as a missing folder does or
+    // reaches the new one.
+    if (!folderRemoved) return replaced;
+    return ReplaceThroughFolder(path, content, rule, folderRemoved);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {

@@ -146,6 +146,24 @@ TEST_F(ReplaceFileTest, AFolderMemoKeepsEachFolderAsFirstResolvedWhileItLives) {
 }
 #endif
 
+// A destination folder removed while a run holds it: the files after are
+// written as into a missing folder, and into the folder made again after.
+TEST_F(ReplaceFileTest, AFolderRemovedDuringARunIsMissingAndOneMadeAgainIsWrittenInto) {
+    fs::create_directories(C("out"));
+    {
+        const FolderMemo run;
+        ASSERT_TRUE(files.ReplaceFile("C:\\out\\a.dxf", "1"));
+        fs::remove_all(C("out"));
+        EXPECT_EQ(files.ReplaceFile("C:\\out\\b.dxf", "2").error, FsError::NotFound);
+        fs::create_directories(C("out"));
+        ASSERT_TRUE(files.ReplaceFile("C:\\out\\c.dxf", "3"));
+        fs::remove_all(C("out"));
+        fs::create_directories(C("out"));
+        ASSERT_TRUE(files.ReplaceFile("C:\\out\\d.dxf", "4"));
+    }
+    EXPECT_EQ(NamesIn(C("out")), (std::vector<std::string>{"d.dxf"}));
+}
+
 TEST_F(ReplaceFileTest, RefusesAReadOnlyDestination) {
     TempDrives::WriteBytes(C("ro.dxf"), "keep");
     fs::permissions(C("ro.dxf"), fs::perms::owner_read | fs::perms::group_read);
