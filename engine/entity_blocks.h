@@ -26,7 +26,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "engine/line_cursor.h"
 #include "engine/simd.h"
 
 #if defined(TOLVANER_SSE2) && defined(__GNUC__) && defined(__x86_64__)
@@ -36,8 +38,11 @@
 
 #if defined(__GNUC__)
 #define TOLVANER_ALWAYS_INLINE inline __attribute__((always_inline))
+// A walk kept out of its caller's loop, whose registers it would crowd.
+#define TOLVANER_OWN_FUNCTION __attribute__((noinline))
 #else
 #define TOLVANER_ALWAYS_INLINE inline
+#define TOLVANER_OWN_FUNCTION
 #endif
 
 namespace tolvaner::engine {
@@ -63,9 +68,12 @@ struct ByteClasses {
     std::uint64_t blank = 0;  // ' ' only: a tab in a code line is another form
     std::uint64_t digit = 0;
     std::uint64_t zero = 0;
+    std::uint64_t six = 0;  // with the colour option only: code 62
+    std::uint64_t two = 0;
 };
 
 struct PlainBytes {
+    template <bool kColours>
     static ByteClasses Classify(const char* d) {
         ByteClasses c;
         for (std::size_t k = 0; k < kBlockBytes; ++k) {
@@ -75,6 +83,8 @@ struct PlainBytes {
             if (b == ' ') c.blank |= bit;
             if (b >= '0' && b <= '9') c.digit |= bit;
             if (b == '0') c.zero |= bit;
+            if (kColours && b == '6') c.six |= bit;
+            if (kColours && b == '2') c.two |= bit;
         }
         return c;
     }
@@ -92,6 +102,7 @@ struct PlainBytes {
 
 #ifdef TOLVANER_SSE2
 struct Sse2Bytes {
+    template <bool kColours>
     static TOLVANER_ALWAYS_INLINE ByteClasses Classify(const char* d) {
         ByteClasses c;
         const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -111,6 +122,10 @@ struct Sse2Bytes {
             c.blank |= bits(_mm_cmpeq_epi8(b, blank));
             c.digit |= bits(digit);
             c.zero |= bits(_mm_cmpeq_epi8(b, zero));
+            if constexpr (kColours) {
+                c.six |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('6')));
+                c.two |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('2')));
+            }
         }
         return c;
     }
@@ -123,6 +138,7 @@ struct Sse2Bytes {
 #ifdef TOLVANER_AVX2_AT_RUN_TIME
 #define TOLVANER_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt,pclmul")))
 struct Avx2Bytes {
+    template <bool kColours>
     static TOLVANER_AVX2_TARGET ByteClasses Classify(const char* d) {
         ByteClasses c;
         const __m256i lineFeed = _mm256_set1_epi8('\n');
@@ -141,6 +157,10 @@ struct Avx2Bytes {
             c.blank |= bits(_mm256_cmpeq_epi8(b, blank));
             c.digit |= bits(digit);
             c.zero |= bits(_mm256_cmpeq_epi8(b, zero));
+            if constexpr (kColours) {
+                c.six |= bits(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('6')));
+                c.two |= bits(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('2')));
+            }
         }
         return c;
     }
@@ -194,11 +214,16 @@ enum class ScanStop {
     OtherForm,  // at a code line of another form, or near the end
 };
 
+// Marks a position in found as a code-62 line's (FindCodeZeroLines).
+inline constexpr std::size_t kColourLine = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+
 // The starts of the code-0 lines from scan.base on, into found from
 // found[count]; it stops with room left for one block's worth, or where the
 // blocks no longer tell (a code line in another form, the end of the
-// bytes). The first line at scan.base must be a code line.
-template <typename Bytes>
+// bytes). The first line at scan.base must be a code line. With kColours,
+// the starts of the code-62 lines (" 62", "062") too, in their place among
+// them, marked with kColourLine.
+template <typename Bytes, bool kColours>
 TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLineScan& scan,
                                                   std::size_t* found, std::size_t& count,
                                                   std::size_t room) {
@@ -223,7 +248,7 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
             std::memcpy(last, bytes, size - base);
             bytes = last;
         }
-        const ByteClasses c = Bytes::Classify(bytes);
+        const ByteClasses c = Bytes::template Classify<kColours>(bytes);
         const std::uint64_t lf = c.lineFeed;
         const std::uint64_t parity = Bytes::PrefixXor(lf) ^ oddBefore;  // up to and with byte k
         const std::uint64_t codeLines =
@@ -238,11 +263,15 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
             blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) & (lf >> 4) & ~(digit & (blank >> 1));
         const std::uint64_t otherForm = codeLines & ~threeColumns;
         // "  0", " 00" and "000": code 0.
-        std::uint64_t codeZero = codeLines & blankOrZero & (blankOrZero >> 1) & (c.zero >> 2);
+        const std::uint64_t codeZero = codeLines & blankOrZero & (blankOrZero >> 1) & (c.zero >> 2);
+        std::uint64_t codeColour = 0;
+        if constexpr (kColours) codeColour = codeLines & blankOrZero & (c.six >> 1) & (c.two >> 2);
+        std::uint64_t visits = codeZero | codeColour;
         // Code lines after one in another form are not known to be code lines.
-        if (otherForm != 0) codeZero &= (otherForm & (0 - otherForm)) - 1;
-        for (; codeZero != 0; codeZero &= codeZero - 1) {
-            found[n++] = base + static_cast<std::size_t>(std::countr_zero(codeZero));
+        if (otherForm != 0) visits &= (otherForm & (0 - otherForm)) - 1;
+        for (; visits != 0; visits &= visits - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(visits));
+            found[n++] = (base + bit) | (((codeColour >> bit) & 1) != 0 ? kColourLine : 0);
         }
         if (otherForm != 0) break;
         oddBefore = ((parity >> (kBlockStep - 1)) & 1) != 0 ? ~std::uint64_t{0} : 0;
@@ -255,14 +284,18 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
 
 // The walk from the code-0 line at `from` (a record's start) to the ENDSEC
 // record, or to where the pair walk must go on. Each record found whole is
-// handed on as visit(start, end, typeStart, typeEnd): from its code-0 line
-// up to the next, its type the value of that line without CR LF. A record
-// is handed on only once its end is found; the one that the walk stops in
-// is not. Text must be CR LF throughout. find(scan, found, count, room) is
-// FindCodeZeroLines of one instruction set.
-template <typename Find, typename Visit>
-BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from, const Find& find,
-                                 Visit& visit) {
+// handed on as visit(start, end, typeStart, typeEnd, colours): from its
+// code-0 line up to the next, its type the value of that line without CR
+// LF, and the value lines of its code-62 pairs where find gives them (else
+// none). A record is handed on only once its end is found; the one that the
+// walk stops in is not. Text must be CR LF throughout. find(scan, found,
+// count, room) is FindCodeZeroLines of one instruction set, kColours as
+// its; colours is room for the values, reused from call to call.
+template <bool kColours, typename Find, typename Visit>
+TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from,
+                                                       const Find& find,
+                                                       std::vector<TextLine>& colours,
+                                                       Visit& visit) {
     constexpr std::string_view kEndSection = "ENDSEC";
     constexpr std::size_t kRoom = 512;
     const char* const d = text.data();
@@ -274,12 +307,23 @@ BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from, const 
     std::size_t typeStart = 0;
     std::size_t typeEnd = 0;
     bool inRecord = false;
+    colours.clear();
     for (;;) {
         std::size_t count = 0;
         const ScanStop stop = find(scan, found, count, kRoom);
         for (std::size_t i = 0; i < count; ++i) {
+            if (kColours && (found[i] & kColourLine) != 0) {
+                const std::size_t value = (found[i] & ~kColourLine) + 5;
+                const std::size_t valueLineFeed = LineFeedFrom(text, value);
+                if (valueLineFeed == std::string_view::npos) {
+                    return {BlockStop::PairWalk, recordStart};
+                }
+                colours.push_back({value, valueLineFeed - 1, valueLineFeed + 1});
+                continue;
+            }
             const std::size_t at = found[i];
-            if (inRecord) visit(recordStart, at, typeStart, typeEnd);
+            if (inRecord) visit(recordStart, at, typeStart, typeEnd, colours);
+            if constexpr (kColours) colours.clear();
             recordStart = at;
             typeStart = at + 5;
             const std::size_t typeLineFeed = LineFeedFrom(text, typeStart);

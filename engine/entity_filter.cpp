@@ -55,7 +55,7 @@ public:
     // head) gives whether the record has one and puts it and its HeadWord
     // there.
     template <typename LayerOf>
-    bool Drops(const TypeName& type, const LayerOf& layerOf) {
+    TOLVANER_ALWAYS_INLINE bool Drops(const TypeName& type, const LayerOf& layerOf) {
         if (droppedChain_ != nullptr && (type.Is(*droppedChain_) || type.Is(sequenceEnd_))) {
             if (type.Is(sequenceEnd_)) droppedChain_ = nullptr;
             return true;
@@ -126,15 +126,17 @@ unsigned LineFeedsOf16(const char* d) {
 #endif
 }
 
-// The block walk's visit of each record: judged, and noted when dropped.
+// The block walk's visit of each record: judged, and noted when dropped;
+// under the colour option a kept record's code-62 values become "     7".
 class RecordsByBlocks {
 public:
     RecordsByBlocks(std::string_view text, RecordJudge& judge, ResultRuns& result,
                     FilterResult& filtered)
         : text_(text), judge_(judge), result_(result), filtered_(filtered) {}
 
-    void operator()(std::size_t start, std::size_t end, std::size_t typeStart,
-                    std::size_t typeEnd) {
+    TOLVANER_ALWAYS_INLINE void operator()(std::size_t start, std::size_t end,
+                                           std::size_t typeStart, std::size_t typeEnd,
+                                           const std::vector<TextLine>& colourValues) {
         const std::size_t typeSize = typeEnd - typeStart;
         // The type's line and CR LF lie before the next record's code line.
         const TypeName type(std::string_view(text_.data() + typeStart, typeSize),
@@ -151,6 +153,9 @@ public:
             if (dropFrom_ == dropTo_) dropFrom_ = start;
             dropTo_ = end;
             ++filtered_.removedRecords;
+        } else if (!colourValues.empty()) {
+            Flush();  // the changes go in in the source's order
+            filtered_.recolouredRecords += Recolour(colourValues, result_);
         }
         ++filtered_.recordsByBlocks;
     }
@@ -195,36 +200,47 @@ private:
 };
 
 #ifdef TOLVANER_AVX2_AT_RUN_TIME
+template <bool kColours>
 TOLVANER_AVX2_TARGET __attribute__((flatten)) detail::ScanStop FindCodeZeroLinesAvx2(
     std::string_view text, detail::CodeLineScan& scan, std::size_t* found, std::size_t& count,
     std::size_t room) {
-    return detail::FindCodeZeroLines<detail::Avx2Bytes>(text, scan, found, count, room);
+    return detail::FindCodeZeroLines<detail::Avx2Bytes, kColours>(text, scan, found, count, room);
 }
 #endif
 
+template <bool kColours>
 detail::ScanStop FindCodeZeroLinesBaseline(std::string_view text, detail::CodeLineScan& scan,
                                            std::size_t* found, std::size_t& count,
                                            std::size_t room) {
 #ifdef TOLVANER_SSE2
-    return detail::FindCodeZeroLines<detail::Sse2Bytes>(text, scan, found, count, room);
+    return detail::FindCodeZeroLines<detail::Sse2Bytes, kColours>(text, scan, found, count, room);
 #else
-    return detail::FindCodeZeroLines<detail::PlainBytes>(text, scan, found, count, room);
+    return detail::FindCodeZeroLines<detail::PlainBytes, kColours>(text, scan, found, count, room);
 #endif
 }
 
-BlockWalkEnd WalkByBlocks(std::string_view text, std::size_t from, RecordWalk walk,
-                          RecordsByBlocks& visit) {
-    auto* find = &FindCodeZeroLinesBaseline;
+template <bool kColours>
+BlockWalkEnd WalkByBlocksOf(std::string_view text, std::size_t from, RecordWalk walk,
+                            std::vector<TextLine>& valueRoom, RecordsByBlocks& visit) {
+    auto* find = &FindCodeZeroLinesBaseline<kColours>;
 #ifdef TOLVANER_AVX2_AT_RUN_TIME
-    if (walk == RecordWalk::Blocks && detail::HasAvx2()) find = &FindCodeZeroLinesAvx2;
+    if (walk == RecordWalk::Blocks && detail::HasAvx2()) find = &FindCodeZeroLinesAvx2<kColours>;
 #else
     static_cast<void>(walk);
 #endif
-    return detail::WalkRecordsByBlocks(
+    return detail::WalkRecordsByBlocks<kColours>(
         text, from,
         [find, text](detail::CodeLineScan& scan, std::size_t* found, std::size_t& count,
                      std::size_t room) { return find(text, scan, found, count, room); },
-        visit);
+        valueRoom, visit);
+}
+
+// With colourValues, the code-62 values of each record are found as well.
+BlockWalkEnd WalkByBlocks(std::string_view text, std::size_t from, RecordWalk walk,
+                          std::vector<TextLine>* colourValues, std::vector<TextLine>& valueRoom,
+                          RecordsByBlocks& visit) {
+    return colourValues != nullptr ? WalkByBlocksOf<true>(text, from, walk, valueRoom, visit)
+                                   : WalkByBlocksOf<false>(text, from, walk, valueRoom, visit);
 }
 
 // Records read by pairs after the block walk stopped before the blocks are
@@ -248,17 +264,17 @@ FilterResult FilterWhole(const DeleteSelection& selection, const DxfLineBuffer& 
         if (tally != nullptr) tally->encoding = records.Encoding();
     }
     DxfRecord record;
-    // The colour option needs every kept record's code-62 pairs, the tally
-    // every record's layer: both walk every pair anyway.
-    const bool byBlocks = walk != RecordWalk::Pairs && colours == nullptr && tally == nullptr &&
-                          sourceLines.CrLfThroughout();
+    // The tally needs every record's layer: it walks every pair anyway.
+    const bool byBlocks =
+        walk != RecordWalk::Pairs && tally == nullptr && sourceLines.CrLfThroughout();
+    std::vector<TextLine> colourRoom;
     RecordsByBlocks visit(text, judge, result, filtered);
     unsigned pairWait = 0;
     unsigned nextPairWait = 1;
     while (whole) {
         if (byBlocks && pairWait == 0) {
             const std::size_t from = records.NextRecordStart();
-            const BlockWalkEnd end = WalkByBlocks(text, from, walk, visit);
+            const BlockWalkEnd end = WalkByBlocks(text, from, walk, colours, colourRoom, visit);
             visit.Flush();
             if (!records.ResumeAt(end.at)) {
                 whole = false;

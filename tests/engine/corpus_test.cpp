@@ -224,8 +224,8 @@ public:
 };
 
 // Every file, as it is and with CR LF after every line (the form the block
-// walk reads), under the selections above without the colour option: the
-// block walks give what the pair walk gives, byte for byte.
+// walk reads), under the selections above with and without the colour
+// option: the block walks give what the pair walk gives, byte for byte.
 TEST(Corpus, EveryWalkGivesTheSameBytes) {
     const std::filesystem::path corpus = TOLVANER_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus)) {
@@ -249,8 +249,10 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
                 for (auto selection : {CommonestEntity(lines, *model, encoding),
                                        FirstChain(lines, *model, encoding)}) {
                     if (!selection) continue;
-                    selection->blackMode = false;
-                    selections.push_back(*selection);
+                    for (const bool blackMode : {false, true}) {
+                        selection->blackMode = blackMode;
+                        selections.push_back(*selection);
+                    }
                 }
             }
             for (const DeleteSelection& selection : selections) {
@@ -265,6 +267,7 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
                         FilterEntities(selection, source, result, dialogs, nullptr, walk);
                     EXPECT_EQ(filtered.accepted, byPairs.accepted);
                     EXPECT_EQ(filtered.removedRecords, byPairs.removedRecords);
+                    EXPECT_EQ(filtered.recolouredRecords, byPairs.recolouredRecords);
                     EXPECT_EQ(dialogs.failure, referenceDialogs.failure);
                     EXPECT_TRUE(result.Text() == reference.Text()) << "the bytes differ";
                     if (walk == RecordWalk::Blocks) byBlocks += filtered.recordsByBlocks;
@@ -273,7 +276,7 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
             }
         }
     }
-    EXPECT_GE(compared, 60);
+    EXPECT_GE(compared, 100);
     // The CR LF forms of the files are read by blocks, but for their other forms.
     EXPECT_GT(byBlocks, 10000);
 }

@@ -44,10 +44,12 @@ std::vector<std::string> UsualRecords(int count, std::size_t pad = 0) {
         const std::string value = i == 0 ? "1.5" + std::string(pad, '0') : "12.25";
         switch (i % 3) {
             case 0:
-                records.push_back(CrLf({"  0", "LINE", "  8", layer, " 10", value, " 11", "3"}));
+                records.push_back(
+                    CrLf({"  0", "LINE", "  8", layer, " 62", "     1", " 10", value, " 11", "3"}));
                 break;
             case 1:
-                records.push_back(CrLf({"  0", "CIRCLE", "  8", layer, " 40", value}));
+                records.push_back(
+                    CrLf({"  0", "CIRCLE", "  8", layer, " 40", value, " 62", "   256"}));
                 break;
             default:
                 records.push_back(CrLf({"  0", "POLYLINE", "  8", layer, " 66", "     1"}));
@@ -66,8 +68,8 @@ std::string Drawing(const std::vector<std::string>& records) {
     return bytes += kTail;
 }
 
-DeleteSelection LinesCirclesPolylinesOn(std::vector<std::string> layers) {
-    return DeleteSelection{{"LINE", "CIRCLE", "POLYLINE"}, std::move(layers), false, false};
+DeleteSelection LinesCirclesPolylinesOn(std::vector<std::string> layers, bool blackMode = false) {
+    return DeleteSelection{{"LINE", "CIRCLE", "POLYLINE"}, std::move(layers), blackMode, false};
 }
 
 // The failure shown, with its reason.
@@ -83,6 +85,7 @@ struct Outcome {
     bool accepted = false;
     std::string bytes;  // what would be written
     int removed = 0;
+    int recoloured = 0;
     std::string failure;
     int byBlocks = 0;
 };
@@ -93,8 +96,8 @@ Outcome Filter(std::string_view file, const DeleteSelection& selection, RecordWa
     ResultRuns result;
     FailureDialogs dialogs;
     const FilterResult filtered = FilterEntities(selection, source, result, dialogs, nullptr, walk);
-    return {filtered.accepted, result.Text(), filtered.removedRecords, dialogs.failure,
-            filtered.recordsByBlocks};
+    return {filtered.accepted,          result.Text(),   filtered.removedRecords,
+            filtered.recolouredRecords, dialogs.failure, filtered.recordsByBlocks};
 }
 
 // Filters file by each walk; they must agree with the pair walk. Gives what
@@ -109,6 +112,7 @@ Outcome EveryWalk(std::string_view file, const DeleteSelection& selection) {
         EXPECT_EQ(byBlocks.accepted, byPairs.accepted);
         EXPECT_EQ(byBlocks.bytes, byPairs.bytes);
         EXPECT_EQ(byBlocks.removed, byPairs.removed);
+        EXPECT_EQ(byBlocks.recoloured, byPairs.recoloured);
         EXPECT_EQ(byBlocks.failure, byPairs.failure);
         if (walk == RecordWalk::Blocks) run = byBlocks;
     }
@@ -117,10 +121,16 @@ Outcome EveryWalk(std::string_view file, const DeleteSelection& selection) {
 
 TEST(BlockWalk, ReadsTheUsualFormByBlocksAlone) {
     const std::vector<std::string> records = UsualRecords(200);
-    const Outcome outcome = EveryWalk(Drawing(records), LinesCirclesPolylinesOn({"1-0", "1-A"}));
-    ASSERT_TRUE(outcome.accepted);
-    EXPECT_EQ(outcome.byBlocks, 200);
-    EXPECT_GT(outcome.removed, 100);
+    for (const bool blackMode : {false, true}) {
+        SCOPED_TRACE(blackMode ? "colour option" : "no colour option");
+        const Outcome outcome =
+            EveryWalk(Drawing(records), LinesCirclesPolylinesOn({"1-0", "1-A"}, blackMode));
+        ASSERT_TRUE(outcome.accepted);
+        EXPECT_EQ(outcome.byBlocks, 200);
+        EXPECT_GT(outcome.removed, 100);
+        // The kept CIRCLEs on 2-0.
+        EXPECT_EQ(outcome.recoloured, blackMode ? 200 / 6 + 1 : 0);
+    }
 }
 
 // A code line in another form, in a record of the usual ones, at each of 64
@@ -153,6 +163,16 @@ TEST(BlockWalk, StopsAtAnyOtherFormAndReadsOnAfterIt) {
         {"negative code", CrLf({"  0", "LINE", "  8", "1-0", " -5", "x"}), kOther},
         {"value reading as a code", CrLf({"  0", "LINE", "  8", "  0", "  1", "  0"}),
          kThreeColumns},
+        {"colour code bare", CrLf({"  0", "LINE", "  8", "2-0", "62", "     3"}), kOther},
+        {"colour code padded", CrLf({"  0", "LINE", "  8", "2-0", "  62", "     3"}), kOther},
+        {"colour code zero-padded", CrLf({"  0", "LINE", "  8", "2-0", "062", "     3"}),
+         kThreeColumns},
+        {"colour values of every kind",
+         CrLf({"  0", "LINE", "  8", "2-0", " 62", "     7", " 62", "", " 62", "  0", " 62",
+               "a colour value longer than sixteen bytes", " 62", " 62"}),
+         kThreeColumns},
+        {"colour value reading as the type", CrLf({"  0", "LINE", " 62", "LINE", "  8", "2-0"}),
+         kThreeColumns},
         {"blank in the digits", CrLf({"  0", "LINE", "  8", "1-0", "1 0", "1"}), kBroken},
         {"letter for a digit", CrLf({"  0", "LINE", "  8", "1-0", " 1O", "1"}), kBroken},
         {"empty code line", CrLf({"  0", "LINE", "  8", "1-0", "", "1"}), kBroken},
@@ -161,11 +181,13 @@ TEST(BlockWalk, StopsAtAnyOtherFormAndReadsOnAfterIt) {
     };
     for (const Form& form : forms) {
         for (std::size_t pad = 0; pad < 64; ++pad) {
-            SCOPED_TRACE(::testing::Message() << form.name << ", moved by " << pad);
+            const bool blackMode = pad % 2 == 1;
+            SCOPED_TRACE(::testing::Message() << form.name << ", moved by " << pad
+                                              << (blackMode ? ", colour option" : ""));
             std::vector<std::string> records = UsualRecords(120, pad);
             records[60] = form.record;
             const Outcome outcome =
-                EveryWalk(Drawing(records), LinesCirclesPolylinesOn({"1-0", "  0"}));
+                EveryWalk(Drawing(records), LinesCirclesPolylinesOn({"1-0", "  0"}, blackMode));
             ASSERT_EQ(outcome.accepted, form.kind != kBroken);
             if (form.kind == kThreeColumns) {
                 EXPECT_EQ(outcome.byBlocks, 120);
@@ -203,7 +225,10 @@ TEST(BlockWalk, FileCutShortAnywhere) {
     for (std::size_t cut = kHead.size(); cut < whole.size() - 300; cut += 37) cuts.push_back(cut);
     for (const std::size_t cut : cuts) {
         SCOPED_TRACE(cut);
-        EveryWalk(std::string_view(whole).substr(0, cut), LinesCirclesPolylinesOn({"1-0"}));
+        for (const bool blackMode : {false, true}) {
+            EveryWalk(std::string_view(whole).substr(0, cut),
+                      LinesCirclesPolylinesOn({"1-0"}, blackMode));
+        }
     }
 }
 
@@ -254,17 +279,13 @@ TEST(BlockWalk, LayerWhereverTheRecordNamesIt) {
     EXPECT_EQ(outcome.removed, 5 + 2 * 5);
 }
 
-// The colour option needs each kept record's colour pairs and the preview's
-// tally every record's layer: both are read by pairs.
-TEST(BlockWalk, ColourOptionAndTallyWalkByPairs) {
+// The preview's tally needs every record's layer: it is read by pairs.
+TEST(BlockWalk, TallyWalksByPairs) {
     const std::string file = Drawing(UsualRecords(60));
     DxfLineBuffer source;
     LoadBytes(source, file);
     ResultRuns result;
     support::ScriptedDialogs dialogs;
-    DeleteSelection colour = LinesCirclesPolylinesOn({"1-0"});
-    colour.blackMode = true;
-    EXPECT_EQ(FilterEntities(colour, source, result, dialogs).recordsByBlocks, 0);
     RecordTally tally;
     EXPECT_EQ(FilterEntities(LinesCirclesPolylinesOn({"1-0"}), source, result, dialogs, &tally)
                   .recordsByBlocks,

@@ -295,7 +295,7 @@ TEST_P(FilterEntitiesCases, EveryWalkGivesTheExpectedLines) {
                 EXPECT_TRUE(SameLines(FixtureLines(expected), resultRuns));
                 EXPECT_EQ(result.removedRecords, c.removed);
                 EXPECT_EQ(result.recolouredRecords, c.recoloured);
-                if (walk == RecordWalk::Pairs || !crLf || c.selection.blackMode) {
+                if (walk == RecordWalk::Pairs || !crLf) {
                     EXPECT_EQ(result.recordsByBlocks, 0);
                 }
             }

@@ -96,8 +96,8 @@ bool NamesAChain(const tolvaner::engine::DeleteSelection& selection) {
            std::find(types.begin(), types.end(), "SEQEND") != types.end();
 }
 
-// Of the files the block walk may read (accepted, CR LF throughout, no
-// colour option; each input and its form with stops): those whose records the blocks read all of,
+// Of the files the block walk may read (accepted, CR LF throughout; each
+// input and its form with stops): those whose records the blocks read all of,
 // some of (the blocks stopped and the pairs went on), none of; and the records each walk read.
 // Printed when the run ends.
 struct WalkCounts {
@@ -139,7 +139,7 @@ void RequireSameWalks(const tolvaner::engine::DeleteSelection& selection,
         Require(walk == engine::RecordWalk::Pairs ||
                 other.recordsByBlocks == result.recordsByBlocks);
     }
-    if (!result.accepted || !source.CrLfThroughout() || selection.blackMode || records == 0) {
+    if (!result.accepted || !source.CrLfThroughout() || records == 0) {
         return;
     }
     Require(result.recordsByBlocks <= records);
