@@ -72,6 +72,17 @@ std::vector<std::string> StatusFields(pid_t pid, std::string_view field) {
     return values;
 }
 
+// The first letter of the State field: R, S, T (stopped), Z, ...; 0 when
+// the process is gone.
+char StateOf(pid_t pid) {
+    const std::vector<std::string> state = StatusFields(pid, "State:");
+    if (state.empty()) return 0;
+    const std::size_t letter = state.front().find_first_not_of(" \t");
+    return letter == std::string::npos ? 0 : state.front()[letter];
+}
+
+bool Ended(char state) { return state == 0 || state == 'Z' || state == 'X'; }
+
 }  // namespace
 
 unsigned long long CaughtSignals(pid_t pid) {
@@ -90,18 +101,28 @@ bool CatchesEndingSignals(pid_t pid) {
 bool WaitUntilCaught(pid_t pid) {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!CatchesEndingSignals(pid)) {
-        // Gone, or a zombie: it ended without.
-        const std::vector<std::string> state = StatusFields(pid, "State:");
-        const std::size_t letter =
-            state.empty() ? std::string::npos : state.front().find_first_not_of(" \t");
-        if (letter == std::string::npos || state.front()[letter] == 'Z' ||
-            state.front()[letter] == 'X') {
-            return false;
-        }
+        if (Ended(StateOf(pid))) return false;  // it ended without
         if (std::chrono::steady_clock::now() > guard) return false;
         std::this_thread::yield();
     }
     return true;
+}
+
+bool SignalWhenReached(pid_t pid, int signal, const std::function<bool()>& reached) {
+    for (;;) {
+        if (::kill(pid, SIGSTOP) != 0) return false;
+        char state = StateOf(pid);
+        while (state != 'T' && !Ended(state)) {
+            std::this_thread::yield();
+            state = StateOf(pid);
+        }
+        if (Ended(state)) return false;
+        const bool now = reached();
+        if (now) ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        if (now) return true;
+        std::this_thread::yield();
+    }
 }
 
 std::vector<std::string> Arguments(std::vector<std::string> more) {

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +68,14 @@ unsigned long long CaughtSignals(pid_t pid);
 // or after two minutes (a guard against a program that never sets them, far
 // beyond any start: no measure of one).
 bool WaitUntilCaught(pid_t pid);
+
+// Sends `signal` to a running program once reached() says it has come far
+// enough. reached() is asked while the program is stopped (SIGSTOP), and
+// the signal is sent before it goes on (SIGCONT), so that the program is
+// where reached() saw it however late this thread is scheduled. False if
+// the program ended before reached() said so: a run that finished before
+// its signal, which says nothing about the signal.
+bool SignalWhenReached(pid_t pid, int signal, const std::function<bool()>& reached);
 
 using E2eTest = support::BatchProgramTest;
 

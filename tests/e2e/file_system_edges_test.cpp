@@ -689,33 +689,46 @@ protected:
             for (const std::size_t written : *points) {
                 SCOPED_TRACE("signal " + std::to_string(signal) + " after " +
                              std::to_string(written) + " entries");
-                fs::remove_all(At("out"));
-                fs::create_directories(At("out"));
-                support::ChildProcess child(support::ChildProcess::Input::kNull);
-                ASSERT_TRUE(child.ready());
-                ASSERT_TRUE(child.Start(
-                    command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
-                    base()));
-                // Not before the wrapper has become the program and the program
-                // catches the signals (its start may take a while, under a
-                // sanitizer above all): all four, since the shell of a wrapper
-                // catches SIGINT itself (CatchesEndingSignals).
-                const fs::path exe = "/proc/" + std::to_string(child.pid()) + "/exe";
-                std::error_code error;
-                while (fs::read_symlink(exe, error) != program && !error) {
-                    std::this_thread::yield();
-                }
-                ASSERT_TRUE(WaitUntilCaught(child.pid()));
-                while (results().size() < written) std::this_thread::yield();
-                ::kill(child.pid(), signal);
-                std::string out, err;
-                child.ReadToEnd(out, err);
+                // A run that ends before its signal (this thread scheduled
+                // late) is made again; a few times are plenty.
+                bool signalled = false;
+                for (int attempt = 0; attempt < 5 && !signalled; ++attempt) {
+                    fs::remove_all(At("out"));
+                    fs::create_directories(At("out"));
+                    support::ChildProcess child(support::ChildProcess::Input::kNull);
+                    ASSERT_TRUE(child.ready());
+                    ASSERT_TRUE(child.Start(
+                        command.front(),
+                        std::vector<std::string>(command.begin() + 1, command.end()), base()));
+                    // Not before the wrapper has become the program and the program
+                    // catches the signals (its start may take a while, under a
+                    // sanitizer above all): all four, since the shell of a wrapper
+                    // catches SIGINT itself (CatchesEndingSignals).
+                    const fs::path exe = "/proc/" + std::to_string(child.pid()) + "/exe";
+                    std::error_code error;
+                    while (fs::read_symlink(exe, error) != program && !error) {
+                        std::this_thread::yield();
+                    }
+                    ASSERT_TRUE(WaitUntilCaught(child.pid()));
+                    while (results().size() < written) std::this_thread::yield();
+                    signalled = SignalWhenReached(child.pid(), signal,
+                                                  [&] { return results().size() >= written; });
+                    std::string out, err;
+                    child.ReadToEnd(out, err);
+                    const int status = child.Wait();
+                    if (!signalled) {
+                        ASSERT_EQ(status, 0)
+                            << "the run ended before its signal, but not well: " << err;
+                        continue;
+                    }
 
-                EXPECT_EQ(child.Wait(), 128 + signal) << err;
-                EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
-                for (const fs::path& result : results()) {
-                    EXPECT_TRUE(support::TempDrives::ReadBytes(result) == whole) << result;
+                    EXPECT_EQ(status, 128 + signal) << err;
+                    EXPECT_TRUE(TemporaryFilesUnder(base()).empty());
+                    for (const fs::path& result : results()) {
+                        EXPECT_TRUE(support::TempDrives::ReadBytes(result) == whole) << result;
+                    }
                 }
+                EXPECT_TRUE(signalled) << "every run ended before its signal";
             }
         }
     }
