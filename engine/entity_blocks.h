@@ -2,20 +2,21 @@
 // The records of the ENTITIES section found 64 bytes at a time, where the
 // file is CR LF throughout and its group codes are written as most CAD
 // programs write them: right-aligned in three columns. Only the code-0 lines
-// are visited one by one; everything else is bit operations on the masks of
-// a block. The pair walk (dxf_records.h) is the reference: the block walk
-// stops, and says where the pair walk is to go on from, at anything else.
+// (and, under the colour option, the code-62 lines) are visited one by one;
+// everything else is bit operations on the masks of a block. The pair walk
+// (dxf_records.h) is the reference: the block walk stops, and says where the
+// pair walk is to go on from, at anything else.
 //
 // Lines alternate between code and value from a code line on, so the line
 // feeds alone say which lines are code lines: a line is a code line when an
 // even number of line feeds lie between its start and the start of the walk.
 // Each code line must be three bytes, then CR LF: blank, blank and a digit,
-// or blank and two digits, or three digits, the first digit of two or three
-// not 0. With the CR before every LF (the file is CR LF throughout) a line
-// feed four bytes after the start says that the line is five bytes long.
-// Then "  0" is code 0 and no other code line is: a code written with a
-// leading zero (" 00", "000"), with a sign, padded, longer or shorter, is
-// another form and ends the walk.
+// blank and two digits, or three digits. With the CR before every LF (the
+// file is CR LF throughout) a line feed four bytes after the start says that
+// the line is five bytes long. Such a line reads as the pair walk reads it:
+// "  0", " 00" and "000" are code 0, " 62" and "062" code 62, and no other
+// is either. A code with a sign, padded, longer or shorter, with a tab or a
+// blank between digits is another form and ends the walk.
 //
 // SSE2 where the build has it (every x86-64 processor); AVX2 with the
 // carry-less multiply chosen at run time where the processor has them; the

@@ -1,6 +1,7 @@
 #pragma once
 // The entity filter: builds the result from the source's bytes by a
-// DeleteSelection, reading the file as group-code pairs (dxf_records.h).
+// DeleteSelection, reading the file as group-code pairs (dxf_records.h),
+// its ENTITIES section by blocks where it can (entity_blocks.h).
 // A record's type is compared as its bytes; its layer value is decoded in
 // the encoding the file's head names (EncodingOfHead) and compared with the
 // listed names as text (ListedLayers).
@@ -18,7 +19,7 @@ namespace tolvaner::engine {
 inline constexpr std::string_view kNotDxfMessage =
     "ファイルが壊れているか、ＤＸＦファイルではありません。";
 
-// How the records of the ENTITIES section are found. Both give the same
+// How the records of the ENTITIES section are found. All give the same
 // result on every file; the pair walk is the reference.
 enum class RecordWalk {
     // By blocks (entity_blocks.h) where the file and its records are in the
@@ -52,7 +53,9 @@ struct FilterResult {
 // source's bytes, so it is valid while sourceLines is unchanged. The source
 // is not changed. With a tally, every record of the section is counted there
 // by its layer and type, and the dropped ones as removed (a chain member
-// under its own layer); a broken file leaves it partly counted.
+// under its own layer); a broken file leaves it partly counted. walk says
+// how the records are found (the run's own way by default): the result is
+// the same whichever it is.
 FilterResult FilterEntities(const DeleteSelection& selection, const DxfLineBuffer& sourceLines,
                             ResultRuns& result, platform::Dialogs& dialogs,
                             RecordTally* tally = nullptr, RecordWalk walk = RecordWalk::Blocks);
