@@ -285,6 +285,7 @@ def main():
 
     memory_goal = 2 * largest + 20 * MB
     batch_ratio = ratio(batch["tool_s"], batch["floor_s"])
+    copy_ratio = ratio(batch["tool_s"], batch["copy_s"])
     peer_ratio = ratio(peer["ezdxf_s"], peer["tool_s"])
     window_ratio = ratio(window["program_paint_s"], window["label_paint_s"])
     list_ratio = ratio(listing["file_list_ms"], listing["qdir_ms"])
@@ -311,9 +312,12 @@ def main():
         print(f"| engine: the filter alone, {label}, against the pair walk | {f['ms']:.3f} ms | "
               f"pair walk {p['ms']:.3f} ms | {faster:.2f} x faster | at least 2 x | "
               f"{mark(faster >= 2.0)} |")
-    print(f"| batch of {args.files} files, mode 3, against cp then sync -f, CPU time | "
+    print(f"| batch of {args.files} files, mode 3, against cp, CPU time | "
+          f"{batch['tool_s']:.3f} s | cp {batch['copy_s']:.3f} s | {copy_ratio:.2f} | at most 1.8 | "
+          f"{mark(copy_ratio <= 1.8)} |")
+    print(f"| the same against cp then sync -f | "
           f"{batch['tool_s']:.3f} s | cp {batch['copy_s']:.3f} s + sync -f {batch['sync_s']:.3f} s "
-          f"= {batch['floor_s']:.3f} s | {batch_ratio:.2f} | at most 2.0 | {mark(batch_ratio <= 2.0)} |")
+          f"= {batch['floor_s']:.3f} s | {batch_ratio:.2f} | at most 1.8 | {mark(batch_ratio <= 1.8)} |")
     print(f"| peak memory, {args.files} files (10 files) | {batch['peak_all'] / MB:.1f} MB "
           f"({few / MB:.1f} MB) | 2 x largest + 20 MB = {memory_goal / MB:.1f} MB | | at most the "
           f"reference, flat | {mark(batch['peak_all'] <= memory_goal and batch['peak_all'] <= few * 1.1)} |")
@@ -343,7 +347,8 @@ def main():
           f"{batch['floor_wall_s']:.3f} ({ratio(batch['tool_wall_s'], batch['floor_wall_s']):.2f})")
     if args.compare:
         print(f"compared build {args.compare}: CPU {batch['compare_s']:.3f} s "
-              f"({ratio(batch['compare_s'], batch['floor_s']):.2f} x the floor); runs " +
+              f"({ratio(batch['compare_s'], batch['copy_s']):.2f} x cp, "
+              f"{ratio(batch['compare_s'], batch['floor_s']):.2f} x cp then sync -f); runs " +
               " ".join(f"{s:.3f}" for s in batch["compare_runs"]))
     print(f"filter alone, the block walk with SSE2 alone: "
           f"{micro['FilterBaseline/DropThird']['ms']:.3f} ms (drops a third)")
