@@ -128,11 +128,12 @@ unsigned LineFeedsOf16(const char* d) {
 
 // The block walk's visit of each record: judged, and noted when dropped;
 // under the colour option a kept record's code-62 values become "     7".
+// With a tally, each record is counted there by its layer and type.
 class RecordsByBlocks {
 public:
     RecordsByBlocks(std::string_view text, RecordJudge& judge, ResultRuns& result,
-                    FilterResult& filtered)
-        : text_(text), judge_(judge), result_(result), filtered_(filtered) {}
+                    FilterResult& filtered, RecordTally* tally)
+        : text_(text), judge_(judge), result_(result), filtered_(filtered), tally_(tally) {}
 
     TOLVANER_ALWAYS_INLINE void operator()(std::size_t start, std::size_t end,
                                            std::size_t typeStart, std::size_t typeEnd,
@@ -144,10 +145,12 @@ public:
                                 ? HeadWordOfReadable(text_.data() + typeStart, typeSize)
                                 : HeadWord(std::string_view(text_.data() + typeStart, typeSize)));
         // The pairs start after the type's CR LF.
-        const bool drops =
-            judge_.Drops(type, [this, typeEnd, end](std::string_view& layer, std::uint64_t& head) {
-                return LayerOf(typeEnd + 2, end, layer, head);
-            });
+        const bool drops = tally_ != nullptr
+                               ? JudgeAndCount(type, typeEnd + 2, end)
+                               : judge_.Drops(type, [this, typeEnd, end](std::string_view& layer,
+                                                                         std::uint64_t& head) {
+                                     return LayerOf(typeEnd + 2, end, layer, head);
+                                 });
         if (drops) {
             if (dropTo_ != start) Flush();
             if (dropFrom_ == dropTo_) dropFrom_ = start;
@@ -166,6 +169,21 @@ public:
     }
 
 private:
+    // The tally needs every record's layer, not only a chosen type's.
+    bool JudgeAndCount(const TypeName& type, std::size_t pairs, std::size_t end) {
+        std::string_view layer;
+        std::uint64_t head = 0;
+        const bool hasLayer = LayerOf(pairs, end, layer, head);
+        const bool drops =
+            judge_.Drops(type, [hasLayer, layer, head](std::string_view& value, std::uint64_t& h) {
+                value = layer;
+                h = head;
+                return hasLayer;
+            });
+        tally_->Count(hasLayer, layer, head, type.name, type.head, drops);
+        return drops;
+    }
+
     // Most records name their layer in the pair right after their type, its
     // code line "  8" as the blocks read it: its value then ends at the
     // first LF of the 16 bytes after it. Else the pair walk finds it.
@@ -195,6 +213,7 @@ private:
     RecordJudge& judge_;
     ResultRuns& result_;
     FilterResult& filtered_;
+    RecordTally* tally_;
     std::size_t dropFrom_ = 0;
     std::size_t dropTo_ = 0;
 };
@@ -264,11 +283,9 @@ FilterResult FilterWhole(const DeleteSelection& selection, const DxfLineBuffer& 
         if (tally != nullptr) tally->encoding = records.Encoding();
     }
     DxfRecord record;
-    // The tally needs every record's layer: it walks every pair anyway.
-    const bool byBlocks =
-        walk != RecordWalk::Pairs && tally == nullptr && sourceLines.CrLfThroughout();
+    const bool byBlocks = walk != RecordWalk::Pairs && sourceLines.CrLfThroughout();
     std::vector<TextLine> colourRoom;
-    RecordsByBlocks visit(text, judge, result, filtered);
+    RecordsByBlocks visit(text, judge, result, filtered, tally);
     unsigned pairWait = 0;
     unsigned nextPairWait = 1;
     while (whole) {

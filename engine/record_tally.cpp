@@ -8,8 +8,15 @@ namespace tolvaner::engine {
 
 void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view type,
                         bool removed) {
-    if (!hasLayer) layer = {};
-    const std::uint64_t layerHead = HeadWord(layer);
+    Count(hasLayer, layer, hasLayer ? HeadWord(layer) : 0, type, HeadWord(type), removed);
+}
+
+void RecordTally::Count(bool hasLayer, std::string_view layer, std::uint64_t layerHead,
+                        std::string_view type, std::uint64_t typeHead, bool removed) {
+    if (!hasLayer) {
+        layer = {};
+        layerHead = HeadWord(layer);
+    }
     // A chain's members, and records drawn one after another, mostly share
     // the layer of the record before.
     if (last_ >= layers_.size() || layers_[last_].hasOwnLayer != hasLayer ||
@@ -20,7 +27,6 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view 
     // (measured: a number per type and a table of them cost more).
     std::vector<TypeCount>& types = layers_[last_].types;
     std::vector<std::uint64_t>& typeHeads = heads_[last_].types;
-    const std::uint64_t typeHead = HeadWord(type);
     std::size_t t = 0;
     while (t < types.size() && !SameName(typeHeads[t], types[t].type, typeHead, type)) ++t;
     if (t == types.size()) {

@@ -37,6 +37,10 @@ public:
 
     // One record; `removed` when the filter drops it.
     void Count(bool hasLayer, std::string_view layer, std::string_view type, bool removed);
+    // The same, with the HeadWord (same_bytes.h) of the layer and of the
+    // type already at hand; layerHead is not read without a layer.
+    void Count(bool hasLayer, std::string_view layer, std::uint64_t layerHead,
+               std::string_view type, std::uint64_t typeHead, bool removed);
 
     const std::vector<LayerCount>& Layers() const { return layers_; }
     // The layers counted; the tally starts again empty.

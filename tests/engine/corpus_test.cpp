@@ -19,6 +19,7 @@
 #include "engine/dxf_file.h"
 #include "engine/entity_filter.h"
 #include "engine/line_ends.h"
+#include "engine/record_tally.h"
 #include "engine/text_encoding.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/dxf_model.h"
@@ -225,7 +226,8 @@ public:
 
 // Every file, as it is and with CR LF after every line (the form the block
 // walk reads), under the selections above with and without the colour
-// option: the block walks give what the pair walk gives, byte for byte.
+// option: the block walks give what the pair walk gives, byte for byte, and
+// the preview's count by layer and type is the pair walk's.
 TEST(Corpus, EveryWalkGivesTheSameBytes) {
     const std::filesystem::path corpus = TOLVANER_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus)) {
@@ -233,6 +235,7 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
     }
     int compared = 0;
     long byBlocks = 0;
+    long tallyByBlocks = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (entry.path().extension() != ".dxf") continue;
         const std::string bytes = ReadAll(entry.path());
@@ -258,19 +261,35 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
             for (const DeleteSelection& selection : selections) {
                 ResultRuns reference;
                 FailureDialogs referenceDialogs;
-                const FilterResult byPairs = FilterEntities(
-                    selection, source, reference, referenceDialogs, nullptr, RecordWalk::Pairs);
+                RecordTally tallyByPairs;
+                const FilterResult byPairs =
+                    FilterEntities(selection, source, reference, referenceDialogs, &tallyByPairs,
+                                   RecordWalk::Pairs);
                 for (const RecordWalk walk : {RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
-                    ResultRuns result;
-                    FailureDialogs dialogs;
-                    const FilterResult filtered =
-                        FilterEntities(selection, source, result, dialogs, nullptr, walk);
-                    EXPECT_EQ(filtered.accepted, byPairs.accepted);
-                    EXPECT_EQ(filtered.removedRecords, byPairs.removedRecords);
-                    EXPECT_EQ(filtered.recolouredRecords, byPairs.recolouredRecords);
-                    EXPECT_EQ(dialogs.failure, referenceDialogs.failure);
-                    EXPECT_TRUE(result.Text() == reference.Text()) << "the bytes differ";
-                    if (walk == RecordWalk::Blocks) byBlocks += filtered.recordsByBlocks;
+                    // The run's walk, and the preview's, which counts every record too.
+                    for (const bool counted : {false, true}) {
+                        SCOPED_TRACE(counted ? "counted" : "not counted");
+                        ResultRuns result;
+                        FailureDialogs dialogs;
+                        RecordTally tally;
+                        const FilterResult filtered = FilterEntities(
+                            selection, source, result, dialogs, counted ? &tally : nullptr, walk);
+                        EXPECT_EQ(filtered.accepted, byPairs.accepted);
+                        EXPECT_EQ(filtered.removedRecords, byPairs.removedRecords);
+                        EXPECT_EQ(filtered.recolouredRecords, byPairs.recolouredRecords);
+                        EXPECT_EQ(dialogs.failure, referenceDialogs.failure);
+                        EXPECT_TRUE(result.Text() == reference.Text()) << "the bytes differ";
+                        if (counted) {
+                            EXPECT_TRUE(tally.Layers() == tallyByPairs.Layers())
+                                << "the counts differ";
+                            EXPECT_EQ(tally.encoding, tallyByPairs.encoding);
+                        }
+                        if (walk == RecordWalk::Blocks && counted) {
+                            tallyByBlocks += filtered.recordsByBlocks;
+                        } else if (walk == RecordWalk::Blocks) {
+                            byBlocks += filtered.recordsByBlocks;
+                        }
+                    }
                 }
                 ++compared;
             }
@@ -279,6 +298,7 @@ TEST(Corpus, EveryWalkGivesTheSameBytes) {
     EXPECT_GE(compared, 100);
     // The CR LF forms of the files are read by blocks, but for their other forms.
     EXPECT_GT(byBlocks, 10000);
+    EXPECT_EQ(tallyByBlocks, byBlocks);
 }
 
 }  // namespace

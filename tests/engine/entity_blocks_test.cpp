@@ -88,33 +88,52 @@ struct Outcome {
     int recoloured = 0;
     std::string failure;
     int byBlocks = 0;
+    std::vector<LayerCount> layers;  // counted: the preview's tally
 };
 
-Outcome Filter(std::string_view file, const DeleteSelection& selection, RecordWalk walk) {
+// The filter by walk; counted, as the preview runs it, with a tally.
+Outcome Filter(std::string_view file, const DeleteSelection& selection, RecordWalk walk,
+               bool counted = false) {
     DxfLineBuffer source;
     LoadBytes(source, file);
     ResultRuns result;
     FailureDialogs dialogs;
-    const FilterResult filtered = FilterEntities(selection, source, result, dialogs, nullptr, walk);
+    RecordTally tally;
+    const FilterResult filtered =
+        FilterEntities(selection, source, result, dialogs, counted ? &tally : nullptr, walk);
     return {filtered.accepted,          result.Text(),   filtered.removedRecords,
-            filtered.recolouredRecords, dialogs.failure, filtered.recordsByBlocks};
+            filtered.recolouredRecords, dialogs.failure, filtered.recordsByBlocks,
+            tally.TakeLayers()};
 }
 
-// Filters file by each walk; they must agree with the pair walk. Gives what
-// the run's own walk made of it.
+// Filters file by each walk, with and without the tally; they must agree
+// with the pair walk, and the tally must read what the run reads. Gives
+// what the run's own walk made of it.
 Outcome EveryWalk(std::string_view file, const DeleteSelection& selection) {
-    const Outcome byPairs = Filter(file, selection, RecordWalk::Pairs);
+    const Outcome byPairs = Filter(file, selection, RecordWalk::Pairs, true);
     EXPECT_EQ(byPairs.byBlocks, 0);
     Outcome run;
     for (const RecordWalk walk : {RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
-        SCOPED_TRACE(walk == RecordWalk::Blocks ? "blocks" : "baseline blocks");
-        const Outcome byBlocks = Filter(file, selection, walk);
-        EXPECT_EQ(byBlocks.accepted, byPairs.accepted);
-        EXPECT_EQ(byBlocks.bytes, byPairs.bytes);
-        EXPECT_EQ(byBlocks.removed, byPairs.removed);
-        EXPECT_EQ(byBlocks.recoloured, byPairs.recoloured);
-        EXPECT_EQ(byBlocks.failure, byPairs.failure);
-        if (walk == RecordWalk::Blocks) run = byBlocks;
+        for (const bool counted : {false, true}) {
+            SCOPED_TRACE(std::string(walk == RecordWalk::Blocks ? "blocks" : "baseline blocks") +
+                         (counted ? ", counted" : ""));
+            const Outcome byBlocks = Filter(file, selection, walk, counted);
+            EXPECT_EQ(byBlocks.accepted, byPairs.accepted);
+            EXPECT_EQ(byBlocks.bytes, byPairs.bytes);
+            EXPECT_EQ(byBlocks.removed, byPairs.removed);
+            EXPECT_EQ(byBlocks.recoloured, byPairs.recoloured);
+            EXPECT_EQ(byBlocks.failure, byPairs.failure);
+            if (counted) {
+                // A refused file's counts are shown nowhere.
+                if (byPairs.accepted) {
+                    EXPECT_EQ(byBlocks.layers, byPairs.layers);
+                }
+                if (walk == RecordWalk::Blocks) {
+                    EXPECT_EQ(byBlocks.byBlocks, run.byBlocks);
+                }
+            }
+            if (walk == RecordWalk::Blocks && !counted) run = byBlocks;
+        }
     }
     return run;
 }
@@ -279,8 +298,8 @@ TEST(BlockWalk, LayerWhereverTheRecordNamesIt) {
     EXPECT_EQ(outcome.removed, 5 + 2 * 5);
 }
 
-// The preview's tally needs every record's layer: it is read by pairs.
-TEST(BlockWalk, TallyWalksByPairs) {
+// The preview's tally reads by blocks what the run reads by blocks.
+TEST(BlockWalk, TallyWalksByBlocks) {
     const std::string file = Drawing(UsualRecords(60));
     DxfLineBuffer source;
     LoadBytes(source, file);
@@ -289,10 +308,8 @@ TEST(BlockWalk, TallyWalksByPairs) {
     RecordTally tally;
     EXPECT_EQ(FilterEntities(LinesCirclesPolylinesOn({"1-0"}), source, result, dialogs, &tally)
                   .recordsByBlocks,
-              0);
-    EXPECT_EQ(
-        FilterEntities(LinesCirclesPolylinesOn({"1-0"}), source, result, dialogs).recordsByBlocks,
-        60);
+              60);
+    EXPECT_EQ(tally.Layers().size(), 3u);
 }
 
 }  // namespace

@@ -22,20 +22,46 @@ namespace {
 
 using testing::LoadBytes;
 
+// A BLOCKS section, then records on two layers, a chain, a record without a
+// layer and one with an empty layer value.
+std::string FirstSeenOrderDrawing() {
+    return "  0\nSECTION\n  2\nBLOCKS\n  0\nLINE\n  8\nBLOCKLAYER\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nLINE\n  8\n2-0\n"
+           "  0\nCIRCLE\n  8\n1-0\n"
+           "  0\nLINE\n  8\n1-0\n"
+           "  0\nPOLYLINE\n  8\n2-0\n"
+           "  0\nVERTEX\n  8\n1-0\n"
+           "  0\nSEQEND\n"
+           "  0\nPOINT\n  8\n\n"
+           "  0\nLINE\n  8\n2-0\n 62\n     1\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// Forty layers, so that the table of layers grows past its first size, and
+// layer values longer than a word that differ only at their end; a dropped
+// POLYLINE with its chain on layer 7.
+std::string FortyLayersDrawing() {
+    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string layer = "long layer name " + std::to_string(i);
+        bytes += "  0\nLINE\n  8\n" + layer + "\n  0\nCIRCLE\n  8\n" + layer + "\n";
+    }
+    return bytes +=
+           "  0\nPOLYLINE\n  8\nlong layer name 7\n  0\nVERTEX\n  8\n0\n  0\nSEQEND\n"
+           "  0\nLINE\n  8\nlong layer name 7\n  0\nENDSEC\n  0\nEOF\n";
+}
+
+DeleteSelection LinesAndPolylinesOnLayerSeven() {
+    DeleteSelection selection;
+    selection.types = {"LINE", "POLYLINE"};
+    selection.layers = {"long layer name 7"};
+    return selection;
+}
+
 TEST(LayerCensus, CountsTypesPerLayerInFirstSeenOrder) {
     DxfLineBuffer lines;
-    LoadBytes(lines,
-              "  0\nSECTION\n  2\nBLOCKS\n  0\nLINE\n  8\nBLOCKLAYER\n  0\nENDSEC\n"
-              "  0\nSECTION\n  2\nENTITIES\n"
-              "  0\nLINE\n  8\n2-0\n"
-              "  0\nCIRCLE\n  8\n1-0\n"
-              "  0\nLINE\n  8\n1-0\n"
-              "  0\nPOLYLINE\n  8\n2-0\n"
-              "  0\nVERTEX\n  8\n1-0\n"
-              "  0\nSEQEND\n"
-              "  0\nPOINT\n  8\n\n"
-              "  0\nLINE\n  8\n2-0\n 62\n     1\n"
-              "  0\nENDSEC\n  0\nEOF\n");
+    LoadBytes(lines, FirstSeenOrderDrawing());
 
     const LayerCensusResult census = LayerCensus(lines);
 
@@ -50,29 +76,20 @@ TEST(LayerCensus, CountsTypesPerLayerInFirstSeenOrder) {
 }
 
 // The filter's own count: the same frame, and the dropped records as
-// removed, a POLYLINE's VERTEX and SEQEND under their own layers. Forty
-// layers, so that the table of layers grows past its first size, and layer
-// values longer than a word that differ only at their end.
+// removed, a POLYLINE's VERTEX and SEQEND under their own layers.
 TEST(LayerCensus, TheFilterCountsWhatItDrops) {
-    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
     std::vector<LayerCount> expected;
     for (int i = 0; i < 40; ++i) {
         const std::string layer = "long layer name " + std::to_string(i);
-        bytes += "  0\nLINE\n  8\n" + layer + "\n  0\nCIRCLE\n  8\n" + layer + "\n";
         expected.push_back({layer, true, {{"LINE", 1, i == 7 ? 1 : 0}, {"CIRCLE", 1, 0}}});
     }
-    bytes +=
-        "  0\nPOLYLINE\n  8\nlong layer name 7\n  0\nVERTEX\n  8\n0\n  0\nSEQEND\n"
-        "  0\nLINE\n  8\nlong layer name 7\n  0\nENDSEC\n  0\nEOF\n";
     expected[7].types[0] = {"LINE", 2, 2};
     expected[7].types.push_back({"POLYLINE", 1, 1});
     expected.push_back({"0", true, {{"VERTEX", 1, 1}}});
     expected.push_back({"", false, {{"SEQEND", 1, 1}}});
     DxfLineBuffer lines;
-    LoadBytes(lines, bytes);
-    DeleteSelection selection;
-    selection.types = {"LINE", "POLYLINE"};
-    selection.layers = {"long layer name 7"};
+    LoadBytes(lines, FortyLayersDrawing());
+    const DeleteSelection selection = LinesAndPolylinesOnLayerSeven();
     ResultRuns result;
     support::ScriptedDialogs dialogs;
     RecordTally tally;
@@ -87,6 +104,37 @@ TEST(LayerCensus, TheFilterCountsWhatItDrops) {
         for (TypeCount& type : layer.types) type.removed = 0;
     }
     EXPECT_EQ(census, expected);
+}
+
+// The preview's count by blocks, where the file is CR LF throughout, is the
+// count by pairs.
+TEST(LayerCensus, TheBlocksCountWhatThePairsCount) {
+    for (const std::string& drawing : {FirstSeenOrderDrawing(), FortyLayersDrawing()}) {
+        for (const bool crLf : {false, true}) {
+            std::string bytes;
+            for (const char c : drawing) {
+                if (crLf && c == '\n') bytes += '\r';
+                bytes += c;
+            }
+            SCOPED_TRACE(bytes.substr(0, 60) + (crLf ? ", CR LF" : ""));
+            DxfLineBuffer lines;
+            LoadBytes(lines, bytes);
+            std::vector<LayerCount> counted[2];
+            int byBlocks = 0;
+            for (const RecordWalk walk : {RecordWalk::Pairs, RecordWalk::Blocks}) {
+                ResultRuns result;
+                support::ScriptedDialogs dialogs;
+                RecordTally tally;
+                const FilterResult filtered = FilterEntities(LinesAndPolylinesOnLayerSeven(), lines,
+                                                             result, dialogs, &tally, walk);
+                ASSERT_TRUE(filtered.accepted);
+                counted[walk == RecordWalk::Blocks ? 1 : 0] = tally.TakeLayers();
+                byBlocks += filtered.recordsByBlocks;
+            }
+            EXPECT_EQ(counted[1], counted[0]);
+            EXPECT_EQ(byBlocks > 0, crLf);
+        }
+    }
 }
 
 TEST(LayerCensus, RefusesWhatTheFilterRefuses) {

@@ -35,6 +35,7 @@
 #include "engine/layer_census.h"
 #include "engine/line_ends.h"
 #include "engine/listed_layers.h"
+#include "engine/record_tally.h"
 #include "platform/dialogs.h"
 #include "tests/fuzz/filter_input.h"
 #include "tests/support/dxf_model.h"
@@ -139,6 +140,25 @@ void RequireSameWalks(const tolvaner::engine::DeleteSelection& selection,
         Require(walk == engine::RecordWalk::Pairs ||
                 other.recordsByBlocks == result.recordsByBlocks);
     }
+    // The preview's tally: what the blocks count is what the pairs count,
+    // and counting changes nothing of the result.
+    engine::RecordTally tallies[2];
+    const engine::RecordWalk tallyWalks[2] = {engine::RecordWalk::Blocks,
+                                              engine::RecordWalk::Pairs};
+    for (int i = 0; i < 2; ++i) {
+        static ResultRuns otherRuns;
+        MessageCounter otherDialogs;
+        const engine::FilterResult other = engine::FilterEntities(
+            selection, source, otherRuns, otherDialogs, &tallies[i], tallyWalks[i]);
+        Require(other.accepted == result.accepted && other.noMemory == result.noMemory);
+        Require(other.removedRecords == result.removedRecords &&
+                other.recolouredRecords == result.recolouredRecords);
+        Require(otherRuns.Text() == runs.Text());
+    }
+    // A refused file's records are counted only up to where it broke, and
+    // shown nowhere.
+    Require(!result.accepted || (tallies[0].Layers() == tallies[1].Layers() &&
+                                 tallies[0].encoding == tallies[1].encoding));
     if (!result.accepted || !source.CrLfThroughout() || records == 0) {
         return;
     }
