@@ -75,12 +75,13 @@ TEST_F(Durability, AResultOnASecondFileSystemIsOnItsDeviceToo) {
     fs::create_symlink(At("mnt/out/b.dxf"), At("out/$b.dxf"));  // the file is not there yet
 
     ExpectOnTheDeviceAfterTheRun(device, "out", {"mnt/out/b.dxf"});
+    if (IsSkipped()) return;  // no counts of the device: nothing was run
     EXPECT_TRUE(fs::exists(At("out/$a.dxf")));
 }
 
 TEST(DurabilityWithoutSys, SkipsWithTheReasonRatherThanBlamingTheProgram) {
-    // The test above, run in a mount namespace whose /sys is an empty tmpfs,
-    // as in a root without /sys: it must skip and say why.
+    // The tests above, run in a mount namespace whose /sys is an empty tmpfs,
+    // as in a root without /sys: each must skip and say why.
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const ProgramResult trial = support::RunProgram(
         "/usr/bin/unshare", {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys"});
@@ -89,12 +90,12 @@ TEST(DurabilityWithoutSys, SkipsWithTheReasonRatherThanBlamingTheProgram) {
     const ProgramResult inner = support::RunProgram(
         "/usr/bin/unshare",
         {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys && exec \"$0\" \"$@\"", self,
-         "--gtest_filter=Durability.NewResultsAreOnTheDeviceWhenTheRunReportsThem"});
+         "--gtest_filter=Durability.*"});
     if (Contains(inner.out, "the test needs a loop device")) {
         GTEST_SKIP() << "no loop device here: " << inner.out;
     }
     EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
-    EXPECT_TRUE(Contains(inner.out, "[  SKIPPED ] 1 test")) << inner.out;
+    EXPECT_TRUE(Contains(inner.out, "[  SKIPPED ] 2 tests")) << inner.out;
     EXPECT_TRUE(Contains(inner.out, "/stat; the test needs the device's counts")) << inner.out;
 }
 
