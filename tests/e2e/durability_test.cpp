@@ -87,10 +87,10 @@ TEST(DurabilityWithoutSys, SkipsWithTheReasonRatherThanBlamingTheProgram) {
         "/usr/bin/unshare", {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys"});
     if (trial.status != 0) GTEST_SKIP() << "no mount namespace to hide /sys in: " << trial.err;
 
-    const ProgramResult inner = support::RunProgram(
-        "/usr/bin/unshare",
-        {"--mount", "/bin/sh", "-c", "mount -t tmpfs none /sys && exec \"$0\" \"$@\"", self,
-         "--gtest_filter=Durability.*"});
+    const ProgramResult inner =
+        support::RunProgram("/usr/bin/unshare", {"--mount", "/bin/sh", "-c",
+                                                 "mount -t tmpfs none /sys && exec \"$0\" \"$@\"",
+                                                 self, "--gtest_filter=Durability.*"});
     if (Contains(inner.out, "the test needs a loop device")) {
         GTEST_SKIP() << "no loop device here: " << inner.out;
     }
