@@ -110,22 +110,7 @@ LineEnds ScanLineEnds(std::string_view bytes) {
 }
 
 void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out) {
-    if (bytes.empty()) return;
-    if (crLfThroughout) {
-        out += bytes;
-        if (bytes.back() != '\n') out += kLineEnd;
-        return;
-    }
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t lf = bytes.find('\n', start);
-        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
-        const std::size_t end =
-            stop > start && lf != std::string_view::npos && bytes[stop - 1] == '\r' ? stop - 1
-                                                                                    : stop;
-        out += bytes.substr(start, end - start);
-        out += kLineEnd;
-        start = stop + 1;
-    }
+    EachPieceWithCrLf(bytes, crLfThroughout, [&out](std::string_view piece) { out += piece; });
 }
 
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer, int maxLines) {

@@ -6,6 +6,7 @@
 // last line end is one more line, so a file that ends with a line end has no
 // empty line after it. Nothing fails here but the count.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,31 @@ LineEnds ScanLineEnds(std::string_view bytes);
 // lines and count it had.
 bool AdoptSpareBytesAsLines(DxfLineBuffer& buffer, int maxLines = MaxLines);
 
-// Appends the lines of bytes to out, each followed by CR LF. crLfThroughout
-// says that every LF in bytes has a CR before it (ScanLineEnds): the bytes
-// then go out as one copy, with CR LF added after an unterminated last line.
+// Hands the lines of bytes to add(std::string_view) in pieces, each line
+// followed by CR LF. crLfThroughout says that every LF in bytes has a CR
+// before it (ScanLineEnds): the bytes then go out as one piece, with CR LF
+// added after an unterminated last line.
+template <typename Add>
+void EachPieceWithCrLf(std::string_view bytes, bool crLfThroughout, Add&& add) {
+    if (bytes.empty()) return;
+    if (crLfThroughout) {
+        add(bytes);
+        if (bytes.back() != '\n') add(kLineEnd);
+        return;
+    }
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t stop = lf == std::string_view::npos ? bytes.size() : lf;
+        const std::size_t end =
+            stop > start && lf != std::string_view::npos && bytes[stop - 1] == '\r' ? stop - 1
+                                                                                    : stop;
+        add(bytes.substr(start, end - start));
+        add(kLineEnd);
+        start = stop + 1;
+    }
+}
+
+// The same, appended to out.
 void AppendWithCrLf(std::string_view bytes, bool crLfThroughout, std::string& out);
 
 }  // namespace tolvaner::engine

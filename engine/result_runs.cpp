@@ -45,22 +45,7 @@ private:
 
 // Whole source lines, each followed by CR LF.
 void AddLines(std::string_view lines, bool crLfThroughout, PieceSink& sink) {
-    if (lines.empty()) return;
-    if (crLfThroughout) {
-        sink.Add(lines);
-        if (lines.back() != '\n') sink.Add(kLineEnd);  // an unterminated last line
-        return;
-    }
-    for (std::size_t start = 0; start < lines.size();) {
-        const std::size_t lf = lines.find('\n', start);
-        const std::size_t stop = lf == std::string_view::npos ? lines.size() : lf;
-        const std::size_t end =
-            stop > start && lf != std::string_view::npos && lines[stop - 1] == '\r' ? stop - 1
-                                                                                    : stop;
-        sink.Add(lines.substr(start, end - start));
-        sink.Add(kLineEnd);
-        start = stop + 1;
-    }
+    EachPieceWithCrLf(lines, crLfThroughout, [&sink](std::string_view piece) { sink.Add(piece); });
 }
 
 }  // namespace
