@@ -203,6 +203,25 @@ TOLVANER_ALWAYS_INLINE std::size_t LineFeedFrom(std::string_view text, std::size
     return text.find('\n', from);
 }
 
+// Whether the type line from typeStart, its CR at typeEnd, is ENDSEC. Where
+// eight bytes can be read, "ENDSEC" CR LF is compared at once: the many
+// types of six letters then take no branch of their own, which the drawing
+// would decide.
+TOLVANER_ALWAYS_INLINE bool IsEndSection(std::string_view text, std::size_t typeStart,
+                                         std::size_t typeEnd) {
+    constexpr std::string_view kEndSection = "ENDSEC";
+    constexpr std::string_view kLine = "ENDSEC\r\n";
+    std::uint64_t line;
+    std::uint64_t bytes;
+    if (text.size() - typeStart >= sizeof bytes) {
+        std::memcpy(&line, kLine.data(), sizeof line);
+        std::memcpy(&bytes, text.data() + typeStart, sizeof bytes);
+        return bytes == line;
+    }
+    return typeEnd - typeStart == kEndSection.size() &&
+           std::memcmp(text.data() + typeStart, kEndSection.data(), kEndSection.size()) == 0;
+}
+
 // Where the search for code-0 lines stands between blocks.
 struct CodeLineScan {
     std::size_t base = 0;         // the next block starts here
@@ -244,8 +263,8 @@ TOLVANER_ALWAYS_INLINE bool ScanBlock(const char* bytes, CodeLineScan& scan, std
     // Blank, blank, digit; blank, digit, digit; or three digits (a digit
     // only before a digit); then CR LF (the CR comes with the LF).
     const std::uint64_t digitBeforeOther = digit & ~(digit >> 1);
-    const std::uint64_t threeColumns = blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) &
-                                       (lf >> 4) & ~digitBeforeOther;
+    const std::uint64_t threeColumns =
+        blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) & (lf >> 4) & ~digitBeforeOther;
     const std::uint64_t otherForm = codeLines & ~threeColumns;
     // Of the code lines in three columns, "  0", " 00" and "000" are code 0:
     // the last column is a digit, so a '0'.
@@ -324,18 +343,17 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
 // handed on as visit(start, end, typeStart, typeEnd, colours): from its
 // code-0 line up to the next, its type the value of that line without CR
 // LF, and the value lines of its code-62 pairs where find gives them (else
-// none). A record is handed on only once its end is found; the one that the
-// walk stops in is not. Text must be CR LF throughout. find(scan, found,
-// count, room) is FindCodeZeroLines of one instruction set, kColours as
-// its; colours is room for the values, reused from call to call.
+// null, so that the visit tests for none only under the colour option). A
+// record is handed on only once its end is found; the one that the walk
+// stops in is not. Text must be CR LF throughout. find(scan, found, count,
+// room) is FindCodeZeroLines of one instruction set, kColours as its;
+// colours is room for the values, reused from call to call.
 template <bool kColours, typename Find, typename Visit>
 TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from,
                                                        const Find& find,
                                                        std::vector<TextLine>& colours,
                                                        Visit& visit) {
-    constexpr std::string_view kEndSection = "ENDSEC";
     constexpr std::size_t kRoom = 512;
-    const char* const d = text.data();
     std::size_t found[kRoom];
     CodeLineScan scan;
     scan.base = from;
@@ -359,7 +377,7 @@ TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, st
                 continue;
             }
             const std::size_t at = found[i];
-            if (inRecord) visit(recordStart, at, typeStart, typeEnd, colours);
+            if (inRecord) visit(recordStart, at, typeStart, typeEnd, kColours ? &colours : nullptr);
             if constexpr (kColours) colours.clear();
             recordStart = at;
             typeStart = at + 5;
@@ -367,8 +385,7 @@ TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, st
             if (typeLineFeed == std::string_view::npos) return {BlockStop::PairWalk, at};
             typeEnd = typeLineFeed - 1;  // CR LF throughout
             inRecord = true;
-            if (typeEnd - typeStart == kEndSection.size() &&
-                std::memcmp(d + typeStart, kEndSection.data(), kEndSection.size()) == 0) {
+            if (IsEndSection(text, typeStart, typeEnd)) {
                 return {BlockStop::Tail, at};
             }
         }

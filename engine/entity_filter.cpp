@@ -139,7 +139,7 @@ public:
 
     TOLVANER_ALWAYS_INLINE void operator()(std::size_t start, std::size_t end,
                                            std::size_t typeStart, std::size_t typeEnd,
-                                           const std::vector<TextLine>& colourValues) {
+                                           const std::vector<TextLine>* colourValues) {
         const std::size_t typeSize = typeEnd - typeStart;
         // The type's line and CR LF lie before the next record's code line.
         const TypeName type(std::string_view(text_.data() + typeStart, typeSize),
@@ -158,9 +158,9 @@ public:
             if (dropFrom_ == dropTo_) dropFrom_ = start;
             dropTo_ = end;
             ++filtered_.removedRecords;
-        } else if (!colourValues.empty()) {
+        } else if (colourValues != nullptr && !colourValues->empty()) {
             Flush();  // the changes go in in the source's order
-            filtered_.recolouredRecords += Recolour(colourValues, result_);
+            filtered_.recolouredRecords += Recolour(*colourValues, result_);
         }
         ++filtered_.recordsByBlocks;
     }
