@@ -66,41 +66,52 @@ BlockScan ScanBlocks(std::string_view bytes) {
 }  // namespace portable
 
 #ifdef TOLVANER_SSE2
-// 16 bytes a step; every x86-64 processor runs it.
+// 64 bytes a step, 16 at a time; every x86-64 processor runs it. As in the
+// AVX2 form below, the bytes are taken from the second on, the byte before
+// each read by a second load one byte back.
 namespace sse2 {
 
-constexpr std::size_t kBlockBytes = 16;
+constexpr std::size_t kBlockBytes = 64;
+
+inline __m128i Load(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
 
 BlockScan ScanBlocks(std::string_view bytes) {
     BlockScan scan;
-    const char* blocks = bytes.data();
-    std::size_t count = bytes.size() / kBlockBytes;
-    scan.scanned = count * kBlockBytes;
+    if (bytes.size() <= kBlockBytes) return scan;
+    scan.lineFeeds = bytes[0] == '\n' ? 1 : 0;
+    scan.bare = bytes[0] == '\n';
+    const char* blocks = bytes.data() + 1;
+    std::size_t count = (bytes.size() - 1) / kBlockBytes;
+    scan.scanned = 1 + count * kBlockBytes;
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     __m128i bare = _mm_setzero_si128();
-    // Byte k of `previous` is the byte before byte k of the block.
-    __m128i previous = _mm_setzero_si128();
     while (count > 0) {
-        // Each byte of the sum counts the line feeds of its column, up to 255.
-        const std::size_t run = std::min<std::size_t>(count, 255);
-        __m128i sum = _mm_setzero_si128();
+        // Each byte of a sum counts the line feeds of two columns, up to 255.
+        const std::size_t run = std::min<std::size_t>(count, 127);
+        __m128i lowSum = _mm_setzero_si128();
+        __m128i highSum = _mm_setzero_si128();
         for (std::size_t b = 0; b < run; ++b, blocks += kBlockBytes) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks));
-            const __m128i feeds = _mm_cmpeq_epi8(block, lineFeed);
-            const __m128i before =
-                _mm_or_si128(_mm_slli_si128(block, 1), _mm_srli_si128(previous, 15));
-            bare =
-                _mm_or_si128(bare, _mm_andnot_si128(_mm_cmpeq_epi8(before, carriageReturn), feeds));
-            sum = _mm_sub_epi8(sum, feeds);
-            previous = block;
+            __m128i feeds[4];
+            __m128i unreturned = _mm_setzero_si128();
+            for (int q = 0; q < 4; ++q) {
+                feeds[q] = _mm_cmpeq_epi8(Load(blocks + 16 * q), lineFeed);
+                const __m128i afterCr = _mm_cmpeq_epi8(Load(blocks + 16 * q - 1), carriageReturn);
+                unreturned = _mm_or_si128(unreturned, _mm_andnot_si128(afterCr, feeds[q]));
+            }
+            bare = _mm_or_si128(bare, unreturned);
+            lowSum = _mm_sub_epi8(_mm_sub_epi8(lowSum, feeds[0]), feeds[1]);
+            highSum = _mm_sub_epi8(_mm_sub_epi8(highSum, feeds[2]), feeds[3]);
         }
-        const __m128i halves = _mm_sad_epu8(sum, _mm_setzero_si128());
-        scan.lineFeeds += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
-                          static_cast<std::size_t>(_mm_extract_epi16(halves, 4));
+        const __m128i sums = _mm_add_epi64(_mm_sad_epu8(lowSum, _mm_setzero_si128()),
+                                           _mm_sad_epu8(highSum, _mm_setzero_si128()));
+        scan.lineFeeds += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                          static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
         count -= run;
     }
-    scan.bare = _mm_movemask_epi8(bare) != 0;
+    scan.bare = scan.bare || _mm_movemask_epi8(bare) != 0;
     return scan;
 }
 

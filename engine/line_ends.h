@@ -27,7 +27,7 @@ struct LineEnds {
 LineEnds ScanLineEnds(std::string_view bytes);
 
 // The forms of that pass, all with the same answers: a 64-bit word at a
-// time (every build), SSE2 16 bytes at a time (every x86-64 build), AVX2
+// time (every build), SSE2 64 bytes a step (every x86-64 build), AVX2
 // 64 bytes at a time (where the processor has it, chosen at run time).
 // Named by the tests and the benchmarks, which hold each to the others.
 enum class LineEndScan { Portable, Sse2, Avx2 };

@@ -86,11 +86,12 @@ LineEnds ByteByByte(std::string_view bytes) {
 }
 
 // Every form of the scan that this build and processor run, against the
-// byte by byte reading: the forms take 8, 16 and 64 bytes a step and carry
-// the CR of a CR LF from one step into the next, so line ends go at every
-// place of the first blocks and across their edges, files of every size up
-// to three blocks and more end in each way, and bytes that are LF or CR
-// with the high bit set (CP932 lead bytes) stand between them.
+// byte by byte reading: the forms take 8 or 64 bytes a step (the SIMD ones
+// from the second byte on, the byte before each read from one byte back),
+// so line ends go at every place of the first blocks and across their
+// edges, files of every size up to three blocks and more end in each way,
+// and bytes that are LF or CR with the high bit set (CP932 lead bytes)
+// stand between them.
 TEST(LineEndScan, EveryFormReadsTheRuleAsTheBytesDo) {
     std::vector<std::string> cases;
     const std::string ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\r\n\r\n"};
@@ -119,6 +120,12 @@ TEST(LineEndScan, EveryFormReadsTheRuleAsTheBytesDo) {
         while (crLf.size() < size) crLf += crLf.size() % 7 == 3 ? "\r\n" : "y";
         cases.push_back(crLf.substr(0, size));
         for (const char only : {'\n', '\r', 'x'}) cases.push_back(std::string(size, only));
+    }
+    // The SIMD forms add the line feeds of each column up in a byte, emptied
+    // every 127 or 255 blocks: files of line feeds alone across those counts.
+    for (const std::size_t blocks : {127, 128, 255, 256, 600}) {
+        cases.push_back(std::string(blocks * 64 + 1, '\n'));
+        cases.push_back(std::string(blocks * 64 + 70, '\n'));
     }
 
     int forms = 0;
