@@ -33,11 +33,6 @@
 #include "engine/line_cursor.h"
 #include "engine/simd.h"
 
-#if defined(TOLVANER_SSE2) && defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define TOLVANER_AVX2_AT_RUN_TIME 1
-#endif
-
 #if defined(__GNUC__)
 #define TOLVANER_ALWAYS_INLINE inline __attribute__((always_inline))
 // A walk kept out of its caller's loop, whose registers it would crowd.
@@ -138,7 +133,6 @@ struct Sse2Bytes {
 #endif
 
 #ifdef TOLVANER_AVX2_AT_RUN_TIME
-#define TOLVANER_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt,pclmul")))
 struct Avx2Bytes {
     template <bool kColours>
     static TOLVANER_AVX2_TARGET ByteClasses Classify(const char* d) {
@@ -172,14 +166,6 @@ struct Avx2Bytes {
         return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
     }
 };
-
-// Whether the processor runs the AVX2 walk.
-inline bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
-                            __builtin_cpu_supports("pclmul");
-    return has;
-}
 #endif
 
 // Code lines are looked at where they start in the first kBlockStep bytes

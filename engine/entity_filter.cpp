@@ -247,7 +247,7 @@ BlockWalkEnd WalkByBlocksOf(std::string_view text, std::size_t from, RecordWalk 
                             std::vector<TextLine>& valueRoom, RecordsByBlocks& visit) {
     auto* find = &FindCodeZeroLinesBaseline<kColours>;
 #ifdef TOLVANER_AVX2_AT_RUN_TIME
-    if (walk == RecordWalk::Blocks && detail::HasAvx2()) find = &FindCodeZeroLinesAvx2<kColours>;
+    if (walk == RecordWalk::Blocks && HasAvx2()) find = &FindCodeZeroLinesAvx2<kColours>;
 #else
     static_cast<void>(walk);
 #endif
