@@ -22,8 +22,18 @@ struct LineEnds {
     bool crLfThroughout = true;  // every LF has a CR before it
 };
 
-// One pass over the bytes for both answers.
+// One pass over the bytes for both answers, in the fastest form that the
+// build and the processor run.
 LineEnds ScanLineEnds(std::string_view bytes);
+
+// The forms of that pass, all with the same answers: a 64-bit word at a
+// time (every build), SSE2 64 bytes a step (every x86-64 build), AVX2
+// 64 bytes at a time (where the processor has it, chosen at run time).
+// Named by the tests and the benchmarks, which hold each to the others.
+enum class LineEndScan { Portable, Sse2, Avx2 };
+bool CanScanBy(LineEndScan form);
+// By the form named; by the portable one where the form cannot run.
+LineEnds ScanLineEnds(std::string_view bytes, LineEndScan form);
 
 // Makes the buffer's spare bytes its lines 1 to Count(). More than maxLines
 // lines (kNoLineLimit: no limit): returns false and the buffer keeps the

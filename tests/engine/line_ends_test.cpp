@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/simd.h"
 #include "tests/engine/dxf_lines.h"
 #include "tests/support/line_walk.h"
 
@@ -67,6 +70,86 @@ TEST(LineSplitter, LineEndsAtEveryPlaceOfABlock) {
             }
             EXPECT_EQ(ScanLineEnds(bytes).crLfThroughout, crLf);
         }
+    }
+}
+
+// The rule of line_ends.h read byte by byte.
+LineEnds ByteByByte(std::string_view bytes) {
+    LineEnds ends;
+    for (std::size_t p = 0; p < bytes.size(); ++p) {
+        if (bytes[p] != '\n') continue;
+        ++ends.lines;
+        if (p == 0 || bytes[p - 1] != '\r') ends.crLfThroughout = false;
+    }
+    if (!bytes.empty() && bytes.back() != '\n') ++ends.lines;
+    return ends;
+}
+
+// Every form of the scan that this build and processor run, against the
+// byte by byte reading: the forms take 8 or 64 bytes a step (the SIMD ones
+// from the second byte on, the byte before each read from one byte back),
+// so line ends go at every place of the first blocks and across their
+// edges, files of every size up to three blocks and more end in each way,
+// and bytes that are LF or CR with the high bit set (CP932 lead bytes)
+// stand between them.
+TEST(LineEndScan, EveryFormReadsTheRuleAsTheBytesDo) {
+    std::vector<std::string> cases;
+    const std::string ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r", "\r\n\r\n"};
+    for (const std::string& end : ends) {
+        for (std::size_t at = 0; at < 140; ++at) {
+            // A second end 63 bytes on, in the next 64-byte block.
+            std::string bytes(210, at % 2 == 0 ? 'x' : '\x8a');
+            bytes.replace(at, end.size(), end);
+            bytes.replace(at + 63, end.size(), end);
+            cases.push_back(bytes);
+            cases.push_back(bytes.substr(0, at + end.size()));  // ends with the line end
+        }
+    }
+    // Every size, of bytes drawn from a few that matter, all CR LF, and all
+    // one byte.
+    const char drawn[] = {'x', '\r', '\n', '\x8d', '\r', '\n', '\n'};
+    std::uint32_t seed = 1;
+    for (std::size_t size = 0; size <= 200; ++size) {
+        std::string mixed;
+        for (std::size_t k = 0; k < size; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            mixed += drawn[(seed >> 16) % sizeof drawn];
+        }
+        cases.push_back(mixed);
+        std::string crLf;
+        while (crLf.size() < size) crLf += crLf.size() % 7 == 3 ? "\r\n" : "y";
+        cases.push_back(crLf.substr(0, size));
+        for (const char only : {'\n', '\r', 'x'}) cases.push_back(std::string(size, only));
+    }
+    // The SIMD forms add the line feeds of each column up in a byte, emptied
+    // every 127 or 255 blocks: files of line feeds alone across those counts.
+    for (const std::size_t blocks : {127, 128, 255, 256, 600}) {
+        cases.push_back(std::string(blocks * 64 + 1, '\n'));
+        cases.push_back(std::string(blocks * 64 + 70, '\n'));
+    }
+
+    int forms = 0;
+    for (const LineEndScan form : {LineEndScan::Portable, LineEndScan::Sse2, LineEndScan::Avx2}) {
+        if (!CanScanBy(form)) continue;
+        ++forms;
+        SCOPED_TRACE(::testing::Message() << "form " << static_cast<int>(form));
+        for (const std::string& bytes : cases) {
+            const LineEnds expected = ByteByByte(bytes);
+            const LineEnds scanned = ScanLineEnds(bytes, form);
+            ASSERT_EQ(scanned.lines, expected.lines) << ::testing::PrintToString(bytes);
+            ASSERT_EQ(scanned.crLfThroughout, expected.crLfThroughout)
+                << ::testing::PrintToString(bytes);
+        }
+    }
+#ifdef TOLVANER_SSE2
+    EXPECT_GE(forms, 2);
+#else
+    EXPECT_GE(forms, 1);
+#endif
+    // And the form that the reader takes.
+    for (const std::string& bytes : cases) {
+        EXPECT_EQ(ScanLineEnds(bytes).lines, ByteByByte(bytes).lines);
+        EXPECT_EQ(ScanLineEnds(bytes).crLfThroughout, ByteByByte(bytes).crLfThroughout);
     }
 }
 

@@ -2,6 +2,9 @@
 // --list-layers shows, on any bytes, with the selection, the colour option
 // and the line limit taken from the input's first bytes (filter_input.h).
 // Besides the sanitizers' findings, a broken promise of the engine traps:
+//   - every form of the line-end scan (portable, SSE2, AVX2: those the
+//     build and the processor run) counts the lines and finds a bare LF as
+//     the plain line split does;
 //   - the buffer holds the bytes as read, its count the lines by the rule of
 //     line_ends.h, and a file over the limit leaves it as it was;
 //   - a file is refused exactly when the tests' own model of its pairs
@@ -185,6 +188,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tolvaner::fuzz::FilterInput input = tolvaner::fuzz::DecodeFilterInput(
         std::string_view(reinterpret_cast<const char*>(data), size));
     const DxfLines lines = PlainLines(input.file);
+
+    bool crLfThroughout = true;
+    for (std::size_t p = 0; p < input.file.size(); ++p) {
+        if (input.file[p] == '\n' && (p == 0 || input.file[p - 1] != '\r')) {
+            crLfThroughout = false;
+        }
+    }
+    for (const engine::LineEndScan form :
+         {engine::LineEndScan::Portable, engine::LineEndScan::Sse2, engine::LineEndScan::Avx2}) {
+        if (!engine::CanScanBy(form)) continue;
+        const engine::LineEnds ends = engine::ScanLineEnds(input.file, form);
+        Require(static_cast<std::size_t>(ends.lines) == lines.size() &&
+                ends.crLfThroughout == crLfThroughout);
+    }
 
     sourceLines.SpareBytes().assign(input.file);
     const std::string before(sourceLines.Text());
