@@ -89,8 +89,8 @@ public:
                        const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton && option == nullptr &&
             qobject_cast<const QMenuBar*>(widget) != nullptr) {
-            return QIcon(new DeferredStandardIcon(baseStyle(), which,
-                                                  QGuiApplication::layoutDirection()));
+            return QIcon(
+                new DeferredStandardIcon(baseStyle(), which, QGuiApplication::layoutDirection()));
         }
         return QProxyStyle::standardIcon(which, option, widget);
     }
