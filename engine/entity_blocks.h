@@ -22,6 +22,7 @@
 // carry-less multiply chosen at run time where the processor has them; the
 // portable build classes the bytes one by one. All give the same masks.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -58,13 +59,14 @@ namespace detail {
 
 inline constexpr std::size_t kBlockBytes = 64;
 
-// The bits of a block that the walk reads: bit k stands for byte k.
+// The bits of a block that the walk reads: bit k stands for byte k. Three
+// classes tell a code line: a blank is a blank-or-zero that is not a digit,
+// and a '0' one that is.
 struct ByteClasses {
     std::uint64_t lineFeed = 0;
-    std::uint64_t blank = 0;  // ' ' only: a tab in a code line is another form
     std::uint64_t digit = 0;
-    std::uint64_t zero = 0;
-    std::uint64_t six = 0;  // with the colour option only: code 62
+    std::uint64_t blankOrZero = 0;  // ' ' or '0': a tab in a code line is another form
+    std::uint64_t six = 0;          // with the colour option only: code 62
     std::uint64_t two = 0;
 };
 
@@ -76,9 +78,8 @@ struct PlainBytes {
             const std::uint64_t bit = std::uint64_t{1} << k;
             const char b = d[k];
             if (b == '\n') c.lineFeed |= bit;
-            if (b == ' ') c.blank |= bit;
             if (b >= '0' && b <= '9') c.digit |= bit;
-            if (b == '0') c.zero |= bit;
+            if (b == ' ' || b == '0') c.blankOrZero |= bit;
             if (kColours && b == '6') c.six |= bit;
             if (kColours && b == '2') c.two |= bit;
         }
@@ -102,9 +103,10 @@ struct Sse2Bytes {
     static TOLVANER_ALWAYS_INLINE ByteClasses Classify(const char* d) {
         ByteClasses c;
         const __m128i lineFeed = _mm_set1_epi8('\n');
-        const __m128i blank = _mm_set1_epi8(' ');
         const __m128i zero = _mm_set1_epi8('0');
         const __m128i nine = _mm_set1_epi8(9);
+        // ' ' and '0' are the only bytes that bit 4 makes '0'.
+        const __m128i bitFour = _mm_set1_epi8(0x10);
         for (int k = 0; k < 4; ++k) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * k));
             const __m128i fromZero = _mm_sub_epi8(b, zero);
@@ -115,9 +117,8 @@ struct Sse2Bytes {
                 return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(m))} << shift;
             };
             c.lineFeed |= bits(_mm_cmpeq_epi8(b, lineFeed));
-            c.blank |= bits(_mm_cmpeq_epi8(b, blank));
             c.digit |= bits(digit);
-            c.zero |= bits(_mm_cmpeq_epi8(b, zero));
+            c.blankOrZero |= bits(_mm_cmpeq_epi8(_mm_or_si128(b, bitFour), zero));
             if constexpr (kColours) {
                 c.six |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('6')));
                 c.two |= bits(_mm_cmpeq_epi8(b, _mm_set1_epi8('2')));
@@ -137,9 +138,9 @@ struct Avx2Bytes {
     static TOLVANER_AVX2_TARGET ByteClasses Classify(const char* d) {
         ByteClasses c;
         const __m256i lineFeed = _mm256_set1_epi8('\n');
-        const __m256i blank = _mm256_set1_epi8(' ');
         const __m256i zero = _mm256_set1_epi8('0');
         const __m256i nine = _mm256_set1_epi8(9);
+        const __m256i bitFour = _mm256_set1_epi8(0x10);
         for (int h = 0; h < 2; ++h) {
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * h));
             const __m256i fromZero = _mm256_sub_epi8(b, zero);
@@ -149,9 +150,8 @@ struct Avx2Bytes {
                 return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(m))} << shift;
             };
             c.lineFeed |= bits(_mm256_cmpeq_epi8(b, lineFeed));
-            c.blank |= bits(_mm256_cmpeq_epi8(b, blank));
             c.digit |= bits(digit);
-            c.zero |= bits(_mm256_cmpeq_epi8(b, zero));
+            c.blankOrZero |= bits(_mm256_cmpeq_epi8(_mm256_or_si256(b, bitFour), zero));
             if constexpr (kColours) {
                 c.six |= bits(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('6')));
                 c.two |= bits(_mm256_cmpeq_epi8(b, _mm256_set1_epi8('2')));
@@ -189,6 +189,25 @@ TOLVANER_ALWAYS_INLINE std::size_t LineFeedFrom(std::string_view text, std::size
     return text.find('\n', from);
 }
 
+// Whether the type line from typeStart, its CR at typeEnd, is ENDSEC. Where
+// eight bytes can be read, "ENDSEC" CR LF is compared at once: the many
+// types of six letters then take no branch of their own, which the drawing
+// would decide.
+TOLVANER_ALWAYS_INLINE bool IsEndSection(std::string_view text, std::size_t typeStart,
+                                         std::size_t typeEnd) {
+    constexpr std::string_view kEndSection = "ENDSEC";
+    constexpr std::string_view kLine = "ENDSEC\r\n";
+    std::uint64_t line;
+    std::uint64_t bytes;
+    if (text.size() - typeStart >= sizeof bytes) {
+        std::memcpy(&line, kLine.data(), sizeof line);
+        std::memcpy(&bytes, text.data() + typeStart, sizeof bytes);
+        return bytes == line;
+    }
+    return typeEnd - typeStart == kEndSection.size() &&
+           std::memcmp(text.data() + typeStart, kEndSection.data(), kEndSection.size()) == 0;
+}
+
 // Where the search for code-0 lines stands between blocks.
 struct CodeLineScan {
     std::size_t base = 0;         // the next block starts here
@@ -204,6 +223,58 @@ enum class ScanStop {
 // Marks a position in found as a code-62 line's (FindCodeZeroLines).
 inline constexpr std::size_t kColourLine = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
 
+// The most positions one block gives: a code line and the value line after
+// it take seven bytes at least (five, and the value's CR LF).
+inline constexpr std::size_t kMostFoundOfABlock = (kBlockStep + 6) / 7;
+
+// One block, the bytes at `bytes` standing for those from scan.base on: the
+// code-0 lines (and with kColours the code-62 lines) that start in its first
+// kBlockStep bytes go into found from found[n] on, and scan moves on to the
+// next block. False at a code line of another form, with the lines before
+// it given and scan left at this block. found has room for
+// kMostFoundOfABlock from n on.
+template <typename Bytes, bool kColours>
+TOLVANER_ALWAYS_INLINE bool ScanBlock(const char* bytes, CodeLineScan& scan, std::size_t* found,
+                                      std::size_t& n) {
+    const ByteClasses c = Bytes::template Classify<kColours>(bytes);
+    const std::uint64_t lf = c.lineFeed;
+    // Bit k: a line starts at byte k; an odd number of line feeds lie before
+    // byte k since the walk's start.
+    const std::uint64_t lineStarts = (lf << 1) | scan.starts;
+    const std::uint64_t oddBefore = Bytes::PrefixXor(lf << 1) ^ scan.oddBefore;
+    const std::uint64_t codeLines = lineStarts & ~oddBefore & kStepBits;
+    const std::uint64_t digit = c.digit;
+    const std::uint64_t blankOrZero = c.blankOrZero;
+    const std::uint64_t blankOrDigit = blankOrZero | digit;
+    // Blank, blank, digit; blank, digit, digit; or three digits (a digit
+    // only before a digit); then CR LF (the CR comes with the LF).
+    const std::uint64_t digitBeforeOther = digit & ~(digit >> 1);
+    const std::uint64_t threeColumns =
+        blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) & (lf >> 4) & ~digitBeforeOther;
+    const std::uint64_t otherForm = codeLines & ~threeColumns;
+    // Of the code lines in three columns, "  0", " 00" and "000" are code 0:
+    // the last column is a digit, so a '0'.
+    std::uint64_t visits = codeLines & blankOrZero & (blankOrZero >> 1) & (blankOrZero >> 2);
+    std::uint64_t codeColour = 0;
+    if constexpr (kColours) {
+        codeColour = codeLines & blankOrZero & (c.six >> 1) & (c.two >> 2);
+        visits |= codeColour;
+    }
+    // Code lines after one in another form are not known to be code lines
+    // (none is in another form: all ones).
+    visits &= (otherForm & (0 - otherForm)) - 1;
+    const std::size_t base = scan.base;
+    for (; visits != 0; visits &= visits - 1) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(visits));
+        found[n++] = (base + bit) | (((codeColour >> bit) & 1) != 0 ? kColourLine : 0);
+    }
+    if (otherForm != 0) return false;
+    scan.base = base + kBlockStep;
+    scan.oddBefore = 0 - ((oddBefore >> kBlockStep) & 1);
+    scan.starts = (lineStarts >> kBlockStep) & 1;
+    return true;
+}
+
 // The starts of the code-0 lines from scan.base on, into found from
 // found[count]; it stops with room left for one block's worth, or where the
 // blocks no longer tell (a code line in another form, the end of the
@@ -216,55 +287,39 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
                                                   std::size_t room) {
     const char* const d = text.data();
     const std::size_t size = text.size();
-    std::size_t base = scan.base;
-    std::uint64_t starts = scan.starts;
-    std::uint64_t oddBefore = scan.oddBefore;
+    // The blocks that start before this lie whole in the text.
+    const std::size_t wholeEnd = size >= kBlockBytes ? size - kBlockBytes + 1 : 0;
+    CodeLineScan at = scan;
     std::size_t n = count;
     ScanStop stop = ScanStop::OtherForm;
-    // The last bytes, fewer than a block, are classed from a copy that
-    // zeros fill: no code line runs into them.
-    char last[kBlockBytes];
-    for (; base < size; base += kBlockStep) {
-        if (room - n < kBlockStep) {
+    for (;;) {
+        // So many blocks fit in the room left, whatever they hold: one test
+        // a block.
+        const std::size_t blocks = (room - n) / kMostFoundOfABlock;
+        if (blocks == 0) {
             stop = ScanStop::Full;
             break;
         }
-        const char* bytes = d + base;
-        if (size - base < kBlockBytes) {
+        const std::size_t end = std::min(wholeEnd, at.base + blocks * kBlockStep);
+        while (at.base < end && ScanBlock<Bytes, kColours>(d + at.base, at, found, n)) {
+        }
+        if (at.base < end) break;  // a code line of another form
+        if (at.base < wholeEnd) continue;
+        // The last bytes, fewer than a block, are classed from a copy that
+        // zeros fill: no code line runs into them.
+        char last[kBlockBytes];
+        while (at.base < size) {
+            if (room - n < kMostFoundOfABlock) {
+                stop = ScanStop::Full;
+                break;
+            }
             std::memset(last, 0, sizeof last);
-            std::memcpy(last, bytes, size - base);
-            bytes = last;
+            std::memcpy(last, d + at.base, size - at.base);
+            if (!ScanBlock<Bytes, kColours>(last, at, found, n)) break;
         }
-        const ByteClasses c = Bytes::template Classify<kColours>(bytes);
-        const std::uint64_t lf = c.lineFeed;
-        const std::uint64_t parity = Bytes::PrefixXor(lf) ^ oddBefore;  // up to and with byte k
-        const std::uint64_t codeLines =
-            (starts | (lf << 1)) & ~((parity << 1) | (oddBefore & 1)) & kStepBits;
-        const std::uint64_t blank = c.blank;
-        const std::uint64_t digit = c.digit;
-        const std::uint64_t blankOrDigit = blank | digit;
-        const std::uint64_t blankOrZero = blank | c.zero;
-        // Blank, blank, digit; blank, digit, digit; or three digits; then
-        // CR LF (the CR comes with the LF).
-        const std::uint64_t threeColumns =
-            blankOrDigit & (blankOrDigit >> 1) & (digit >> 2) & (lf >> 4) & ~(digit & (blank >> 1));
-        const std::uint64_t otherForm = codeLines & ~threeColumns;
-        // "  0", " 00" and "000": code 0.
-        const std::uint64_t codeZero = codeLines & blankOrZero & (blankOrZero >> 1) & (c.zero >> 2);
-        std::uint64_t codeColour = 0;
-        if constexpr (kColours) codeColour = codeLines & blankOrZero & (c.six >> 1) & (c.two >> 2);
-        std::uint64_t visits = codeZero | codeColour;
-        // Code lines after one in another form are not known to be code lines.
-        if (otherForm != 0) visits &= (otherForm & (0 - otherForm)) - 1;
-        for (; visits != 0; visits &= visits - 1) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(visits));
-            found[n++] = (base + bit) | (((codeColour >> bit) & 1) != 0 ? kColourLine : 0);
-        }
-        if (otherForm != 0) break;
-        oddBefore = ((parity >> (kBlockStep - 1)) & 1) != 0 ? ~std::uint64_t{0} : 0;
-        starts = (lf >> (kBlockStep - 1)) & 1;
+        break;
     }
-    scan = {base, starts, oddBefore};
+    scan = at;
     count = n;
     return stop;
 }
@@ -274,18 +329,17 @@ TOLVANER_ALWAYS_INLINE ScanStop FindCodeZeroLines(std::string_view text, CodeLin
 // handed on as visit(start, end, typeStart, typeEnd, colours): from its
 // code-0 line up to the next, its type the value of that line without CR
 // LF, and the value lines of its code-62 pairs where find gives them (else
-// none). A record is handed on only once its end is found; the one that the
-// walk stops in is not. Text must be CR LF throughout. find(scan, found,
-// count, room) is FindCodeZeroLines of one instruction set, kColours as
-// its; colours is room for the values, reused from call to call.
+// null, so that the visit tests for none only under the colour option). A
+// record is handed on only once its end is found; the one that the walk
+// stops in is not. Text must be CR LF throughout. find(scan, found, count,
+// room) is FindCodeZeroLines of one instruction set, kColours as its;
+// colours is room for the values, reused from call to call.
 template <bool kColours, typename Find, typename Visit>
 TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, std::size_t from,
                                                        const Find& find,
                                                        std::vector<TextLine>& colours,
                                                        Visit& visit) {
-    constexpr std::string_view kEndSection = "ENDSEC";
     constexpr std::size_t kRoom = 512;
-    const char* const d = text.data();
     std::size_t found[kRoom];
     CodeLineScan scan;
     scan.base = from;
@@ -309,7 +363,7 @@ TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, st
                 continue;
             }
             const std::size_t at = found[i];
-            if (inRecord) visit(recordStart, at, typeStart, typeEnd, colours);
+            if (inRecord) visit(recordStart, at, typeStart, typeEnd, kColours ? &colours : nullptr);
             if constexpr (kColours) colours.clear();
             recordStart = at;
             typeStart = at + 5;
@@ -317,8 +371,7 @@ TOLVANER_OWN_FUNCTION BlockWalkEnd WalkRecordsByBlocks(std::string_view text, st
             if (typeLineFeed == std::string_view::npos) return {BlockStop::PairWalk, at};
             typeEnd = typeLineFeed - 1;  // CR LF throughout
             inRecord = true;
-            if (typeEnd - typeStart == kEndSection.size() &&
-                std::memcmp(d + typeStart, kEndSection.data(), kEndSection.size()) == 0) {
+            if (IsEndSection(text, typeStart, typeEnd)) {
                 return {BlockStop::Tail, at};
             }
         }

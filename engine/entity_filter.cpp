@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,17 +102,18 @@ int Recolour(const std::vector<TextLine>& colourValues, ResultRuns& out) {
 }
 
 // The value of the first code-8 pair of the pairs from `from` up to `end`,
-// a record's pairs after its type: read by the pair walk.
-bool FirstLayer(std::string_view text, std::size_t from, std::size_t end, std::string_view& layer) {
+// a record's pairs after its type: read by the pair walk. Given back by
+// value, so that the caller's layer stays in registers on its usual path
+// (through memory, it was stored in halves and loaded whole, which the
+// processor cannot forward: a stall of every judged record).
+std::optional<std::string_view> FirstLayer(std::string_view text, std::size_t from,
+                                           std::size_t end) {
     LineCursor lines(text, from);
     DxfPair pair;
     while (lines.Position() < end && ReadPair(text, lines, pair) == PairRead::Pair) {
-        if (pair.code == kCodeLayer) {
-            layer = pair.Value(lines).In(text);
-            return true;
-        }
+        if (pair.code == kCodeLayer) return pair.Value(lines).In(text);
     }
-    return false;
+    return std::nullopt;
 }
 
 // Bit k: byte k of the 16 at d is LF.
@@ -137,7 +139,7 @@ public:
 
     TOLVANER_ALWAYS_INLINE void operator()(std::size_t start, std::size_t end,
                                            std::size_t typeStart, std::size_t typeEnd,
-                                           const std::vector<TextLine>& colourValues) {
+                                           const std::vector<TextLine>* colourValues) {
         const std::size_t typeSize = typeEnd - typeStart;
         // The type's line and CR LF lie before the next record's code line.
         const TypeName type(std::string_view(text_.data() + typeStart, typeSize),
@@ -156,9 +158,9 @@ public:
             if (dropFrom_ == dropTo_) dropFrom_ = start;
             dropTo_ = end;
             ++filtered_.removedRecords;
-        } else if (!colourValues.empty()) {
+        } else if (colourValues != nullptr && !colourValues->empty()) {
             Flush();  // the changes go in in the source's order
-            filtered_.recolouredRecords += Recolour(colourValues, result_);
+            filtered_.recolouredRecords += Recolour(*colourValues, result_);
         }
         ++filtered_.recordsByBlocks;
     }
@@ -202,7 +204,9 @@ private:
                 return true;
             }
         }
-        if (!FirstLayer(text_, pairs, end, layer)) return false;
+        const std::optional<std::string_view> first = FirstLayer(text_, pairs, end);
+        if (!first) return false;
+        layer = *first;
         head = HeadWord(layer);
         return true;
     }

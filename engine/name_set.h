@@ -19,7 +19,7 @@ public:
     // The names must outlive the set.
     explicit NameSet(const std::vector<std::string>& names) {
         std::size_t slots = kFewestSlots;
-        while (slots < 2 * names.size()) slots *= 2;
+        while (slots < 4 * names.size()) slots *= 2;
         slots_.resize(slots);
         mask_ = slots - 1;
         for (const std::string& name : names) {
@@ -44,13 +44,14 @@ public:
     }
 
 private:
-    // An open table keyed by the HeadWord and the length, at most half full.
+    // An open table keyed by the HeadWord and the length, at most a quarter
+    // full: a name that is not there mostly meets an empty slot first.
     struct Entry {
         std::string_view name;
         std::uint64_t head = 0;
         bool used = false;
     };
-    static constexpr std::size_t kFewestSlots = 8;
+    static constexpr std::size_t kFewestSlots = 16;
 
     std::vector<Entry> slots_;
     std::size_t mask_ = 0;

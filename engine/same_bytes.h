@@ -8,6 +8,7 @@
 // that a name that differs is told apart with one comparison (SameName), and
 // place it in a hash table by that word (HeadSlot). Nothing fails.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -77,13 +78,27 @@ inline std::size_t HeadSlot(std::uint64_t head, std::size_t size, std::size_t ma
     return static_cast<std::size_t>(((head + size) * kMix) >> 32) & mask;
 }
 
+// The bits of a HeadWord that the first n bytes take, n up to kHeadBytes.
+inline constexpr std::uint64_t kHeadBits[kHeadBytes + 1] = {
+    0,
+    0xff,
+    0xffff,
+    0xffffff,
+    0xffffffff,
+    0xffffffffff,
+    0xffffffffffff,
+    0xffffffffffffff,
+    0xffffffffffffffff,
+};
+
 // HeadWord of the n bytes at p, where eight bytes from p may be read: one
-// load where the machine is little-endian.
+// load where the machine is little-endian, the bytes past the name masked
+// off without a branch on its length.
 inline std::uint64_t HeadWordOfReadable(const char* p, std::size_t n) {
     if constexpr (std::endian::native == std::endian::little) {
         std::uint64_t head;
         std::memcpy(&head, p, sizeof head);
-        return n >= kHeadBytes ? head : head & ((std::uint64_t{1} << (8 * n)) - 1);
+        return head & kHeadBits[std::min(n, kHeadBytes)];
     } else {
         return HeadWord(std::string_view(p, n));
     }
