@@ -20,6 +20,7 @@
 #include "ui/given_files.h"
 #include "ui/japanese_font.h"
 #include "ui/settings_io.h"
+#include "ui/toolkit/application_style.h"
 #include "ui/toolkit/qt_dialogs.h"
 
 namespace {
@@ -52,6 +53,9 @@ int main(int argc, char* argv[]) {
     // the faces of its dialogs for the text the form's font does not cover.
     QApplication::setStyle(QStringLiteral("windowsvista"));
     QApplication::setFont(tolvaner::ui::WindowsUiFont(QApplication::font()));
+#else
+    // The default style, with the menu bar's unseen icon read only if it shows.
+    tolvaner::ui::toolkit::SetApplicationStyle(QApplication::style());
 #endif
 
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());

@@ -112,15 +112,20 @@ DrawingLayersResult ReadDrawingLayers(platform::FileSystem& fs, const std::strin
         }
         if (engine::ReadDxfFile(fs, SourcePath(folder, name), sourceLines, noted, maxLines)) {
             const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
-            if (census.accepted) {
+            if (engine::SourceChangedMeanwhile(sourceLines, noted)) {
+                // Its layers are not the drawing's: shown with the read's message.
+            } else if (census.accepted) {
                 layers.AddFile(LayersByName(census.layers, census.encoding));
                 ++result.drawings;
                 continue;
+            } else {
+                noted.ShowMessage(census.noMemory ? engine::kReadErrorMessage
+                                                  : engine::kNotDxfMessage);
             }
-            noted.ShowMessage(census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage);
         }
         result.unread.push_back(UnreadDrawing{name, noted.message, noted.reason});
     }
+    sourceLines.LetGoOfMapping();
     result.layers = layers.Sorted();
     return result;
 }

@@ -1,5 +1,10 @@
 #include "batch/run_files.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "batch/job_selection.h"
 #include "engine/dxf_file.h"
 #include "platform/folder_memo.h"
@@ -44,11 +49,45 @@ FileOutcome OutcomeOf(engine::WriteOutcome written) {
             return FileOutcome::Written;
         case engine::WriteOutcome::Declined:
             return FileOutcome::Declined;
+        case engine::WriteOutcome::SourceChanged:
+            return FileOutcome::ReadFailed;
         case engine::WriteOutcome::Failed:
             break;
     }
     return FileOutcome::WriteFailed;
 }
+
+// The failures shown through it, held until Show passes them on; anything
+// else goes straight through.
+class HeldBackFailures final : public platform::Dialogs {
+public:
+    explicit HeldBackFailures(platform::Dialogs& dialogs) : dialogs_(dialogs) {}
+
+    void ShowMessage(std::string_view text) override { held_.push_back({std::string(text), {}}); }
+    void ShowFailure(std::string_view message, std::string_view reason) override {
+        held_.push_back({std::string(message), std::string(reason)});
+    }
+    int AskYesNo(std::string_view text) override { return dialogs_.AskYesNo(text); }
+    std::string AskText(std::string_view prompt, std::string_view title,
+                        std::string_view defaultText) override {
+        return dialogs_.AskText(prompt, title, defaultText);
+    }
+
+    void Show() {
+        for (const auto& [message, reason] : held_) {
+            if (reason) {
+                dialogs_.ShowFailure(message, *reason);
+            } else {
+                dialogs_.ShowMessage(message);
+            }
+        }
+        held_.clear();
+    }
+
+private:
+    platform::Dialogs& dialogs_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> held_;
+};
 
 // One file of the loop, from the name question to the write.
 FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& dialogs,
@@ -70,7 +109,16 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
                              options.lineLimitAdvice, overSource ? &fileRead : nullptr)) {
         return FileOutcome::ReadFailed;
     }
-    filter = engine::FilterEntities(selection, sourceLines, resultRuns, dialogs, records);
+    // What the filter tells waits for the check that the file it walked is
+    // the file opened: a mapped drawing cut short by another program is
+    // walked on zeros, whose damage is no news of the drawing.
+    HeldBackFailures told(dialogs);
+    filter = engine::FilterEntities(selection, sourceLines, resultRuns, told, records);
+    if (engine::SourceChangedMeanwhile(sourceLines, dialogs)) {
+        filter = {};
+        return FileOutcome::ReadFailed;
+    }
+    told.Show();
     if (filter.noMemory) {
         // Told as a read failure; the next file gets the memory this one held.
         sourceLines.ReleaseMemory();
@@ -102,6 +150,7 @@ FileOutcome RunFile(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
         return ledger.NeedsHeld(file);
     };
     guard.destination = &destination;
+    guard.sourceLines = &sourceLines;
     const FileOutcome outcome =
         OutcomeOf(engine::WriteDxfFile(fs, resultRuns, job.DstFullName, dialogs, guard));
     if (outcome == FileOutcome::Written) {
@@ -181,6 +230,9 @@ RunSummary RunFiles(BatchJob& job, platform::FileSystem& fs, platform::Dialogs& 
             ++summary.writeFailed;
         }
     }
+    // No drawing stays open after the run (a removable drive could not be
+    // taken out while it is).
+    sourceLines.LetGoOfMapping();
     return summary;
 }
 

@@ -34,6 +34,7 @@
 #include "settings/settings_writer.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
+#include "ui/toolkit/application_style.h"
 #include "ui/toolkit/twips.h"
 
 namespace {
@@ -111,6 +112,7 @@ int ShowProgramWindow(int argc, char* argv[], const char* settingsPath) {
     Lap lap;
     QApplication application(argc, argv);
     const double applicationMs = lap.Next();
+    tolvaner::ui::toolkit::SetApplicationStyle(QApplication::style());  // as app/main.cpp
     tolvaner::platform::FileSystem fs(tolvaner::platform::DriveTable::System());
     CountingDialogs dialogs;
     const std::string settingsFile =

@@ -84,6 +84,10 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
             continue;
         }
         const engine::LayerCensusResult census = engine::LayerCensus(sourceLines);
+        if (engine::SourceChangedMeanwhile(sourceLines, dialogs)) {
+            ++failed;
+            continue;
+        }
         if (!census.accepted) {
             dialogs.ShowFailure(
                 census.noMemory ? engine::kReadErrorMessage : engine::kNotDxfMessage,
@@ -105,6 +109,7 @@ int ListLayers(const RunPlan& plan, platform::FileSystem& fs) {
         }
         WriteOutput(listing);
     }
+    sourceLines.LetGoOfMapping();
     return failed > 0 ? kExitFileFailed : kExitOk;
 }
 

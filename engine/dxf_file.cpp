@@ -1,6 +1,7 @@
 #include "engine/dxf_file.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/dxf_syntax.h"
@@ -31,25 +32,62 @@ std::string LineLimitReason(std::string_view bytes, int maxLines, std::string_vi
     return reason;
 }
 
+// The content, then the check that the file it was written from is still
+// as it was opened; that failure comes first, since a mapped file cut short
+// also makes the write itself fail (EFAULT).
+class CheckedAfterWriting final : public platform::FileContent {
+public:
+    CheckedAfterWriting(const platform::FileContent& content, const DxfLineBuffer& source,
+                        bool& changed)
+        : content_(content), source_(source), changed_(changed) {}
+
+    platform::FsStatus WriteTo(const Put& put) const override {
+        const platform::FsStatus written = content_.WriteTo(put);
+        if (const platform::FsStatus still = source_.SourceStillAsRead(); !still) {
+            changed_ = true;
+            return still;
+        }
+        return written;
+    }
+
+private:
+    const platform::FileContent& content_;
+    const DxfLineBuffer& source_;
+    bool& changed_;
+};
+
 }  // namespace
 
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
                  platform::Dialogs& dialogs, int maxLines, std::string_view limitAdvice,
                  platform::HeldFile* held) {
-    // The spare bytes hold the file before the last one, so their capacity is reused.
+    // The spare bytes hold the file before the last one, so their capacity
+    // is reused; a large file is mapped instead (platform/mapped_source.h).
     if (const platform::FsStatus read =
-            fs.ReadFile(sosFullName, sourceLines.SpareBytes(), static_cast<std::size_t>(-1), held);
+            fs.ReadFile(sosFullName, sourceLines.SpareBytes(), sourceLines.SpareMapping(),
+                        static_cast<std::size_t>(-1), held);
         !read.ok()) {
         dialogs.ShowFailure(kReadErrorMessage, platform::ExplainRead(read));
         return false;
     }
+    const std::string_view bytes = sourceLines.SpareText();
     // A binary file has no lines to count: the filter refuses it as no DXF text.
-    if (IsBinaryDxf(sourceLines.SpareBytes())) maxLines = kNoLineLimit;
-    if (!AdoptSpareBytesAsLines(sourceLines, maxLines)) {
-        dialogs.ShowFailure(kReadErrorMessage,
-                            LineLimitReason(sourceLines.SpareBytes(), maxLines, limitAdvice));
+    if (IsBinaryDxf(bytes)) maxLines = kNoLineLimit;
+    // Counted before adopting, so that a refused file leaves the buffer as it was.
+    const LineEnds ends = ScanLineEnds(bytes);
+    if (maxLines != kNoLineLimit && ends.lines > maxLines) {
+        dialogs.ShowFailure(kReadErrorMessage, LineLimitReason(bytes, maxLines, limitAdvice));
+        sourceLines.SpareMapping().Release();
         return false;
     }
+    sourceLines.AdoptSpareBytes(ends.lines, ends.crLfThroughout);
+    return true;
+}
+
+bool SourceChangedMeanwhile(const DxfLineBuffer& sourceLines, platform::Dialogs& dialogs) {
+    const platform::FsStatus still = sourceLines.SourceStillAsRead();
+    if (still.ok()) return false;
+    dialogs.ShowFailure(kReadErrorMessage, platform::ExplainRead(still));
     return true;
 }
 
@@ -83,15 +121,23 @@ WriteOutcome WriteDxfFile(platform::FileSystem& fs, const platform::FileContent&
             return !refused;
         };
     }
+    bool sourceChanged = false;
+    std::optional<CheckedAfterWriting> checked;
+    if (guard.sourceLines != nullptr) checked.emplace(content, *guard.sourceLines, sourceChanged);
+    const platform::FileContent& written = checked ? *checked : content;
     // The replace is atomic: on failure the destination keeps its old content.
-    platform::FsStatus replaced = fs.ReplaceFile(dstFullName, content, rule);
+    platform::FsStatus replaced = fs.ReplaceFile(dstFullName, written, rule);
     if (replaced.error == platform::FsError::AlreadyExists && !rule.replaceExisting) {
         // Made by someone else since the question was not asked: asked now.
         if (dialogs.AskYesNo(kOverwriteQuestion) == platform::kAnswerNo) {
             return WriteOutcome::Declined;
         }
         rule.replaceExisting = true;
-        replaced = fs.ReplaceFile(dstFullName, content, rule);
+        replaced = fs.ReplaceFile(dstFullName, written, rule);
+    }
+    if (sourceChanged) {
+        dialogs.ShowFailure(kReadErrorMessage, platform::ExplainRead(replaced));
+        return WriteOutcome::SourceChanged;
     }
     if (!replaced) {
         dialogs.ShowFailure(kWriteErrorMessage,

@@ -28,14 +28,26 @@ inline constexpr std::string_view kOverwriteQuestion = "同名ﾌｧｲﾙがあ
 // sourceLines then still holds the file it held before. A binary DXF file
 // is read whatever its length, for the filter to refuse. With `held`, the
 // file read stays known there (WriteGuard::fileRead).
+// A large file is mapped, not read (FileSystem::ReadFile): whoever walks
+// its lines asks SourceChangedMeanwhile after, before anything is written.
 bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLineBuffer& sourceLines,
                  platform::Dialogs& dialogs, int maxLines = MaxLines,
                  std::string_view limitAdvice = {}, platform::HeldFile* held = nullptr);
+
+// Whether the file in sourceLines changed since ReadDxfFile opened it
+// (DxfLineBuffer::SourceStillAsRead): then kReadErrorMessage is shown with
+// "it changed while it was read", as for a file that changed during its
+// read, and what was found in its lines must not be used.
+bool SourceChangedMeanwhile(const DxfLineBuffer& sourceLines, platform::Dialogs& dialogs);
 
 enum class WriteOutcome {
     Written,
     Declined,  // the destination exists and the user said No
     Failed,    // kWriteErrorMessage was shown; the destination is as it was
+    // The source the result was written from changed meanwhile
+    // (WriteGuard::sourceLines): kReadErrorMessage was shown with "it changed
+    // while it was read"; the destination is as it was.
+    SourceChanged,
 };
 
 // What the write may replace, checked on the file at the destination's name
@@ -55,6 +67,11 @@ struct WriteGuard {
     // (FileSystem::Examine), which answers whether a file is there; unset:
     // WriteDxfFile looks itself.
     const platform::PathEntry* destination = nullptr;
+    // Set: the lines the content is written from. Their file is checked once
+    // the content is written and before it takes the name
+    // (DxfLineBuffer::SourceStillAsRead): a mapped file changed meanwhile
+    // gave the writer other bytes than the filter walked.
+    const DxfLineBuffer* sourceLines = nullptr;
 };
 
 // Writes the lines of resultLines, each followed by CR LF, to

@@ -41,6 +41,7 @@
 #include "platform/file_system.h"
 #include "ui/frmdxf.h"
 #include "ui/japanese_font.h"
+#include "ui/toolkit/application_style.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ int main(int argc, char* argv[]) {
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_FONT_DPI");
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    tolvaner::ui::toolkit::SetApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
 
     bool japanese = false;

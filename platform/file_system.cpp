@@ -254,6 +254,15 @@ FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, std::size
     return native::ReadWholeFile(*native, out, maxBytes, held);
 }
 
+FsStatus FileSystem::ReadFile(std::string_view path, std::string& out, MappedSource& mapped,
+                              std::size_t maxBytes, HeldFile* held) const {
+    mapped.Release();
+    if (held != nullptr) held->Release();
+    const auto native = NativePath(path);
+    if (!native) return {FsError::InvalidPath};
+    return native::ReadWholeFile(*native, out, maxBytes, held, &mapped);
+}
+
 FsStatus FileSystem::ReplaceFile(std::string_view path, const FileContent& content,
                                  const ReplaceRule& rule) {
     const auto full = FullPath(path);

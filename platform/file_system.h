@@ -20,6 +20,7 @@
 #include "platform/file_content.h"
 #include "platform/fs_status.h"
 #include "platform/held_file.h"
+#include "platform/mapped_source.h"
 #include "platform/replace_rule.h"
 
 namespace tolvaner::platform {
@@ -91,6 +92,13 @@ public:
     FsStatus ReadFile(std::string_view path, std::string& out,
                       std::size_t maxBytes = static_cast<std::size_t>(-1),
                       HeldFile* held = nullptr) const;
+    // The same for a source to walk once: a regular file of at least
+    // kMapFromBytes is mapped into `mapped` instead of read (POSIX), `out`
+    // then left as it was; whoever uses the bytes asks
+    // MappedSource::StillAsRead after, as the read itself asks before it
+    // returns. Otherwise `mapped` holds nothing after.
+    FsStatus ReadFile(std::string_view path, std::string& out, MappedSource& mapped,
+                      std::size_t maxBytes, HeldFile* held) const;
     // Replaces (or creates) the file with `content` atomically: a temporary
     // file in the same folder is written, flushed (to the device when a file
     // is replaced), and renamed over the destination. A replaced file keeps

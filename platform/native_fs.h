@@ -16,6 +16,7 @@
 #include "platform/file_content.h"
 #include "platform/fs_status.h"
 #include "platform/held_file.h"
+#include "platform/mapped_source.h"
 #include "platform/replace_rule.h"
 
 namespace tolvaner::platform::native {
@@ -40,8 +41,12 @@ PathEntry Examine(const std::filesystem::path& path);
 // Refuses what is no regular file (NotAFile; a folder: AccessDenied) before
 // reading, and a file larger than maxBytes or than the machine can hold
 // (TooLarge). With `held`, the file read stays known there (see HeldFile).
+// With `mapped`, a regular file of at least kMapFromBytes is mapped there
+// instead (POSIX; `out` is then left as it was), to be checked with
+// MappedSource::StillAsRead once its bytes have been used; else `mapped`
+// holds nothing after.
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
-                       HeldFile* held = nullptr);
+                       HeldFile* held = nullptr, MappedSource* mapped = nullptr);
 // The atomic replace described at FileSystem::ReplaceFile.
 FsStatus ReplaceFileAtomically(const std::filesystem::path& path, const FileContent& content,
                                const ReplaceRule& rule);

@@ -606,6 +606,29 @@ void HoldSource(const std::filesystem::path& path, Descriptor& file, const struc
     held.Hold(file.Release(), folder, std::move(name), identity, StateOfStat(info));
 }
 
+// Maps the open regular file where it is large enough to pay for it and
+// small enough to be read (ReadLimit), the descriptor then the mapping's
+// (a copy of it for `held`); false: nothing mapped, the file is to be read.
+// Whether it changed meanwhile is asked once its bytes have been used
+// (MappedSource::StillAsRead), against the fstat of the open.
+bool MapSource(const std::filesystem::path& path, Descriptor& fd, const struct stat& info,
+               std::size_t maxBytes, HeldFile* held, MappedSource& mapped) {
+    const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size < kMapFromBytes || size > ReadLimit(maxBytes)) return false;
+    const MappedSource::Opened opened{info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                                      info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    if (held == nullptr) {
+        if (!mapped.Map(fd.get(), size, opened)) return false;
+        fd.Release();
+        return true;
+    }
+    Descriptor copy(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!copy.valid() || !mapped.Map(copy.get(), size, opened)) return false;
+    copy.Release();
+    HoldSource(path, fd, info, *held);
+    return true;
+}
+
 }  // namespace
 
 FsResult<std::vector<DirEntry>> ListFolder(const std::filesystem::path& folder) {
@@ -676,7 +699,8 @@ bool CanOpenForReading(const std::filesystem::path& path) {
 }
 
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
-                       HeldFile* held) {
+                       HeldFile* held, MappedSource* mapped) {
+    if (mapped != nullptr) mapped->Release();
     const auto fail = [&out](FsStatus status) {
         out.clear();
         // Memory that could not be had: what the string holds goes back too.
@@ -707,6 +731,9 @@ FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std:
     // A device, a named pipe or a socket holds no file's bytes: what it gives
     // depends on a writer or has no end (/dev/zero).
     if (!S_ISREG(info.st_mode)) return fail({FsError::NotAFile});
+    if (mapped != nullptr && MapSource(path, fd, info, maxBytes, held, *mapped)) {
+        return FsStatus::Ok();
+    }
 
     const auto readSome = [&fd](char* into, std::size_t room) -> FsResult<std::size_t> {
         const ssize_t n = ReadOnce(fd.get(), into, room);

@@ -350,7 +350,9 @@ PathEntry Examine(const std::filesystem::path& path) {
 }
 
 FsStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes,
-                       HeldFile* held) {
+                       HeldFile* held, MappedSource* mapped) {
+    // Read, never mapped (mapped_source_win.cpp says why).
+    if (mapped != nullptr) mapped->Release();
     out.clear();
     const auto fail = [&out](FsStatus status) {
         out.clear();

@@ -8,11 +8,13 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "ui/toolkit/application_style.h"
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // One look on every machine, so that sizes the style decides are the same.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    tolvaner::ui::toolkit::SetApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -19,6 +19,7 @@
 #include "tests/ui/frmdxf_test_peer.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/readability.h"
+#include "ui/toolkit/application_style.h"
 #include "ui/toolkit/text.h"
 
 namespace tolvaner::ui::testing {
@@ -28,7 +29,7 @@ class ReadabilityTest : public WindowFixture {
 protected:
     ~ReadabilityTest() override {
         window.reset();
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        toolkit::SetApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(ReadabilityTest, EveryPageReadsInEveryStyleTheProgramShipsWith) {
     for (const QString& name : styles) {
         ASSERT_TRUE(QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) << "no style";
         SCOPED_TRACE(toolkit::ToUtf8(name));
-        QApplication::setStyle(QStyleFactory::create(name));
+        toolkit::SetApplicationStyle(QStyleFactory::create(name));
         OpenWindow();
         for (int page = 1; page <= 3; ++page) {
             ClickTab(page);
