@@ -4,6 +4,10 @@
 // are read back from the disk.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mapped_source.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_drives.h"
 #include "tests/ui/destination_page_test_peer.h"
@@ -676,6 +681,53 @@ TEST_F(RunBatchTest, ASecondRunWithFewerFilesRunsOnlyItsOwn) {
     EXPECT_EQ(job.SosFile[3], "c.dxf");
     EXPECT_EQ(job.DstFile[3], "D:\\out\\c.dxf");
 }
+
+#ifndef _WIN32
+// kSource with a long section after its entities: a drawing large enough
+// to be mapped instead of read.
+std::string LargeSource() {
+    std::string text = kSource.substr(0, kSource.size() - Lines({"  0", "EOF"}).size());
+    text += Lines({"  0", "SECTION", "  2", "OBJECTS"});
+    while (text.size() < 2 * platform::kMapFromBytes) text += Lines({"999", "padding"});
+    return text + Lines({"  0", "ENDSEC", "  0", "EOF"});
+}
+
+// Another program cuts a drawing short while the run has it mapped (at the
+// overwrite question, after the walk): the result is written from pages
+// that are gone, whose bus error must not end the window. The file is a
+// read error, the old result stays, and the run goes on.
+TEST_F(RunBatchTest, ASourceCutShortWhileMappedIsAReadErrorAndTheOldResultStays) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string large = LargeSource();
+    MakeFile("C:\\work\\src\\a.dxf", large);
+    MakeFile("C:\\work\\src\\b.dxf", kSource);
+    MakeFile("D:\\out\\a.dxf", "the result of an earlier run");
+    OpenWindow();
+    ChooseLineOnLayer10();
+    ChooseNaming(2);
+    ASSERT_NO_FATAL_FAILURE(ChooseDestinationDrive('D'));
+    SelectAllFiles();
+    dialogs.QueueYesNo(platform::kAnswerYes);
+    const std::filesystem::path source = Native("C:\\work\\src\\a.dxf");
+    dialogs.whileShown = [&](const Record& shown) {
+        if (shown.kind != Kind::YesNo) return;
+        const pid_t cutter = ::fork();
+        if (cutter == 0) {
+            ::_exit(::truncate(source.c_str(), static_cast<off_t>(large.size() / 2)) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(cutter, &status, 0), cutter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+
+    Run();
+    EXPECT_EQ(dialogs.Records(), (std::vector<Record>{Question(kOverwrite), Message(kReadError)}));
+    EXPECT_EQ(Read("D:\\out\\a.dxf"), "the result of an earlier run");
+    EXPECT_EQ(Read("D:\\out\\b.dxf"), kFiltered);
+    EXPECT_EQ(Read("C:\\work\\src\\a.dxf"), large.substr(0, large.size() / 2));
+    EXPECT_TRUE(ButtonsShown());
+}
+#endif
 
 // The faults as found: on POSIX a name may hold "\\" or end in a dot, which a
 // Windows path reads otherwise. "back\\slash.dxf" beside a folder back/
