@@ -1,20 +1,24 @@
-// The filter alone on one generated drawing of 64000 lines (seed 1), by the
-// walk named, with the benchmark's selection (bench/engine_bench.cpp,
-// DropThird), ROUNDS times; prints the time a file. Made for callgrind as
-// much as for the clock: nothing but the filter runs in the loop, and the
-// drawing is made before it. The three walks are run once first and must
-// give the same bytes.
+// The filter alone on generated drawings of 64000 lines (seeds 1 to N, one
+// by default), by the walk named, with the benchmark's selection
+// (bench/engine_bench.cpp, DropThird), ROUNDS times each in turn; prints the
+// time a file. Made for callgrind as much as for the clock: nothing but the
+// filter runs in the loop, and the drawings are made before it. The three
+// walks are run once first and must give the same bytes.
 //
-//   tolvaner-bench-filter-walk blocks|baseline|pairs [ROUNDS] [--colour]
+//   tolvaner-bench-filter-walk blocks|baseline|pairs [ROUNDS] [--colour] [--drawings N]
 //
 // blocks: the filter as a run uses it (AVX2 where the processor has it);
 // baseline: the block walk with SSE2 alone; pairs: the pair walk throughout.
+// One drawing walked again and again is learnt by the processor's branch
+// predictor, as no batch of drawings is: --drawings 16 walks sixteen in
+// turn, each different, which is nearer to what a run pays for a file.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/drawing_generator.h"
 #include "engine/delete_selection.h"
@@ -45,20 +49,36 @@ public:
 };
 
 constexpr std::string_view kUsage =
-    "usage: tolvaner-bench-filter-walk blocks|baseline|pairs [ROUNDS] [--colour]\n";
+    "usage: tolvaner-bench-filter-walk blocks|baseline|pairs [ROUNDS] [--colour] [--drawings N]\n";
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const std::string_view walkName = argc > 1 ? argv[1] : "blocks";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
-    const bool colour = argc > 3 && std::string_view(argv[3]) == "--colour";
+    bool colour = false;
+    int drawings = 1;
+    bool usage = rounds <= 0;
+    for (int a = 3; a < argc && !usage; ++a) {
+        const std::string_view option = argv[a];
+        if (option == "--colour") {
+            colour = true;
+        } else if (option == "--drawings" && a + 1 < argc) {
+            drawings = std::atoi(argv[++a]);
+            usage = drawings <= 0;
+        } else {
+            usage = true;
+        }
+    }
     RecordWalk walk = RecordWalk::Blocks;
     if (walkName == "baseline") {
         walk = RecordWalk::BaselineBlocks;
     } else if (walkName == "pairs") {
         walk = RecordWalk::Pairs;
-    } else if (walkName != "blocks" || rounds <= 0 || (argc > 3 && !colour) || argc > 4) {
+    } else if (walkName != "blocks") {
+        usage = true;
+    }
+    if (usage) {
         std::fputs(kUsage.data(), stderr);
         return 2;
     }
@@ -70,32 +90,45 @@ int main(int argc, char* argv[]) {
     }
     selection.blackMode = colour;
 
-    tolvaner::engine::DxfLineBuffer source;
-    source.SpareBytes() = tolvaner::bench::MakeDrawing(tolvaner::engine::MaxLines, 1);
-    tolvaner::engine::AdoptSpareBytesAsLines(source, tolvaner::engine::kNoLineLimit);
+    std::vector<tolvaner::engine::DxfLineBuffer> sources(static_cast<std::size_t>(drawings));
+    std::size_t bytes = 0;
     NoDialogs dialogs;
     tolvaner::engine::ResultRuns result;
     tolvaner::engine::ResultRuns reference;
-    tolvaner::engine::FilterEntities(selection, source, reference, dialogs, nullptr,
-                                     RecordWalk::Pairs);
-    for (RecordWalk other : {RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
-        tolvaner::engine::FilterEntities(selection, source, result, dialogs, nullptr, other);
-        if (result.Text() != reference.Text()) {
-            std::fputs("tolvaner-bench-filter-walk: the walks give different bytes\n", stderr);
-            return 1;
+    for (std::size_t d = 0; d < sources.size(); ++d) {
+        tolvaner::engine::DxfLineBuffer& source = sources[d];
+        source.SpareBytes() =
+            tolvaner::bench::MakeDrawing(tolvaner::engine::MaxLines, static_cast<unsigned>(d + 1));
+        tolvaner::engine::AdoptSpareBytesAsLines(source, tolvaner::engine::kNoLineLimit);
+        bytes += source.Text().size();
+        tolvaner::engine::FilterEntities(selection, source, reference, dialogs, nullptr,
+                                         RecordWalk::Pairs);
+        for (RecordWalk other : {RecordWalk::Blocks, RecordWalk::BaselineBlocks}) {
+            tolvaner::engine::FilterEntities(selection, source, result, dialogs, nullptr, other);
+            if (result.Text() != reference.Text()) {
+                std::fputs("tolvaner-bench-filter-walk: the walks give different bytes\n", stderr);
+                return 1;
+            }
         }
     }
 
-    tolvaner::engine::FilterResult last;
+    int removed = 0;
+    int byBlocks = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < rounds; ++r) {
-        last = tolvaner::engine::FilterEntities(selection, source, result, dialogs, nullptr, walk);
+        removed = byBlocks = 0;
+        for (const tolvaner::engine::DxfLineBuffer& source : sources) {
+            const tolvaner::engine::FilterResult last =
+                tolvaner::engine::FilterEntities(selection, source, result, dialogs, nullptr, walk);
+            removed += last.removedRecords;
+            byBlocks += last.recordsByBlocks;
+        }
     }
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     std::printf(
-        "%s%s: %.1f us a file (%d rounds; %zu bytes, %d records removed, %d read by "
-        "blocks)\n",
-        std::string(walkName).c_str(), colour ? " --colour" : "", took.count() / rounds, rounds,
-        source.Text().size(), last.removedRecords, last.recordsByBlocks);
+        "%s%s: %.1f us a file (%d rounds of %d drawings; %zu bytes, %d records removed, %d read "
+        "by blocks)\n",
+        std::string(walkName).c_str(), colour ? " --colour" : "", took.count() / rounds / drawings,
+        rounds, drawings, bytes, removed, byBlocks);
     return 0;
 }

@@ -35,10 +35,13 @@
 
 #if defined(__GNUC__)
 #define TOLVANER_ALWAYS_INLINE inline __attribute__((always_inline))
+// The value is in a register, and the compiler knows nothing more of it.
+#define TOLVANER_UNKNOWN_TO_COMPILER(value) __asm__("" : "+r"(value))
 // A walk kept out of its caller's loop, whose registers it would crowd.
 #define TOLVANER_OWN_FUNCTION __attribute__((noinline))
 #else
 #define TOLVANER_ALWAYS_INLINE inline
+#define TOLVANER_UNKNOWN_TO_COMPILER(value) static_cast<void>(value)
 #define TOLVANER_OWN_FUNCTION
 #endif
 
@@ -264,10 +267,19 @@ TOLVANER_ALWAYS_INLINE bool ScanBlock(const char* bytes, CodeLineScan& scan, std
     // (none is in another form: all ones).
     visits &= (otherForm & (0 - otherForm)) - 1;
     const std::size_t base = scan.base;
-    for (; visits != 0; visits &= visits - 1) {
-        const auto bit = static_cast<unsigned>(std::countr_zero(visits));
-        found[n++] = (base + bit) | (((codeColour >> bit) & 1) != 0 ? kColourLine : 0);
-    }
+    const auto place = [base, codeColour](std::uint64_t bits) {
+        // Bit 63 stands for no code line (kStepBits): none gives a place
+        // past the count, with no test for none.
+        const auto bit = static_cast<unsigned>(std::countr_zero(bits | ~kStepBits));
+        return (base + bit) | (((codeColour >> bit) & 1) != 0 ? kColourLine : 0);
+    };
+    std::uint64_t more = visits & (visits - 1);
+    // Else the compiler tests for none first, to skip the rest: a branch that
+    // the drawing decides.
+    TOLVANER_UNKNOWN_TO_COMPILER(more);
+    found[n] = place(visits);
+    n += visits != 0 ? 1 : 0;
+    for (; more != 0; more &= more - 1) found[n++] = place(more);
     if (otherForm != 0) return false;
     scan.base = base + kBlockStep;
     scan.oddBefore = 0 - ((oddBefore >> kBlockStep) & 1);

@@ -18,7 +18,7 @@ namespace tolvaner::platform {
 
 // Files from this size on are mapped; below it a read into a buffer that is
 // reused from file to file costs less than setting up and taking down a
-// mapping (docs/performance.md, the ninth round).
+// mapping (docs/performance.md, the tenth round).
 inline constexpr std::size_t kMapFromBytes = 128 * 1024;
 
 class MappedSource {
