@@ -76,7 +76,10 @@ bool ReadDxfFile(platform::FileSystem& fs, std::string_view sosFullName, DxfLine
     // Counted before adopting, so that a refused file leaves the buffer as it was.
     const LineEnds ends = ScanLineEnds(bytes);
     if (maxLines != kNoLineLimit && ends.lines > maxLines) {
-        dialogs.ShowFailure(kReadErrorMessage, LineLimitReason(bytes, maxLines, limitAdvice));
+        // Lines counted in a mapped file that changed meanwhile are not the file's.
+        const platform::FsStatus still = sourceLines.SpareMapping().StillAsRead();
+        dialogs.ShowFailure(kReadErrorMessage, still ? LineLimitReason(bytes, maxLines, limitAdvice)
+                                                     : platform::ExplainRead(still));
         sourceLines.SpareMapping().Release();
         return false;
     }

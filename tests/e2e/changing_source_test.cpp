@@ -264,6 +264,7 @@ struct MappedChange {
     void (*apply)(const fs::path& file, const std::string& whole);
     // What the other program leaves in the file.
     std::string (*left)(const std::string& whole);
+    const char* maxLines = nullptr;  // --max-lines; unset: the default
 };
 
 const MappedChange kMappedChanges[] = {
@@ -295,6 +296,16 @@ const MappedChange kMappedChanges[] = {
          ::close(fd);
      },
      [](const std::string& whole) { return whole; }},
+    // Its lines past the limit were counted in a file that changed meanwhile:
+    // the change is the reason, not the count.
+    {"RewrittenInPlaceOnceMappedOverTheLineLimit", Moment::Mapped, "3",
+     [](const fs::path& file, const std::string& whole) {
+         const int fd = ::open(file.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::pwrite(fd, whole.data(), 1, 0), 1);
+         ::close(fd);
+     },
+     [](const std::string& whole) { return whole; }, "1000"},
 };
 
 void PrintTo(const MappedChange& change, std::ostream* out) { *out << change.name; }
@@ -316,6 +327,8 @@ TEST_P(ChangingMappedSource, IsAReadErrorAndNothingIsWritten) {
     const bool overSource = std::string(change.mode) == "1";
     std::vector<std::string> arguments = kDrawingSelection;
     arguments.insert(arguments.end(), {"-m", change.mode, "-y"});
+    if (change.maxLines != nullptr)
+        arguments.insert(arguments.end(), {"--max-lines", change.maxLines});
     if (!overSource) {
         fs::create_directories(At("out"));
         arguments.insert(arguments.end(), {"-d", "out"});
