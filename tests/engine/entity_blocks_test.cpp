@@ -251,6 +251,24 @@ TEST(BlockWalk, FileCutShortAnywhere) {
     }
 }
 
+// The densest code lines a block can hold: records of a code-0 line and an
+// empty type, seven bytes each, eight or nine to a block, many times the
+// positions the blocks gather before the records are visited; under the
+// colour option with an empty code-62 pair between them, both visited.
+TEST(BlockWalk, TheDensestCodeLines) {
+    for (const bool blackMode : {false, true}) {
+        SCOPED_TRACE(blackMode ? "colour option" : "no colour option");
+        const std::string dense = blackMode ? CrLf({"  0", "", " 62", ""}) : CrLf({"  0", ""});
+        std::vector<std::string> records = UsualRecords(20);
+        records.insert(records.begin() + 10, 3000, dense);
+        const Outcome outcome =
+            EveryWalk(Drawing(records), LinesCirclesPolylinesOn({"1-0"}, blackMode));
+        ASSERT_TRUE(outcome.accepted);
+        EXPECT_EQ(outcome.byBlocks, 3020);
+        EXPECT_EQ(outcome.recoloured > 3000, blackMode);
+    }
+}
+
 // Types and layers of every length up to past the sixteen bytes the blocks
 // look ahead, and past the eight of a HeadWord.
 TEST(BlockWalk, TypesAndLayersOfEveryLength) {
