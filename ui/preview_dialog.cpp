@@ -139,7 +139,10 @@ PreviewDialog::PreviewDialog(QWidget* window)
                                  QStringLiteral("状態 / ﾚｲﾔｰの要素")});
     lstPreview->setUniformRowHeights(true);
     lstPreview->header()->setStretchLastSection(false);
-    lstPreview->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The columns fit their rows, but are measured once for each change of
+    // the rows (FitColumns): Qt's fit to contents measures every row again at
+    // each of the several layouts of a show.
+    lstPreview->header()->setSectionResizeMode(QHeaderView::Fixed);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     cmdRun->setObjectName(QStringLiteral("cmdRun"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -164,7 +167,9 @@ PreviewDialog::PreviewDialog(QWidget* window)
         if (index >= 0 && index < static_cast<int>(shown_.files.size())) {
             AddLayerRows(row, shown_.files[static_cast<std::size_t>(index)]);
         }
+        FitColumns();
     });
+    connect(lstPreview, &QTreeWidget::itemCollapsed, this, [this] { FitColumns(); });
     connect(cmdRun, &QPushButton::clicked, this, [this] {
         if (Run) Run();
     });
@@ -194,6 +199,12 @@ void PreviewDialog::ShowPreview(const batch::RunPreview& preview, const QString&
         if (!file.layers.empty()) row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     lblSummary->setText(PreviewSummaryText(preview));
+    FitColumns();
+}
+
+void PreviewDialog::FitColumns() {
+    // The rows shown, opened ones' layer rows included, and the header.
+    for (int column = 0; column < kColumns; ++column) lstPreview->resizeColumnToContents(column);
 }
 
 }  // namespace tolvaner::ui

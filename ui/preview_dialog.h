@@ -37,6 +37,9 @@ public:
     QPushButton* cmdClose;
 
 private:
+    // Each column as wide as its widest shown row or its header.
+    void FitColumns();
+
     batch::RunPreview shown_;
 };
 

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QHeaderView>
 #include <QList>
 #include <QListWidget>
 #include <QMenu>
 #include <QString>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -326,6 +329,40 @@ TEST_F(PreviewRunTest, ShowsEachFileAndCloseChangesNothing) {
     EXPECT_EQ(window->OpenPreview(), nullptr);
     EXPECT_TRUE(dialogs.Records().empty());
     EXPECT_EQ(std::make_pair(Snapshot("C:\\"), Snapshot("D:\\")), before);
+}
+
+// The columns fit what is shown, as the dialog opens, as a row opens on a
+// layer whose name is wider than any file's, and as it closes again.
+TEST_F(PreviewRunTest, ColumnsFitTheRowsShown) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolders());
+    const std::string wide(60, 'W');
+    MakeFile("C:\\work\\src\\a.dxf", Drawing({{"LINE", "1-0"}, {"CIRCLE", wide}}));
+    OpenWindow();
+    Tick(0);
+    TypeLayer(QStringLiteral("1-0"));
+    SelectAllFiles();
+    ChooseNaming(2);
+    dialogs.Clear();
+    PreviewDialog* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    QTreeWidget* table = preview->lstPreview;
+    // The tree's own measure of a column's rows (public on the base).
+    const QAbstractItemView& view = *table;
+    const auto fitted = [&](const char* when) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            EXPECT_EQ(
+                table->columnWidth(column),
+                std::max(view.sizeHintForColumn(column), table->header()->sectionSizeHint(column)))
+                << when << ", column " << column;
+        }
+        return table->columnWidth(0);
+    };
+    const int closed = fitted("shown");
+    table->expandItem(table->topLevelItem(0));
+    ASSERT_EQ(table->topLevelItem(0)->childCount(), 2);
+    EXPECT_GT(fitted("opened"), closed);
+    table->collapseItem(table->topLevelItem(0));
+    EXPECT_EQ(fitted("closed"), closed);
 }
 
 // F5 opens the preview as the menu entry does; both new entries lie above
