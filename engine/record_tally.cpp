@@ -11,12 +11,8 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::string_view 
     Count(hasLayer, layer, hasLayer ? HeadWord(layer) : 0, type, HeadWord(type), removed);
 }
 
-void RecordTally::Count(bool hasLayer, std::string_view layer, std::uint64_t layerHead,
-                        std::string_view type, std::uint64_t typeHead, bool removed) {
-    if (!hasLayer) {
-        layer = {};
-        layerHead = HeadWord(layer);
-    }
+void RecordTally::CountNewPair(bool hasLayer, std::string_view layer, std::uint64_t layerHead,
+                               std::string_view type, std::uint64_t typeHead, bool removed) {
     // A chain's members, and records drawn one after another, mostly share
     // the layer of the record before.
     if (last_ >= layers_.size() || layers_[last_].hasOwnLayer != hasLayer ||
@@ -35,6 +31,30 @@ void RecordTally::Count(bool hasLayer, std::string_view layer, std::uint64_t lay
     }
     ++types[t].count;
     if (removed) ++types[t].removed;
+    if (layer.size() <= kHeadBytes && type.size() <= kHeadBytes) {
+        // Not among the pairs yet: SeenPair looked for it.
+        EnterPair(Pair{layerHead, typeHead,
+                       hasLayer ? static_cast<std::uint32_t>(layer.size()) : kNoLayer,
+                       static_cast<std::uint32_t>(type.size()), static_cast<std::uint32_t>(last_),
+                       static_cast<std::uint32_t>(t)});
+    }
+}
+
+void RecordTally::EnterPair(const Pair& pair) {
+    if (2 * (pairCount_ + 1) > pairs_.size()) {
+        // At most half full: the table doubles and takes every pair again.
+        std::vector<Pair> entered(pairs_.empty() ? 256 : 2 * pairs_.size());
+        entered.swap(pairs_);
+        pairCount_ = 0;
+        for (const Pair& old : entered) {
+            if (old.layerKey != kFree) EnterPair(old);
+        }
+    }
+    const std::size_t mask = pairs_.size() - 1;
+    std::size_t i = PairSlot(pair.layerHead, pair.layerKey, pair.typeHead, pair.typeSize, mask);
+    while (pairs_[i].layerKey != kFree) i = (i + 1) & mask;
+    pairs_[i] = pair;
+    ++pairCount_;
 }
 
 std::vector<LayerCount> RecordTally::TakeLayers() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -135,6 +137,67 @@ TEST(LayerCensus, TheBlocksCountWhatThePairsCount) {
             EXPECT_EQ(byBlocks > 0, crLf);
         }
     }
+}
+
+// More (layer, type) pairs than the tally's first table of pairs holds
+// half full, interleaved: names of a word that differ only in their last
+// byte, names one byte longer that differ only past the word, short names
+// (and one whose head is another's, a NUL byte longer), an empty layer and
+// records without one; counted apart by pairs as the file is, and by blocks
+// as CR LF.
+TEST(LayerCensus, ManyPairsOfShortAndLongNamesAreCountedApart) {
+    std::vector<std::string> layers = {""};
+    for (char k = 'a'; k < 'k'; ++k) {
+        layers.push_back(std::string("ABCDEFG") + k);
+        layers.push_back(std::string("ABCDEFGH") + k);
+        layers.push_back(std::string(1, k));
+    }
+    layers.push_back(std::string("a\0", 2));  // the head of "a", one byte longer
+    const std::vector<std::string> types = {"LINE",  "CIRCLE",   "ARC",      "TEXT",
+                                            "POINT", "ABCDEFGH", "ABCDEFGHI"};
+    std::vector<LayerCount> expected;
+    std::string bytes = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t l = 0; l <= layers.size(); ++l) {  // the last: no layer
+            const bool hasLayer = l < layers.size();
+            const std::string layer = hasLayer ? layers[l] : "";
+            for (std::size_t t = 0; t < types.size(); ++t) {
+                if ((l + t + static_cast<std::size_t>(round)) % 3 == 0) continue;
+                bytes += "  0\n" + types[t] + "\n" + (hasLayer ? "  8\n" + layer + "\n" : "");
+                auto place = std::find_if(expected.begin(), expected.end(), [&](const auto& c) {
+                    return c.hasOwnLayer == hasLayer && c.layer == layer;
+                });
+                if (place == expected.end()) {
+                    place = expected.insert(expected.end(), LayerCount{layer, hasLayer, {}});
+                }
+                auto type = std::find_if(place->types.begin(), place->types.end(),
+                                         [&](const TypeCount& c) { return c.type == types[t]; });
+                if (type == place->types.end()) {
+                    type = place->types.insert(place->types.end(), TypeCount{types[t], 0, 0});
+                }
+                ++type->count;
+            }
+        }
+    }
+    bytes += "  0\nENDSEC\n  0\nEOF\n";
+    DxfLineBuffer lines;
+    LoadBytes(lines, bytes);
+    EXPECT_EQ(LayerCensus(lines).layers, expected);
+
+    std::string crLf;
+    for (const char c : bytes) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    LoadBytes(lines, crLf);
+    DeleteSelection nothing;
+    nothing.types = {"LINE"};
+    nothing.layers = {"no such layer"};
+    ResultRuns result;
+    support::ScriptedDialogs dialogs;
+    RecordTally tally;
+    const FilterResult filtered =
+        FilterEntities(nothing, lines, result, dialogs, &tally, RecordWalk::Blocks);
+    ASSERT_TRUE(filtered.accepted);
+    EXPECT_GT(filtered.recordsByBlocks, 0);
+    EXPECT_EQ(tally.Layers(), expected);
 }
 
 TEST(LayerCensus, RefusesWhatTheFilterRefuses) {
