@@ -273,11 +273,16 @@ const std::string kSource =
 
 class PreviewRunTest : public PreviewTest {
 protected:
-    // LINE on 1-0, a.dxf and b.dxf, "the same name" into D:\out.
+    // a.dxf and b.dxf in the source folder, then ChooseTheJob.
     void SetUpJob() {
         ASSERT_NO_FATAL_FAILURE(MakeFolders());
         MakeFile("C:\\work\\src\\a.dxf", kSource);
         MakeFile("C:\\work\\src\\b.dxf", "not a drawing\r\n");
+        ChooseTheJob();
+    }
+    // The window opened on the source folder's files: LINE on 1-0, all the
+    // files, "the same name" into D:\out.
+    void ChooseTheJob() {
         OpenWindow();
         Tick(0);
         TypeLayer(QStringLiteral("1-0"));
@@ -337,12 +342,7 @@ TEST_F(PreviewRunTest, ColumnsFitTheRowsShown) {
     ASSERT_NO_FATAL_FAILURE(MakeFolders());
     const std::string wide(60, 'W');
     MakeFile("C:\\work\\src\\a.dxf", Drawing({{"LINE", "1-0"}, {"CIRCLE", wide}}));
-    OpenWindow();
-    Tick(0);
-    TypeLayer(QStringLiteral("1-0"));
-    SelectAllFiles();
-    ChooseNaming(2);
-    dialogs.Clear();
+    ChooseTheJob();
     PreviewDialog* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     QTreeWidget* table = preview->lstPreview;
